@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace keyflow {
+
+class Clock;
+
+// The records window: the chosen number of weeks day by day, and a summary of the whole history.
+class frmRecord : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRecord(const Clock& clock, QWidget* parent = nullptr);
+
+    // Fills both lists and puts the focus on the close button; runs when the window is shown.
+    void Activate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void cmdInc_Click(int index);
+    void ShowRecordWeeks(const QString& weekText);
+
+    const Clock& m_clock;
+    QListWidget* m_lstRecord = nullptr;
+    QListWidget* m_lstSummary = nullptr;
+    QPushButton* m_cmdClose = nullptr;
+    QLineEdit* m_txtWeekNum = nullptr;
+};
+
+} // namespace keyflow

@@ -1,0 +1,1 @@
+#include "sqliteaccess.h"

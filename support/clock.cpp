@@ -1,0 +1,29 @@
+#include "clock.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace keyflow {
+
+double SystemClock::secondsSinceMidnight() const
+{
+    const QTime t = QTime::currentTime();
+    return t.msecsSinceStartOfDay() / 1000.0;
+}
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+int WholeSeconds(double seconds)
+{
+    // nearbyint honours the rounding mode, which is round-half-to-even unless someone changed it.
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(seconds);
+    std::fesetround(saved);
+    return static_cast<int>(r);
+}
+
+} // namespace keyflow

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace keyflow {
+
+// The time of day and the present moment, injected so that tests can set them.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since local midnight, with the fraction of the second.
+    virtual double secondsSinceMidnight() const = 0;
+    // The present local date and time.
+    virtual QDateTime now() const = 0;
+};
+
+class SystemClock final : public Clock {
+public:
+    double secondsSinceMidnight() const override;
+    QDateTime now() const override;
+};
+
+// A clock reading in whole seconds: the nearest whole number, a half going to the even neighbour.
+int WholeSeconds(double seconds);
+
+} // namespace keyflow

@@ -1,0 +1,46 @@
+#include "fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace keyflow {
+
+namespace {
+    QStringList candidates(FontRole role)
+    {
+        switch (role) {
+        case FontRole::Gothic:
+            return { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP") };
+        case FontRole::FixedSys:
+            return { QStringLiteral("FixedSys"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP") };
+        case FontRole::PGothic:
+            break;
+        }
+        return { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") };
+    }
+} // namespace
+
+QString FontFamily(FontRole role)
+{
+    const QStringList wanted = candidates(role);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : wanted) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return family;
+    }
+    // Nothing of the list is installed: let the font matcher pick the nearest family.
+    return wanted.first();
+}
+
+QFont JapaneseFont(FontRole role, double pointSize, bool bold)
+{
+    static const QString families[3] = { FontFamily(FontRole::Gothic), FontFamily(FontRole::PGothic),
+        FontFamily(FontRole::FixedSys) };
+    QFont font(families[static_cast<int>(role)]);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setStyleHint(role == FontRole::PGothic ? QFont::SansSerif : QFont::Monospace);
+    return font;
+}
+
+} // namespace keyflow

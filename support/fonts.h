@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace keyflow {
+
+// The Windows fonts the windows are designed with, or the nearest installed Japanese family.
+enum class FontRole {
+    Gothic,  // "ＭＳ ゴシック": fixed pitch, a full-width character two half-width cells wide
+    PGothic, // "ＭＳ Ｐゴシック": proportional
+    FixedSys // "FixedSys"
+};
+
+QString FontFamily(FontRole role);
+QFont JapaneseFont(FontRole role, double pointSize, bool bold = false);
+
+} // namespace keyflow
