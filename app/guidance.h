@@ -1,1 +1,13 @@
 #pragma once
+
+#include <QString>
+
+namespace keyflow {
+
+// The advice shown when the learner clicks an advice label or the prompt line.
+enum class Guidance { FingersOnFJ, ThumbAndLittleFinger, WhyTouchTyping, AllTenFingers, AboutTouchTyping };
+
+QString GuidanceText(Guidance which);
+QString GuidanceTitle(Guidance which);
+
+} // namespace keyflow

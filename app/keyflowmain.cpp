@@ -1,13 +1,37 @@
 #include "keyflowmain.h"
 
+#include "clock.h"
+#include "cueplayer.h"
+#include "frmkf.h"
+#include "messages.h"
+#include "modfunc.h"
+
 #include <QApplication>
+#include <QTranslator>
 
 namespace keyflow {
 
-int RunKeyflow(int argc, char** argv, MessageService*)
+int RunKeyflow(int argc, char** argv, MessageService* messages)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("keyflow"));
+    static BoxMessageService boxes;
+    if (!messages)
+        messages = &boxes;
+    setMessageService(messages);
+
+    SystemClock clock;
+    SoundEffectCuePlayer cues;
+    frmKF window(clock, cues, *messages);
+    window.StartupChecks();
+    // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
+        QApplication::installTranslator(&translator);
+    window.SetUpFrame();
+    window.OpenDatabase();
+    window.show();
+    return QApplication::exec();
 }
 
 } // namespace keyflow

@@ -1,1 +1,32 @@
 #pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace keyflow {
+
+// Lets a window see every key press and release bound for any of its widgets before that widget
+// does. The key is never swallowed: the widget with the focus receives it afterwards.
+class KeyPreview : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(int key)>;
+    KeyPreview(QWidget* window, Handler keyDown, Handler keyUp);
+    ~KeyPreview() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+    Handler m_keyDown;
+    Handler m_keyUp;
+    // A key event that a widget ignores travels on to its parents; it is handled only once.
+    const QEvent* m_lastEvent = nullptr;
+    QPointer<QWidget> m_lastReceiver;
+};
+
+} // namespace keyflow

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "clock.h"
+#include "cueplayer.h"
+#include "messages.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace keyflow::test {
+
+// A clock the test sets: the time of day in seconds (with its fraction) on a given date.
+class TestClock final : public Clock {
+public:
+    void set(QDate date, double seconds)
+    {
+        m_date = date;
+        m_seconds = seconds;
+    }
+    void advance(double seconds) { m_seconds += seconds; }
+    double secondsSinceMidnight() const override { return m_seconds; }
+    QDateTime now() const override
+    {
+        return QDateTime(m_date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_seconds * 1000)));
+    }
+
+private:
+    QDate m_date { 2024, 5, 7 };
+    double m_seconds = 9 * 3600;
+};
+
+class RecordingCuePlayer final : public CuePlayer {
+public:
+    void play(const QString& path) override { played << path.section(u'/', -1); }
+    QStringList played;
+};
+
+class RecordingMessages final : public MessageService {
+public:
+    void show(QWidget*, const QString& text, const QString& title) override
+    {
+        texts << text;
+        titles << title;
+    }
+    QStringList texts;
+    QStringList titles;
+};
+
+} // namespace keyflow::test

@@ -1,0 +1,161 @@
+#include "practicewindow.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace keyflow;
+using namespace keyflow::test;
+
+class tst_demo : public QObject {
+    Q_OBJECT
+private:
+    PracticeFixture f;
+
+    QLabel* input(frmKF* w) { return child<QLabel>(w, QStringLiteral("lblInput")); }
+
+    // Starts the demonstration with a short tick, so that a whole run takes a fraction of a second.
+    void startDemo(frmKF* w, int interval = 15)
+    {
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("cmdDemo")), Qt::LeftButton);
+        w->timer()->setInterval(interval);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(f.openDatabase());
+    }
+
+    void init()
+    {
+        f.clearRuns();
+        f.cues.played.clear();
+    }
+
+    void startState()
+    {
+        auto w = f.makeWindow();
+        typeKey(w.get(), Qt::Key_Q); // a letter while choosing only moves its box
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("cmdDemo")), Qt::LeftButton);
+        QCOMPARE(w->sessionMode(), QStringLiteral("デモ"));
+        QCOMPARE(w->timer()->interval(), 350);
+        QVERIFY(w->timer()->isActive());
+        QCOMPARE(w->demoLetter(), 0);
+        QCOMPARE(w->firstLetter(), 1);
+        QCOMPARE(w->lastLetter(), 26);
+        QVERIFY(child<QLabel>(w.get(), QStringLiteral("lblMain"))->text().isEmpty());
+        QVERIFY(input(w.get())->isVisible());
+        for (int i = 0; i < 26; ++i)
+            QCOMPARE(keyColor(w.get(), i), White);
+        QVERIFY(key(w.get(), 0)->font().bold());
+    }
+
+    void wholeRun_data()
+    {
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("sound on") << true;
+        QTest::newRow("sound off") << false;
+    }
+    void wholeRun()
+    {
+        QFETCH(bool, sound);
+        auto w = f.makeWindow();
+        child<QCheckBox>(w.get(), QStringLiteral("chkSound"))->setChecked(sound);
+        QStringList seen;
+        connect(w->timer(), &QTimer::timeout, this, [&] { seen << input(w.get())->text(); });
+        startDemo(w.get());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 5000);
+
+        QCOMPARE(input(w.get())->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        // Each tick's letter is handled after the tick returns: the 27th tick sees all 26.
+        QCOMPARE(seen.size(), 27);
+        QCOMPARE(seen.at(1), QStringLiteral("A"));
+        QCOMPARE(seen.at(26), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        QCOMPARE(f.cues.played, sound ? QStringList(26, QStringLiteral("start.wav")) : QStringList());
+        const QString result = child<QLabel>(w.get(), QStringLiteral("lblResult"))->text();
+        QVERIFY2(result.endsWith(QStringLiteral("秒でタイプしました。")), qPrintable(result));
+        QCOMPARE(input(w.get())->palette().color(QPalette::Window), LightYellow);
+        QCOMPARE(w->sessionMode(), QStringLiteral("選択"));
+        QCOMPARE(w->demoLetter(), 0);
+        QCOMPARE(QApplication::focusWidget(), child(w.get(), QStringLiteral("cmdAZ")));
+        QVERIFY(child(w.get(), QStringLiteral("cmdAP"))->isVisible());
+        QVERIFY(f.storedRuns().isEmpty());
+        for (int i = 0; i < 26; ++i)
+            QCOMPARE(key(w.get(), i)->y(), w->keyRestTop(i));
+    }
+
+    void demoTimedWithoutGrade()
+    {
+        auto w = f.makeWindow();
+        f.clock.set(QDate(2024, 5, 7), 100.0);
+        startDemo(w.get());
+        QTRY_COMPARE_WITH_TIMEOUT(input(w.get())->text(), QStringLiteral("A"), 2000);
+        f.clock.set(QDate(2024, 5, 7), 105.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 5000);
+        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("lblResult"))->text(), QStringLiteral(" 5秒でタイプしました。"));
+    }
+
+    void resetStopsBeforeTheNextLetter()
+    {
+        auto w = f.makeWindow();
+        startDemo(w.get(), 30);
+        QTRY_COMPARE_WITH_TIMEOUT(input(w.get())->text(), QStringLiteral("ABC"), 3000);
+        child<QPushButton>(w.get(), QStringLiteral("cmdCancel"))->click();
+        QVERIFY(!w->timer()->isActive());
+        QCOMPARE(w->demoLetter(), 0);
+        QTest::qWait(150);
+        QVERIFY(input(w.get())->text().isEmpty());
+        QCOMPARE(w->sessionMode(), QStringLiteral("選択"));
+    }
+
+    void learnersOwnKeyAdvancesTheDemo()
+    {
+        auto w = f.makeWindow();
+        child<QCheckBox>(w.get(), QStringLiteral("chkSound"))->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("cmdDemo")), Qt::LeftButton);
+        typeKey(w.get(), Qt::Key_A); // before the first tick
+        QCOMPARE(input(w.get())->text(), QStringLiteral("A"));
+        // The learner's keys play nothing in the demonstration, wrong or right.
+        typeKey(w.get(), Qt::Key_X);
+        QVERIFY(f.cues.played.isEmpty());
+        w->timer()->setInterval(15);
+        // The injected A is then a wrong key; B onwards arrive as expected.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 5000);
+        QCOMPARE(input(w.get())->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    }
+
+    void drillStartedAfterZSurvivesTheStoppingTick()
+    {
+        auto w = f.makeWindow();
+        startDemo(w.get(), 40);
+        QTRY_COMPARE_WITH_TIMEOUT(w->sessionMode(), QStringLiteral("選択"), 5000);
+        QVERIFY(w->timer()->isActive()); // the stopping tick is still to come
+        child<QPushButton>(w.get(), QStringLiteral("cmdQZ"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 2000);
+        QCOMPARE(w->sessionMode(), QStringLiteral("タイプ"));
+        QVERIFY(letterKey(w.get(), 'Q')->font().bold());
+        typeLetters(w.get(), "QRSTUVWXYZ");
+        QCOMPARE(f.storedRuns().size(), 1);
+    }
+
+    void lettersThatNeverArriveStopAtTheTick()
+    {
+        // With the focus in no widget of the window, the injected keys reach nothing.
+        auto w = f.makeWindow();
+        startDemo(w.get());
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 5000);
+        QCOMPARE(w->sessionMode(), QStringLiteral("選択"));
+        QVERIFY(input(w.get())->text().isEmpty());
+        QVERIFY(child(w.get(), QStringLiteral("cmdAP"))->isHidden());
+        // Activation brings the drill buttons back.
+        w->Activate();
+        QVERIFY(child(w.get(), QStringLiteral("cmdAP"))->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_demo)
+#include "tst_demo.moc"
