@@ -7,11 +7,12 @@
 #include "modfunc.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QTranslator>
 
 namespace keyflow {
 
-int RunKeyflow(int argc, char** argv, MessageService* messages)
+int RunKeyflow(int argc, char** argv, MessageService* messages, const std::function<void()>& started)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keyflow"));
@@ -31,6 +32,8 @@ int RunKeyflow(int argc, char** argv, MessageService* messages)
     window.SetUpFrame();
     window.OpenDatabase();
     window.show();
+    if (started)
+        QTimer::singleShot(0, &window, started);
     return QApplication::exec();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+
 namespace keyflow {
 
 class MessageService;
 
-// Starts the program: checks, the practice window and the event loop. The message service shows the
-// start-up failures; BoxMessageService unless one is given.
-int RunKeyflow(int argc, char** argv, MessageService* messages = nullptr);
+// Starts the program: the checks, the practice window and the event loop. The message service
+// shows every message box (BoxMessageService unless one is given); `started`, when given, runs
+// once the window is shown and the event loop runs.
+int RunKeyflow(int argc, char** argv, MessageService* messages = nullptr, const std::function<void()>& started = {});
 
 } // namespace keyflow

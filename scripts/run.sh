@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Keyflow, installs its portable folder (KEYFLOW_HOME, by default ~/keyflow) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+prefix="${KEYFLOW_HOME:-$HOME/keyflow}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKEYFLOW_BUILD_TESTS=OFF
+cmake --build build -j "$(nproc)"
+cmake --install build --prefix "$prefix"
+exec "$prefix/bin/keyflow"

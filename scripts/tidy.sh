@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs clang-tidy with the project's checks over every source of the program.
+#   scripts/tidy.sh <build-dir with compile_commands.json>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+mapfile -t sources < <(git ls-files 'main.cpp' 'app/*.cpp' 'records/*.cpp' 'support/*.cpp' 'tools/*.cpp')
+# xargs exits non-zero when any run reports a finding.
+printf '%s\0' "${sources[@]}" | xargs -0 -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 \
+    | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated' ; exit "${PIPESTATUS[1]}"

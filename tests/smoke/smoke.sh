@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The installed program in a real window: start, a refused second copy, a whole A-Z drill typed
+# with real X key events and stored, and the end button ending the program with status 0.
+#   smoke.sh <build-dir> <kf_dbtool>
+set -uo pipefail
+build="$1"
+dbtool="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/xsession.sh"
+
+prefix="$(mktemp -d)"
+trap 'stop_x; rm -rf "$prefix"' EXIT
+failures=0
+check() { # check <description> <actual> <expected>
+    if [[ "$2" == "$3" ]]; then
+        echo "PASS: $1"
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
+start_x
+
+"$prefix/bin/keyflow" 2>"$prefix/first.err" &
+first=$!
+wid=$(wait_window 'Keyflow\.exe Ver2\.2\.3' 30) || { echo "FAIL: no practice window"; cat "$prefix/first.err"; exit 1; }
+check "window title" "$(xdotool getwindowname "$wid")" "青葉工房　タッチタイプ練習 Keyflow.exe Ver2.2.3"
+sleep 0.5
+check "outer size" "$(outer_size "$wid")" "1024x650"
+
+# A second copy says so and ends with status 1; the first goes on.
+"$prefix/bin/keyflow" 2>"$prefix/second.err" &
+second=$!
+if box=$(wait_window '^Keyflow$' 20); then
+    xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null
+fi
+check "second copy's status" "$(wait_exit "$second" 10)" "1"
+check "second copy's message" "$(grep -c 'このプログラムは多重起動できません。' "$prefix/second.err")" "1"
+check "first copy still runs" "$(kill -0 "$first" 2>/dev/null && echo yes)" "yes"
+
+# A whole A-Z drill typed with real key events is stored.
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool mousemove --window "$wid" 424 162 click 1
+sleep 0.3
+xdotool type --delay 60 abcdefghijklmnopqrstuvwxyz
+sleep 0.5
+check "stored runs" "$("$dbtool" count "$prefix/db/kf.sqlite3")" "1"
+check "stored target" "$("$dbtool" last "$prefix/db/kf.sqlite3" | cut -d' ' -f3)" "A-Z"
+if [[ -n "${KEYFLOW_SCREENSHOT:-}" ]]; then
+    import -window root -crop 1024x650+128+0 "$KEYFLOW_SCREENSHOT"
+fi
+
+# The end button ends the program with status 0.
+xdotool mousemove --window "$wid" 954 14 click 1
+check "status after the end button" "$(wait_exit "$first" 10)" "0"
+
+# The close box does the same.
+"$prefix/bin/keyflow" 2>>"$prefix/first.err" &
+third=$!
+wid=$(wait_window 'Keyflow\.exe Ver2\.2\.3' 30)
+sleep 0.5
+xdotool windowclose "$wid" 2>/dev/null || wmctrl -ic "$wid" 2>/dev/null
+check "status after the close box" "$(wait_exit "$third" 10)" "0"
+
+echo "$((failures == 0 ? 1 : 0)) passed, $failures failed" >/dev/null
+if ((failures)); then
+    echo "--- stderr of the program"
+    cat "$prefix/first.err"
+    exit 1
+fi
