@@ -23,20 +23,16 @@ KeyPreview::~KeyPreview()
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
-        m_lastEvent = nullptr;
-        return false;
-    }
-    if (!watched->isWidgetType())
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
         return false;
     auto* receiver = static_cast<QWidget*>(watched);
     if (receiver->window() != m_window)
         return false;
-    // The same event reaching an ancestor of the widget it was first given to is its propagation.
-    if (event == m_lastEvent && m_lastReceiver && receiver != m_lastReceiver && receiver->isAncestorOf(m_lastReceiver))
+    // A key goes to the widget with the focus first; one that widget ignores travels on to its
+    // parents, and is not handled again there.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && receiver != focus && receiver->isAncestorOf(focus))
         return false;
-    m_lastEvent = event;
-    m_lastReceiver = receiver;
 
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (type == QEvent::KeyPress)

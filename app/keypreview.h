@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -24,9 +23,6 @@ private:
     QWidget* m_window;
     Handler m_keyDown;
     Handler m_keyUp;
-    // A key event that a widget ignores travels on to its parents; it is handled only once.
-    const QEvent* m_lastEvent = nullptr;
-    QPointer<QWidget> m_lastReceiver;
 };
 
 } // namespace keyflow

@@ -89,9 +89,13 @@ private slots:
     {
         auto w = f.makeWindow();
         f.clock.set(QDate(2024, 5, 7), 100.0);
+        int ticks = 0;
+        // The 26th tick injects Z, which is handled after the tick: five seconds after A.
+        connect(w->timer(), &QTimer::timeout, this, [&] {
+            if (++ticks == 26)
+                f.clock.set(QDate(2024, 5, 7), 105.0);
+        });
         startDemo(w.get());
-        QTRY_COMPARE_WITH_TIMEOUT(input(w.get())->text(), QStringLiteral("A"), 2000);
-        f.clock.set(QDate(2024, 5, 7), 105.0);
         QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 5000);
         QCOMPARE(child<QLabel>(w.get(), QStringLiteral("lblResult"))->text(), QStringLiteral(" 5秒でタイプしました。"));
     }

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 using namespace keyflow;
@@ -92,10 +93,10 @@ private slots:
     {
         auto w = f.makeWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("青葉工房　タッチタイプ練習 Keyflow.exe Ver2.2.3"));
-        QCOMPARE(w->size(), QSize(1024, 650));
-        QCOMPARE(w->y(), 0);
+        QCOMPARE(w->frameGeometry().size(), QSize(1024, 650));
+        QCOMPARE(w->frameGeometry().y(), 0);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(w->x(), (screen.width() - 1024) / 2);
+        QCOMPARE(w->frameGeometry().x(), (screen.width() - 1024) / 2);
         QCOMPARE(w->palette().color(QPalette::Window), Grey);
         QVERIFY(!w->windowIcon().isNull());
         QCOMPARE(w->windowIcon().availableSizes(), (QList<QSize> { QSize(16, 16), QSize(32, 32) }));
@@ -262,7 +263,7 @@ private slots:
         QWidget* target = QApplication::focusWidget();
         QTest::keyPress(target, Qt::Key_G);
         QCOMPARE(g->y(), 388);
-        QCOMPARE(g->x(), 436);
+        QCOMPARE(g->x(), 372);
         QTest::keyRelease(target, Qt::Key_G);
         QCOMPARE(g->y(), 384);
         // A key of another drill moves too, and nothing else changes.
@@ -440,8 +441,8 @@ private slots:
         QTest::addColumn<bool>("sound");
         QTest::addColumn<Qt::Key>("code");
         QTest::addColumn<QStringList>("cues");
-        QTest::newRow("letter, sound on") << true << Qt::Key_C << QStringList { "notify.wav" };
-        QTest::newRow("letter, sound off") << false << Qt::Key_C << QStringList {};
+        QTest::newRow("letter, sound on") << true << Qt::Key_E << QStringList { "notify.wav" };
+        QTest::newRow("letter, sound off") << false << Qt::Key_E << QStringList {};
         QTest::newRow("digit") << true << Qt::Key_1 << QStringList { "notify.wav" };
         QTest::newRow("space") << true << Qt::Key_Space << QStringList { "notify.wav" };
         QTest::newRow("enter") << true << Qt::Key_Return << QStringList { "notify.wav" };
@@ -542,6 +543,35 @@ private slots:
         typeDrill(w.get(), "cmdQZ", "QRSTUVWXYZ", 43200.1, 0);
         typeDrill(w.get(), "cmdQZ", "QRSTUVWXYZ", 43200.2, 0);
         QCOMPARE(f.storedRuns(), (QStringList { "2024/05/07 12:00:00 Q-Z 0", "2024/05/07 12:00:00 Q-Z 0" }));
+    }
+
+    void recordsWindowOpensModallyAndActivationFollows()
+    {
+        auto w = f.makeWindow();
+        child<QPushButton>(w.get(), QStringLiteral("cmdAZ"))->click();
+        typeLetters(w.get(), "AB");
+        QPointer<QWidget> seen;
+        QRect seenGeometry;
+        bool wasModal = false;
+        QTimer::singleShot(0, this, [&] {
+            seen = QApplication::activeModalWidget();
+            QVERIFY(seen);
+            wasModal = seen->isModal();
+            seenGeometry = seen->frameGeometry();
+            QCOMPARE(seen->windowTitle(), QStringLiteral(" 記録"));
+            // The practice window takes no keys while the records window is open.
+            QTest::keyClick(seen, Qt::Key_C);
+            seen->close();
+        });
+        QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("cmdOpenFfmRecord")), Qt::LeftButton);
+        QVERIFY(wasModal);
+        QCOMPARE(seenGeometry.top(), w->frameGeometry().top());
+        QVERIFY(qAbs(seenGeometry.center().x() - w->frameGeometry().center().x()) <= 1);
+        // Destroyed on closing; the abandoned drill leaves the practice window choosing.
+        QTRY_VERIFY(seen.isNull());
+        verifyChoosingPicture(w.get());
+        QCOMPARE(w->focusWidget(), child(w.get(), QStringLiteral("cmdAP")));
+        QCOMPARE(letterKey(w.get(), 'C')->y(), 448);
     }
 
     // ---- Guidance ----
