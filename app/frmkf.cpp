@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -37,6 +38,7 @@ namespace {
     const QColor RestingKeyColor(192, 192, 192);
     const QColor White(255, 255, 255);
     const QColor LightYellow(255, 255, 128);
+    const QColor DisabledKeyText(96, 96, 96);
     constexpr int PressOffset = 4;
     constexpr int DemoInterval = 350;
     constexpr int OutOfSight = 10000;
@@ -196,6 +198,7 @@ void frmKF::buildControls()
     main->setFont(JapaneseFont(FontRole::PGothic, 11.25));
     main->onClick = [show] { show(Guidance::AboutTouchTyping); };
     lblMain = main;
+    setPrompt(ChoosePrompt);
 
     cmdAP = addButton("cmdAP", QStringLiteral("A～P(&P)"), QRect(248, 148, 73, 28));
     cmdQZ = addButton("cmdQZ", QStringLiteral("Q～Z(&Q)"), QRect(324, 148, 61, 28));
@@ -266,6 +269,10 @@ void frmKF::buildKeyboard()
         box->setEnabled(false);
         box->setFocusPolicy(Qt::NoFocus);
         setBackground(box, QPalette::Base, RestingKeyColor);
+        // Drawn in the disabled style, but still readable on the grey.
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Text, DisabledKeyText);
+        box->setPalette(palette);
         txtOther[static_cast<size_t>(spec.element)] = box;
     }
 
@@ -467,6 +474,13 @@ bool frmKF::eventFilter(QObject* watched, QEvent* event)
 
 // ---- Drills ----
 
+void frmKF::setPrompt(const QString& text)
+{
+    // The prompt line grows to the right with its text, so that no prompt is cut off.
+    lblMain->setText(text);
+    lblMain->resize(std::max(133, lblMain->sizeHint().width()), 15);
+}
+
 void frmKF::SetDrillButtonsVisible(qint16 visible)
 {
     for (QPushButton* button : { cmdAP, cmdQZ, cmdAZ, cmdDemo })
@@ -491,7 +505,7 @@ void frmKF::StartDrill(qint16 first, qint16 last, const QString& prompt)
     if (SessionMode != ModeChoosing)
         return;
     SetDrillButtonsVisible(0);
-    lblMain->setText(prompt);
+    setPrompt(prompt);
     lblInput->clear();
     lblInput->show();
     lblResult->clear();
@@ -516,7 +530,7 @@ void frmKF::cmdCancel_Click()
     lblInput->clear();
     lblInput->hide();
     lblResult->clear();
-    lblMain->setText(ChoosePrompt);
+    setPrompt(ChoosePrompt);
     SessionMode = ModeChoosing;
     for (int i = 0; i < LetterCount; ++i) {
         setKeyBackground(i, RestingKeyColor);
@@ -562,7 +576,7 @@ void frmKF::CompleteDrill()
     setBackground(lblInput, QPalette::Window, LightYellow);
     const qint32 EndSeconds = WholeSeconds(m_clock.secondsSinceMidnight());
     const qint32 ElapsedSeconds = ElapsedBetween(StartSeconds, EndSeconds);
-    lblMain->setText(ChoosePrompt);
+    setPrompt(ChoosePrompt);
     lblResult->setText(ResultText(ElapsedSeconds));
     StoreFinishedRun(ElapsedSeconds);
     const QString grade
@@ -610,7 +624,7 @@ void frmKF::cmdDemo_Click()
     SetDrillButtonsVisible(0);
     FirstLetter = 1;
     LastLetter = 26;
-    lblMain->clear();
+    setPrompt(QString());
     lblInput->clear();
     lblInput->show();
     lblResult->clear();

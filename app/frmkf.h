@@ -75,6 +75,7 @@ private:
     void cmdOpenFfmRecord_Click();
     void txtKey_Change(int index);
     void SetDrillButtonsVisible(qint16 visible);
+    void setPrompt(const QString& text);
     void CompleteDrill();
     void StoreFinishedRun(qint32 elapsedSeconds);
     void InjectKey(QEvent::Type type, int letter);

@@ -4,6 +4,12 @@
 
 namespace keyflow {
 
+// One subtraction must bring every running sum back below the modulus, and each group must fit four
+// hexadecimal digits.
+static_assert(FingerprintModulus > 0 && FingerprintModulus <= 0x10000);
+static_assert(FingerprintWeights[0] * 255 < FingerprintModulus && FingerprintWeights[1] * 255 < FingerprintModulus
+    && FingerprintWeights[2] * 255 < FingerprintModulus);
+
 namespace {
     // The last four uppercase hexadecimal digits of the number.
     QString group(qint64 value)
@@ -20,7 +26,8 @@ namespace {
 
 QString FingerprintOf(const QByteArray& bytes)
 {
-    const auto length = static_cast<qint32>(bytes.size());
+    // Kept at full width: a file of 2 GiB or more must still give its lowest four digits, not a sign.
+    const qint64 length = bytes.size();
     qint32 plain = 0;
     qint32 weighted = 0;
     for (qsizetype p = 0; p < bytes.size(); ++p) {

@@ -96,7 +96,9 @@ private slots:
         QCOMPARE(w->frameGeometry().size(), QSize(1024, 650));
         QCOMPARE(w->frameGeometry().y(), 0);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(w->frameGeometry().x(), (screen.width() - 1024) / 2);
+        // Centred also on a screen narrower than the window (the offscreen screen is 800 wide); the
+        // platform may shift a window that overhangs the screen by its frame's width.
+        QVERIFY2(qAbs(w->frameGeometry().x() - (screen.width() - 1024) / 2) <= 2, qPrintable(QString::number(w->x())));
         QCOMPARE(w->palette().color(QPalette::Window), Grey);
         QVERIFY(!w->windowIcon().isNull());
         QCOMPARE(w->windowIcon().availableSizes(), (QList<QSize> { QSize(16, 16), QSize(32, 32) }));
@@ -191,7 +193,10 @@ private slots:
         QVERIFY(input->isVisible());
         QVERIFY(input->text().isEmpty());
         QCOMPARE(input->palette().color(QPalette::Window), White);
-        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("lblMain"))->text(), prompt);
+        auto* main = child<QLabel>(w.get(), QStringLiteral("lblMain"));
+        QCOMPARE(main->text(), prompt);
+        QCOMPARE(main->pos(), QPoint(404, 128));
+        QVERIFY(main->width() >= main->fontMetrics().horizontalAdvance(prompt));
         for (const char* name : { "cmdAP", "cmdQZ", "cmdAZ", "cmdDemo" })
             QVERIFY(child(w.get(), QString::fromLatin1(name))->isHidden());
         QVERIFY(child(w.get(), QStringLiteral("cmdCancel"))->isVisible());
@@ -225,7 +230,10 @@ private slots:
         for (const char* name : { "cmdAP", "cmdQZ", "cmdAZ", "cmdDemo" })
             child<QPushButton>(w.get(), QString::fromLatin1(name))->click();
         QCOMPARE(w->sessionMode(), mode);
-        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("lblMain"))->text(), prompt);
+        auto* main = child<QLabel>(w.get(), QStringLiteral("lblMain"));
+        QCOMPARE(main->text(), prompt);
+        QCOMPARE(main->pos(), QPoint(404, 128));
+        QVERIFY(main->width() >= main->fontMetrics().horizontalAdvance(prompt));
         QCOMPARE(w->firstLetter(), running == QLatin1String("cmdQZ") ? 17 : 1);
         QCOMPARE(w->lastLetter(), 26);
         QCOMPARE(w->timer()->isActive(), running == QLatin1String("cmdDemo"));

@@ -61,7 +61,7 @@ check "status after the end button" "$(wait_exit "$first" 10)" "0"
 third=$!
 wid=$(wait_window 'Keyflow\.exe Ver2\.2\.3' 30)
 sleep 0.5
-xdotool windowclose "$wid" 2>/dev/null || wmctrl -ic "$wid" 2>/dev/null
+xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
 check "status after the close box" "$(wait_exit "$third" 10)" "0"
 
 echo "$((failures == 0 ? 1 : 0)) passed, $failures failed" >/dev/null

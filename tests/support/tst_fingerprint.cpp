@@ -1,0 +1,107 @@
+#include "fingerprint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace keyflow;
+
+class TestFingerprint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileFingerprint_data();
+    void fileFingerprint();
+    void oneByteChangeAltersIt_data();
+    void oneByteChangeAltersIt();
+    void unreadablePaths_data();
+    void unreadablePaths();
+
+private:
+    QString writeFile(const QByteArray& bytes);
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+QString TestFingerprint::writeFile(const QByteArray& bytes)
+{
+    QString path = m_dir.filePath(QStringLiteral("f%1.bin").arg(++m_files));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+void TestFingerprint::fileFingerprint_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("0000-0000-0000");
+    // Length 4; plain sum 1+2+3+4 = 10 = 0x000A; weighted 1*7 + 2*131 + 3*251 + 4*7 = 1050 = 0x041A.
+    QTest::newRow("four small bytes") << QByteArray("\x01\x02\x03\x04", 4) << QStringLiteral("0004-000A-041A");
+    // Length 255 = 0xFF; plain 255*255 = 65025 = 0xFE01, still below 65521;
+    // weighted 85 * 255*(7+131+251) = 8431575, less 128 * 65521 = 44887 = 0xAF57.
+    QTest::newRow("255 bytes of FF") << QByteArray(255, '\xFF') << QStringLiteral("00FF-FE01-AF57");
+    // Length 300 = 0x12C; plain 300*255 = 76500, less 65521 = 10979 = 0x2AE3;
+    // weighted 100 * 255*389 = 9919500, less 151 * 65521 = 25829 = 0x64E5.
+    QTest::newRow("300 bytes of FF") << QByteArray(300, '\xFF') << QStringLiteral("012C-2AE3-64E5");
+    // 70000 = 0x11170: only the last four digits of the length remain; all sums stay 0.
+    QTest::newRow("70000 zero bytes") << QByteArray(70000, '\0') << QStringLiteral("1170-0000-0000");
+}
+
+void TestFingerprint::fileFingerprint()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QVERIFY(m_dir.isValid());
+    const QString path = writeFile(bytes);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(FileFingerprint(path), expected);
+    QCOMPARE(FingerprintOf(bytes), expected);
+}
+
+void TestFingerprint::oneByteChangeAltersIt_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<char>("value");
+    QTest::newRow("first byte") << 0 << 'b';
+    QTest::newRow("middle byte") << 500 << '\x7F';
+    QTest::newRow("last byte") << 999 << '\0';
+}
+
+void TestFingerprint::oneByteChangeAltersIt()
+{
+    QFETCH(int, position);
+    QFETCH(char, value);
+    QByteArray bytes(1000, 'a');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>('a' + i % 26);
+    const QString before = FileFingerprint(writeFile(bytes));
+    QVERIFY(bytes[position] != value);
+    bytes[position] = value;
+    const QString after = FileFingerprint(writeFile(bytes));
+    QCOMPARE(after.size(), 14);
+    QVERIFY2(after != before, qPrintable(after));
+    QCOMPARE(after.left(4), before.left(4));
+}
+
+void TestFingerprint::unreadablePaths_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("missing file") << QStringLiteral("missing.bin");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+void TestFingerprint::unreadablePaths()
+{
+    QFETCH(QString, relative);
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder")));
+    QString error;
+    QCOMPARE(FileFingerprint(m_dir.filePath(relative), &error), QString());
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(FileFingerprint(m_dir.filePath(relative)), QString());
+}
+
+QTEST_GUILESS_MAIN(TestFingerprint)
+#include "tst_fingerprint.moc"

@@ -1,0 +1,266 @@
+#include "cueplayer.h"
+#include "modfunc.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace keyflow;
+
+namespace {
+class RecordingCuePlayer final : public CuePlayer {
+public:
+    void play(const QString& path) override { paths << path; }
+    QStringList paths;
+};
+} // namespace
+
+class TestModFunc : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ansiByteLen_data();
+    void ansiByteLen();
+    void ansiByteLenStopsAtItsRange();
+    void padToWidth_data();
+    void padToWidth();
+    void padToWidthIsAlwaysExactlyWide();
+    void isDigitsOnly_data();
+    void isDigitsOnly();
+    void parentFolder_data();
+    void parentFolder();
+    void existence_data();
+    void existence();
+    void programFolderAndDataRoot();
+    void cuePath_data();
+    void cuePath();
+    void playSoundCue();
+};
+
+void TestModFunc::ansiByteLen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("ascii drill") << QStringLiteral("A-Z") << 3;
+    QTest::newRow("kanji") << QStringLiteral("秒") << 2;
+    QTest::newRow("full-width space") << QStringLiteral("　") << 2;
+    QTest::newRow("half-width katakana") << QStringLiteral("ｱｲｳ") << 3;
+    QTest::newRow("half-width voiced mark") << QStringLiteral("ｶﾞ") << 2;
+    QTest::newRow("hiragana and full-width digit") << QStringLiteral("あ１") << 4;
+    QTest::newRow("mixed column") << QStringLiteral("A-Zの最短記録　 12秒") << 20;
+    QTest::newRow("backslash and tilde") << QStringLiteral("\\~") << 2;
+    // Windows' code page 932 maps the yen sign onto the backslash byte.
+    QTest::newRow("yen sign") << QStringLiteral("¥") << 1;
+    QTest::newRow("not in the code page") << QStringLiteral("é€") << 4;
+    QTest::newRow("outside the BMP") << QStringLiteral("a😀b") << 4;
+    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << 4;
+}
+
+void TestModFunc::ansiByteLen()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+    QCOMPARE(int(AnsiByteLen(text)), bytes);
+    // The second call is answered from the remembered widths and must agree.
+    QCOMPARE(int(AnsiByteLen(text)), bytes);
+}
+
+void TestModFunc::ansiByteLenStopsAtItsRange()
+{
+    QCOMPARE(AnsiByteLen(QString(32767, u'a')), qint16(32767));
+    QCOMPARE(AnsiByteLen(QString(20000, u'秒')), qint16(32767));
+}
+
+void TestModFunc::padToWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("rightAlign");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty to 0") << QString() << 0 << true << QString();
+    QTest::newRow("empty to 3 right") << QString() << 3 << true << QStringLiteral("   ");
+    QTest::newRow("empty to 3 left") << QString() << 3 << false << QStringLiteral("   ");
+    QTest::newRow("12 right") << QStringLiteral("12") << 4 << true << QStringLiteral("  12");
+    QTest::newRow("12 left") << QStringLiteral("12") << 4 << false << QStringLiteral("12  ");
+    QTest::newRow("cut") << QStringLiteral("ABCDE") << 3 << false << QStringLiteral("ABC");
+    QTest::newRow("cut right") << QStringLiteral("ABCDE") << 3 << true << QStringLiteral("ABC");
+    QTest::newRow("exact") << QStringLiteral("ab") << 2 << true << QStringLiteral("ab");
+    QTest::newRow("full-width crossing right") << QStringLiteral("秒秒秒") << 3 << true << QStringLiteral(" 秒");
+    QTest::newRow("full-width crossing left") << QStringLiteral("秒秒秒") << 3 << false << QStringLiteral("秒 ");
+    QTest::newRow("only full-width char crossing") << QStringLiteral("秒") << 1 << false << QStringLiteral(" ");
+    QTest::newRow("after a half-width char") << QStringLiteral("A秒") << 2 << true << QStringLiteral(" A");
+    QTest::newRow("full-width padded") << QStringLiteral("秒") << 5 << true << QStringLiteral("   秒");
+    QTest::newRow("half-width katakana") << QStringLiteral("ｱｲｳ") << 2 << false << QStringLiteral("ｱｲ");
+    // A character outside the BMP is cut whole, never leaving half a surrogate pair.
+    QTest::newRow("pair crossing") << QStringLiteral("a😀b") << 2 << false << QStringLiteral("a ");
+    QTest::newRow("pair kept") << QStringLiteral("a😀b") << 3 << false << QStringLiteral("a😀");
+    QTest::newRow("negative width") << QStringLiteral("abc") << -1 << true << QString();
+}
+
+void TestModFunc::padToWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, rightAlign);
+    QFETCH(QString, expected);
+    QCOMPARE(PadToWidth(text, width, rightAlign), expected);
+}
+
+void TestModFunc::padToWidthIsAlwaysExactlyWide()
+{
+    // Widths beyond the 16-bit count must still end: the padding may not wait on a capped count.
+    QCOMPARE(PadToWidth(QStringLiteral("x"), 40000, false).size(), 40000);
+    const QString mixed = QStringLiteral("第1回ｶﾀｶﾅ　Aあ");
+    for (int width = 0; width <= 20; ++width) {
+        for (const bool right : { false, true })
+            QCOMPARE(int(AnsiByteLen(PadToWidth(mixed, width, right))), width);
+    }
+}
+
+void TestModFunc::isDigitsOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("minus") << QStringLiteral("-1") << false;
+    QTest::newRow("plus") << QStringLiteral("+1") << false;
+    QTest::newRow("leading space") << QStringLiteral(" 1") << false;
+    QTest::newRow("trailing space") << QStringLiteral("1 ") << false;
+    QTest::newRow("decimal") << QStringLiteral("1.5") << false;
+    QTest::newRow("full-width digit") << QStringLiteral("１") << false;
+    QTest::newRow("just below 0") << QStringLiteral("/") << false;
+    QTest::newRow("just above 9") << QStringLiteral(":") << false;
+    QTest::newRow("letter after digits") << QStringLiteral("12a") << false;
+    QTest::newRow("zero") << QStringLiteral("0") << true;
+    QTest::newRow("leading zeros") << QStringLiteral("007") << true;
+    QTest::newRow("all digits") << QStringLiteral("0123456789") << true;
+}
+
+void TestModFunc::isDigitsOnly()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(IsDigitsOnly(text), expected);
+}
+
+void TestModFunc::parentFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two levels") << QStringLiteral("/a/b") << QStringLiteral("/a");
+    QTest::newRow("trailing separator") << QStringLiteral("/a/b/") << QStringLiteral("/a");
+    QTest::newRow("one level") << QStringLiteral("/a") << QString();
+    QTest::newRow("root") << QStringLiteral("/") << QString();
+    QTest::newRow("one level with trailing separator") << QStringLiteral("/a/") << QString();
+    QTest::newRow("relative") << QStringLiteral("a/b") << QStringLiteral("a");
+    QTest::newRow("relative with trailing separator") << QStringLiteral("a/") << QString();
+    QTest::newRow("no separator") << QStringLiteral("abc") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("doubled separator") << QStringLiteral("a//b") << QStringLiteral("a/");
+    QTest::newRow("backslash is no separator") << QStringLiteral("a\\b") << QString();
+}
+
+void TestModFunc::parentFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(ParentFolder(path), expected);
+}
+
+void TestModFunc::existence_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("plain file") << QStringLiteral("plain.txt") << true << false;
+    QTest::newRow("empty file") << QStringLiteral("empty.bin") << true << false;
+    QTest::newRow("hidden file") << QStringLiteral(".hidden") << false << false;
+    QTest::newRow("folder") << QStringLiteral("sub") << false << true;
+    QTest::newRow("folder with trailing separator") << QStringLiteral("sub/") << false << true;
+    QTest::newRow("hidden folder") << QStringLiteral(".cache") << false << true;
+    QTest::newRow("file inside folder") << QStringLiteral("sub/inner.txt") << true << false;
+    QTest::newRow("file with trailing separator") << QStringLiteral("plain.txt/") << false << false;
+    QTest::newRow("missing") << QStringLiteral("missing.txt") << false << false;
+    QTest::newRow("inside missing folder") << QStringLiteral("nowhere/plain.txt") << false << false;
+    QTest::newRow("wildcard") << QStringLiteral("*.txt") << false << false;
+    QTest::newRow("link to a file") << QStringLiteral("link.txt") << true << false;
+    QTest::newRow("dangling link") << QStringLiteral("dangling.txt") << false << false;
+}
+
+void TestModFunc::existence()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, file);
+    QFETCH(bool, folder);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("sub")));
+    QVERIFY(root.mkpath(QStringLiteral(".cache")));
+    for (const char* name : { "plain.txt", ".hidden", "sub/inner.txt", "empty.bin" }) {
+        QFile f(root.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (qstrcmp(name, "empty.bin") != 0)
+            f.write("x");
+    }
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("plain.txt")), root.filePath(QStringLiteral("link.txt"))));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("gone.txt")), root.filePath(QStringLiteral("dangling.txt"))));
+
+    const QString path = dir.path() + u'/' + relative;
+    QCOMPARE(FileExists(path), file);
+    QCOMPARE(FolderExists(path), folder);
+}
+
+void TestModFunc::programFolderAndDataRoot()
+{
+    QCOMPARE(FileExists(QString()), false);
+    QCOMPARE(FolderExists(QString()), false);
+
+    const QString program = ProgramFolder();
+    QCOMPARE(program, QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+    QVERIFY(FolderExists(program));
+    const QString root = DataRoot();
+    QVERIFY(!root.isEmpty());
+    QCOMPARE(root + u'/' + QFileInfo(program).fileName(), program);
+}
+
+void TestModFunc::cuePath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("dataRoot");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("bare name") << QStringLiteral("start.wav") << QStringLiteral("/opt/keyflow")
+                               << QStringLiteral("/opt/keyflow/wav/start.wav");
+    QTest::newRow("empty data root") << QStringLiteral("notify.wav") << QString() << QStringLiteral("/wav/notify.wav");
+    QTest::newRow("full path") << QStringLiteral("/tmp/cues/beep.wav") << QStringLiteral("/opt/keyflow")
+                               << QStringLiteral("/tmp/cues/beep.wav");
+    QTest::newRow("relative path") << QStringLiteral("cues/beep.wav") << QStringLiteral("/opt/keyflow")
+                                   << QStringLiteral("cues/beep.wav");
+}
+
+void TestModFunc::cuePath()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, dataRoot);
+    QFETCH(QString, expected);
+    QCOMPARE(CuePath(name, dataRoot), expected);
+}
+
+void TestModFunc::playSoundCue()
+{
+    RecordingCuePlayer player;
+    PlaySoundCue(player, QStringLiteral("start.wav"));
+    PlaySoundCue(player, QStringLiteral("/elsewhere/notify.wav"));
+    PlaySoundCue(player, QStringLiteral("start.wav"));
+    const QStringList expected { DataRoot() + QStringLiteral("/wav/start.wav"), QStringLiteral("/elsewhere/notify.wav"),
+        DataRoot() + QStringLiteral("/wav/start.wav") };
+    QCOMPARE(player.paths, expected);
+}
+
+QTEST_GUILESS_MAIN(TestModFunc)
+#include "tst_modfunc.moc"

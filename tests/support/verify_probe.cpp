@@ -1,0 +1,32 @@
+// Runs the start-up check of the runtime files on the folder given, as the program does, with a
+// message service that does not wait for a click.
+//   kf_verify_probe <program folder>
+#include "messages.h"
+#include "runtimefiles.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+class PrintingMessageService final : public keyflow::MessageService {
+public:
+    void show(QWidget*, const QString& text, const QString& title) override
+    {
+        std::printf("box [%s] %s\n", qUtf8Printable(title), qUtf8Printable(text));
+        std::fflush(stdout);
+    }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2)
+        return 2;
+    PrintingMessageService service;
+    keyflow::setMessageService(&service);
+    keyflow::VerifyRuntimeFiles(QString::fromLocal8Bit(argv[1]));
+    std::printf("passed\n");
+    return 0;
+}
