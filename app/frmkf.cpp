@@ -170,11 +170,13 @@ void frmKF::buildControls()
     };
     const auto show = [this](Guidance which) { m_messages.show(this, GuidanceText(which), GuidanceTitle(which)); };
 
-    auto* expl = advice("lblExpl", QStringLiteral("(1)F,Jに人差し指を乗せてください。"), QRect(216, 16, 246, 13), false);
+    auto* expl
+        = advice("lblExpl", QStringLiteral("(1)F,Jに人差し指を乗せてください。"), QRect(216, 16, 246, 13), false);
     expl->onClick = [show] { show(Guidance::FingersOnFJ); };
     lblExpl = expl;
     // The second advice line has nothing more to say.
-    auto* label3 = advice("Label3", QStringLiteral("(2)キーボードを見ないで，画面を見ながら，"), QRect(216, 36, 317, 13), true);
+    auto* label3
+        = advice("Label3", QStringLiteral("(2)キーボードを見ないで，画面を見ながら，"), QRect(216, 36, 317, 13), true);
     label3->setAutoFillBackground(true);
     setBackground(label3, QPalette::Window, White);
     Label3 = label3;
@@ -187,8 +189,9 @@ void frmKF::buildControls()
         QRect(228, 76, 392, 13), false);
     label2->onClick = [show] { show(Guidance::WhyTouchTyping); };
     Label2 = label2;
-    auto* label4 = advice("Label4", QStringLiteral("速くタイプするよりも１０本指全部使ってタイプできることが重要です。"),
-        QRect(228, 96, 462, 13), false);
+    auto* label4
+        = advice("Label4", QStringLiteral("速くタイプするよりも１０本指全部使ってタイプできることが重要です。"),
+            QRect(228, 96, 462, 13), false);
     label4->onClick = [show] { show(Guidance::AllTenFingers); };
     Label4 = label4;
 
@@ -247,9 +250,12 @@ void frmKF::buildControls()
     setTabOrder(Check1, chkSound);
     setTabOrder(chkSound, cmdOpenFfmRecord);
 
-    connect(cmdAP, &QPushButton::clicked, this, [this] { StartDrill(1, 16, QStringLiteral("A～P(16文字)をタイプしてください")); });
-    connect(cmdQZ, &QPushButton::clicked, this, [this] { StartDrill(17, 26, QStringLiteral("Q～Z(10文字)をタイプしてください")); });
-    connect(cmdAZ, &QPushButton::clicked, this, [this] { StartDrill(1, 26, QStringLiteral("A～Zをタイプしてください")); });
+    connect(cmdAP, &QPushButton::clicked, this,
+        [this] { StartDrill(1, 16, QStringLiteral("A～P(16文字)をタイプしてください")); });
+    connect(cmdQZ, &QPushButton::clicked, this,
+        [this] { StartDrill(17, 26, QStringLiteral("Q～Z(10文字)をタイプしてください")); });
+    connect(
+        cmdAZ, &QPushButton::clicked, this, [this] { StartDrill(1, 26, QStringLiteral("A～Zをタイプしてください")); });
     connect(cmdDemo, &QPushButton::clicked, this, &frmKF::cmdDemo_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmKF::cmdCancel_Click);
     connect(cmdOpenFfmRecord, &QPushButton::clicked, this, &frmKF::cmdOpenFfmRecord_Click);
@@ -336,7 +342,8 @@ void frmKF::ChkFolders(const QString& pLstFld)
     for (const QString& name : pLstFld.split(u',')) {
         const QString path = DataRoot() + PathSeparator + name;
         if (!FolderExists(path)) {
-            MessageAndEnd(QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　") + path);
+            MessageAndEnd(
+                QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　") + path);
         }
     }
 }
@@ -364,7 +371,8 @@ void frmKF::SetUpFrame()
 void frmKF::OpenDatabase()
 {
     if (LoadSqliteLibraries(QString()) != 0)
-        SilentEnd(QStringLiteral("SQLiteのライブラリを読み込めません: ") + ProgramFolder() + QStringLiteral("/libsqlite3.so.0"));
+        SilentEnd(QStringLiteral("SQLiteのライブラリを読み込めません: ") + ProgramFolder()
+            + QStringLiteral("/libsqlite3.so.0"));
     OpenPracticeDb(DataRoot() + QStringLiteral("/db/kf.sqlite3"));
 }
 

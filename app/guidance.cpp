@@ -68,7 +68,7 @@ QString GuidanceTitle(Guidance which)
 {
     // The prompt line's message carries the program's full name; the advice labels' the short one.
     return which == Guidance::AboutTouchTyping ? QStringLiteral("Keyflow.exeのメッセージ")
-                                                : QStringLiteral("Keyflo.exeのメッセージ");
+                                               : QStringLiteral("Keyflo.exeのメッセージ");
 }
 
 } // namespace keyflow

@@ -15,14 +15,16 @@ namespace {
             int left;
             int top;
         };
-        static constexpr Row rows[] = { { "QWERTYUIOP", 108, 320 }, { "ASDFGHJKL", 116, 384 }, { "ZXCVBNM", 124, 448 } };
+        static constexpr Row rows[]
+            = { { "QWERTYUIOP", 108, 320 }, { "ASDFGHJKL", 116, 384 }, { "ZXCVBNM", 124, 448 } };
         static const char* const captions[LetterCount] = { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L",
             "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z" };
         std::array<KeyBoxSpec, LetterCount> keys {};
         for (const Row& row : rows) {
             for (int i = 0; row.letters[i]; ++i) {
                 const int element = row.letters[i] - 'A';
-                keys[element] = { element, captions[element], QRect(row.left + i * KeyPitch, row.top, KeySize, KeySize) };
+                keys[element]
+                    = { element, captions[element], QRect(row.left + i * KeyPitch, row.top, KeySize, KeySize) };
             }
         }
         return keys;
@@ -30,8 +32,10 @@ namespace {
 
     std::array<KeyBoxSpec, OtherKeyCount> makeOtherKeys()
     {
-        const auto key = [](int element, const char* caption, int left, int top, int width = KeySize,
-                             int height = KeySize) { return KeyBoxSpec { element, caption, QRect(left, top, width, height) }; };
+        const auto key
+            = [](int element, const char* caption, int left, int top, int width = KeySize, int height = KeySize) {
+                  return KeyBoxSpec { element, caption, QRect(left, top, width, height) };
+              };
         std::array<KeyBoxSpec, OtherKeyCount> keys = {
             key(39, "Esc", 28, 216, 81, 35),
             key(40, "Delete", 908, 216, 77, 35),
@@ -80,7 +84,8 @@ namespace {
             key(35, "PrSn", 648, 512, 45),
             key(36, "Ctrl", 700, 512),
         };
-        std::sort(keys.begin(), keys.end(), [](const KeyBoxSpec& a, const KeyBoxSpec& b) { return a.element < b.element; });
+        std::sort(
+            keys.begin(), keys.end(), [](const KeyBoxSpec& a, const KeyBoxSpec& b) { return a.element < b.element; });
         return keys;
     }
 } // namespace

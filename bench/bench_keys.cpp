@@ -136,7 +136,8 @@ int main(int argc, char** argv)
     while (window.timer()->isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
-    std::printf("key handling while choosing : %8.2f us per key event (%d presses and releases)\n", choosingUs, 2 * Pairs);
+    std::printf(
+        "key handling while choosing : %8.2f us per key event (%d presses and releases)\n", choosingUs, 2 * Pairs);
     std::printf("key handling in A-Z drills  : %8.2f us per key event, storing 1000 runs included\n", typingUs);
     std::printf("posted press to paint       : median %.2f ms, worst %.2f ms (200 presses)\n", median(paintMs),
         *std::max_element(paintMs.begin(), paintMs.end()));

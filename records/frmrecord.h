@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <array>
+
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -24,13 +28,17 @@ protected:
 
 private:
     void cmdInc_Click(int index);
+    void cmdClose_Click();
     void ShowRecordWeeks(const QString& weekText);
 
     const Clock& m_clock;
     QListWidget* m_lstRecord = nullptr;
     QListWidget* m_lstSummary = nullptr;
     QPushButton* m_cmdClose = nullptr;
+    QGroupBox* m_Frame1 = nullptr;
+    std::array<QPushButton*, 2> m_cmdInc {};
     QLineEdit* m_txtWeekNum = nullptr;
+    QLabel* m_Label1 = nullptr;
 };
 
 } // namespace keyflow

@@ -1,1 +1,357 @@
 #include "sqliteaccess.h"
+
+#include "messages.h"
+#include "modfunc.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <dlfcn.h>
+
+namespace keyflow {
+
+namespace {
+
+    // The program never links SQLite: every function comes from the library delivered beside it.
+    struct SqliteApi {
+        decltype(&::sqlite3_open16) open16 = nullptr;
+        decltype(&::sqlite3_close) close = nullptr;
+        decltype(&::sqlite3_busy_timeout) busyTimeout = nullptr;
+        decltype(&::sqlite3_errmsg) errmsg = nullptr;
+        decltype(&::sqlite3_prepare16_v2) prepare16v2 = nullptr;
+        decltype(&::sqlite3_step) step = nullptr;
+        decltype(&::sqlite3_finalize) finalize = nullptr;
+        decltype(&::sqlite3_column_count) columnCount = nullptr;
+        decltype(&::sqlite3_column_type) columnType = nullptr;
+        decltype(&::sqlite3_column_name) columnName = nullptr;
+        decltype(&::sqlite3_column_int64) columnInt64 = nullptr;
+        decltype(&::sqlite3_column_double) columnDouble = nullptr;
+        decltype(&::sqlite3_column_text) columnText = nullptr;
+    };
+
+    void* SqliteDllHandle = nullptr;
+    SqliteApi Api;
+    // Null whenever no connection is open, so a closed connection is never used again.
+    sqlite3* PracticeDbHandle = nullptr;
+
+    // A brief lock held by another process is waited out inside SQLite before a write gives up.
+    constexpr int BusyTimeoutMs = 2000;
+    // A query goes on waiting out a lock up to this long, then reports it.
+    constexpr qint64 QueryLockWaitMs = 4000;
+    constexpr unsigned long LockPauseMs = 20;
+
+    const QString CrLf = QStringLiteral("\r\n");
+
+    template <typename F> bool Resolve(void* library, const char* name, F& function)
+    {
+        function = reinterpret_cast<F>(::dlsym(library, name));
+        return function != nullptr;
+    }
+
+    bool ResolveAll(void* library, SqliteApi& api)
+    {
+        return Resolve(library, "sqlite3_open16", api.open16) && Resolve(library, "sqlite3_close", api.close)
+            && Resolve(library, "sqlite3_busy_timeout", api.busyTimeout)
+            && Resolve(library, "sqlite3_errmsg", api.errmsg)
+            && Resolve(library, "sqlite3_prepare16_v2", api.prepare16v2) && Resolve(library, "sqlite3_step", api.step)
+            && Resolve(library, "sqlite3_finalize", api.finalize)
+            && Resolve(library, "sqlite3_column_count", api.columnCount)
+            && Resolve(library, "sqlite3_column_type", api.columnType)
+            && Resolve(library, "sqlite3_column_name", api.columnName)
+            && Resolve(library, "sqlite3_column_int64", api.columnInt64)
+            && Resolve(library, "sqlite3_column_double", api.columnDouble)
+            && Resolve(library, "sqlite3_column_text", api.columnText);
+    }
+
+    // Owns one prepared statement; it is finalized on every path out of a runner.
+    class Statement {
+    public:
+        Statement() = default;
+        ~Statement() { finalize(); }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        sqlite3_stmt* get() const { return m_stmt; }
+        sqlite3_stmt** out()
+        {
+            finalize();
+            return &m_stmt;
+        }
+        int finalize()
+        {
+            int rc = SQLITE_OK;
+            if (m_stmt) {
+                rc = Api.finalize(m_stmt);
+                m_stmt = nullptr;
+            }
+            return rc;
+        }
+
+    private:
+        sqlite3_stmt* m_stmt = nullptr;
+    };
+
+    bool IsLockCode(int rc)
+    {
+        return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+    }
+
+    // The error texts, built in one place.
+
+    QString NonQueryErrorText(int rc, const QString& sql)
+    {
+        const QString cause
+            = rc == SQLITE_ERROR ? QStringLiteral("SQL error or missing database") : QStringLiteral("想定外");
+        return QStringLiteral("Err:SQLite3 NonQueryFunc") + CrLf + cause + CrLf + sql + CrLf;
+    }
+
+    QString QueryErrorText(const QString& cause, const QString& sql)
+    {
+        return cause + CrLf + sql + CrLf + QStringLiteral("DBファイルを閉じました") + CrLf;
+    }
+
+    // The first line of a query's error text: the code, and what SQLite says about it.
+    QString QueryCauseLine(int rc)
+    {
+        if (rc == SQLITE_MISUSE)
+            return QStringLiteral("Returned 21:Library used incorrectly");
+        const char* message = PracticeDbHandle ? Api.errmsg(PracticeDbHandle) : nullptr;
+        return QStringLiteral("Returned %1:%2").arg(rc).arg(QString::fromUtf8(message ? message : ""));
+    }
+
+    // The single calls of SQLite's functions.
+
+    int SQLite3Open(const QString& path, sqlite3*& db)
+    {
+        return Api.open16(path.utf16(), &db);
+    }
+
+    int SQLite3Close(sqlite3* db)
+    {
+        return Api.close(db);
+    }
+
+    int SQLite3PrepareV2(sqlite3* db, const QString& sql, Statement& statement)
+    {
+        // Without a tail pointer only the first statement of the text is compiled.
+        return Api.prepare16v2(db, sql.utf16(), static_cast<int>(2 * sql.size()), statement.out(), nullptr);
+    }
+
+    int SQLite3Step(const Statement& statement)
+    {
+        // Stepping no statement (a failed prepare) is SQLite's misuse code.
+        return statement.get() ? Api.step(statement.get()) : SQLITE_MISUSE;
+    }
+
+    QString Utf8PtrToString(const unsigned char* text)
+    {
+        return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+    }
+
+    QString Utf8PtrToString(const char* text)
+    {
+        return text ? QString::fromUtf8(text) : QString();
+    }
+
+    // A plain decimal with at most 15 significant digits, never an exponent.
+    QString FloatText(double value)
+    {
+        if (!std::isfinite(value))
+            return QString::number(value);
+        if (value == 0.0)
+            return QStringLiteral("0");
+        const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        const int decimals = std::max(0, 14 - exponent);
+        QString text = QString::number(value, 'f', decimals);
+        if (text.contains(u'.')) {
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(u'.'))
+                text.chop(1);
+        }
+        return text;
+    }
+
+    // The text of one field of the current row; a NULL, or a type SQLite does not define, is empty.
+    QString SQLite3ColumnValue(sqlite3_stmt* statement, int column, int type)
+    {
+        switch (type) {
+        case SQLITE_INTEGER:
+            // All 64 bits: a stored number outside 32 bits must not come back as a different number.
+            return QString::number(Api.columnInt64(statement, column));
+        case SQLITE_FLOAT:
+            return FloatText(Api.columnDouble(statement, column));
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            return Utf8PtrToString(Api.columnText(statement, column));
+        default:
+            return QString();
+        }
+    }
+
+    QString SQLite3RowText(sqlite3_stmt* statement)
+    {
+        QString line;
+        const int count = Api.columnCount(statement);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                line += u'\t';
+            line += SQLite3ColumnValue(statement, i, Api.columnType(statement, i));
+        }
+        return line;
+    }
+
+    QString SQLite3HeaderText(sqlite3_stmt* statement)
+    {
+        QString line;
+        const int count = Api.columnCount(statement);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                line += u'\t';
+            line += Utf8PtrToString(Api.columnName(statement, i));
+        }
+        return line;
+    }
+
+    void ClosePracticeDbHandle()
+    {
+        if (PracticeDbHandle) {
+            SQLite3Close(PracticeDbHandle);
+            PracticeDbHandle = nullptr;
+        }
+    }
+
+} // namespace
+
+int LoadSqliteLibraries(const QString& folder)
+{
+    if (SqliteDllHandle)
+        return 0;
+    QString path = folder.isEmpty() ? ProgramFolder() : folder;
+    if (!path.endsWith(PathSeparator))
+        path += PathSeparator;
+    path += QStringLiteral("libsqlite3.so.0");
+
+    void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return 1;
+    SqliteApi api;
+    if (!ResolveAll(library, api)) {
+        // Not the library the program needs: nothing of it may be called.
+        ::dlclose(library);
+        return 1;
+    }
+    SqliteDllHandle = library;
+    Api = api;
+    return 0;
+}
+
+void OpenPracticeDb(const QString& path)
+{
+    // SQLite's open would create a missing file; the program never creates the database.
+    if (!FileExists(path))
+        MessageAndEnd(QStringLiteral("DBファイルが見つかりません"));
+    if (!SqliteDllHandle)
+        MessageAndEnd(QStringLiteral("DBFile Open Error"));
+    ClosePracticeDbHandle();
+
+    sqlite3* db = nullptr;
+    if (SQLite3Open(path, db) != SQLITE_OK) {
+        if (db)
+            SQLite3Close(db);
+        MessageAndEnd(QStringLiteral("DBFile Open Error"));
+    }
+    Api.busyTimeout(db, BusyTimeoutMs);
+    PracticeDbHandle = db;
+}
+
+void ClosePracticeDb()
+{
+    ClosePracticeDbHandle();
+}
+
+void SQLite3NonQuery(const QString& sql, QString& errorText)
+{
+    errorText.clear();
+    Statement statement;
+    int rc = PracticeDbHandle ? SQLite3PrepareV2(PracticeDbHandle, sql, statement) : SQLITE_MISUSE;
+    if (rc == SQLITE_OK) {
+        rc = SQLite3Step(statement);
+        if (rc == SQLITE_DONE) {
+            rc = statement.finalize();
+            if (rc == SQLITE_OK)
+                return;
+        }
+    }
+    // The busy time-out has run out, whether the lock was met reading the schema or writing the row.
+    // The statement goes first, so that nothing of the insert keeps a lock while the box is shown.
+    if (rc == SQLITE_BUSY) {
+        statement.finalize();
+        MessageAndEnd(QStringLiteral("The database file is locked"));
+    }
+    errorText = NonQueryErrorText(rc, sql);
+}
+
+bool SQLite3Query(const QString& sql, QStringList& rows, QString& errorText)
+{
+    rows = QStringList { QString() };
+    errorText.clear();
+
+    Statement statement;
+    const auto fail = [&](const QString& cause) {
+        statement.finalize();
+        ClosePracticeDbHandle();
+        errorText = QueryErrorText(cause, sql);
+        return false;
+    };
+    if (!PracticeDbHandle)
+        return fail(QueryCauseLine(SQLITE_MISUSE));
+
+    QElapsedTimer waited;
+    waited.start();
+    // Another process's lock is waited out for a while; anything else that keeps a query from its
+    // end is reported at once, so that no query can step for ever.
+    const auto keepWaiting = [&]() {
+        if (waited.elapsed() >= QueryLockWaitMs)
+            return false;
+        QThread::msleep(LockPauseMs);
+        return true;
+    };
+
+    int rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
+    while (IsLockCode(rc)) {
+        if (!keepWaiting())
+            return fail(QueryCauseLine(rc));
+        rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
+    }
+    // Other prepare failures leave no statement, and stepping it reports the misuse code below.
+
+    // A statement without result columns has no rows to give: it is refused before it runs.
+    if (statement.get() && Api.columnCount(statement.get()) == 0)
+        return fail(QStringLiteral("Not a query: the statement returns no rows"));
+
+    qsizetype k = 0;
+    for (;;) {
+        rc = SQLite3Step(statement);
+        if (rc == SQLITE_ROW) {
+            if (k == 0)
+                rows[0] = SQLite3HeaderText(statement.get());
+            rows.append(SQLite3RowText(statement.get()));
+            ++k;
+        } else if (rc == SQLITE_DONE) {
+            statement.finalize();
+            return true;
+        } else if (IsLockCode(rc)) {
+            if (!keepWaiting())
+                return fail(QueryCauseLine(rc));
+        } else {
+            return fail(QueryCauseLine(rc));
+        }
+    }
+}
+
+} // namespace keyflow

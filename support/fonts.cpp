@@ -10,7 +10,8 @@ namespace {
     {
         switch (role) {
         case FontRole::Gothic:
-            return { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP") };
+            return { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
+                QStringLiteral("Noto Sans Mono CJK JP") };
         case FontRole::FixedSys:
             return { QStringLiteral("FixedSys"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP") };
         case FontRole::PGothic:
@@ -34,8 +35,8 @@ QString FontFamily(FontRole role)
 
 QFont JapaneseFont(FontRole role, double pointSize, bool bold)
 {
-    static const QString families[3] = { FontFamily(FontRole::Gothic), FontFamily(FontRole::PGothic),
-        FontFamily(FontRole::FixedSys) };
+    static const QString families[3]
+        = { FontFamily(FontRole::Gothic), FontFamily(FontRole::PGothic), FontFamily(FontRole::FixedSys) };
     QFont font(families[static_cast<int>(role)]);
     font.setPointSizeF(pointSize);
     font.setBold(bold);

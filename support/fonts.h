@@ -7,7 +7,7 @@ namespace keyflow {
 
 // The Windows fonts the windows are designed with, or the nearest installed Japanese family.
 enum class FontRole {
-    Gothic,  // "ＭＳ ゴシック": fixed pitch, a full-width character two half-width cells wide
+    Gothic, // "ＭＳ ゴシック": fixed pitch, a full-width character two half-width cells wide
     PGothic, // "ＭＳ Ｐゴシック": proportional
     FixedSys // "FixedSys"
 };

@@ -20,9 +20,8 @@ SingleInstance::SingleInstance(const QString& programPath)
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    const QByteArray key = QCryptographicHash::hash(QDir::cleanPath(programPath).toUtf8(), QCryptographicHash::Sha256)
-                               .toHex()
-                               .left(16);
+    const QByteArray key
+        = QCryptographicHash::hash(QDir::cleanPath(programPath).toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     m_path = folder + QStringLiteral("/keyflow-") + QString::fromLatin1(key) + QStringLiteral(".lock");
 }
 

@@ -55,7 +55,8 @@ public:
         QStringList rows;
         QString error;
         const bool ok = SQLite3Query(
-            QStringLiteral("select ymd || ' ' || hns || ' ' || target || ' ' || sec as run from t_learn order by rowid"),
+            QStringLiteral(
+                "select ymd || ' ' || hns || ' ' || target || ' ' || sec as run from t_learn order by rowid"),
             rows, error);
         if (!ok)
             qWarning("%s", qPrintable(error));

@@ -395,7 +395,8 @@ private slots:
         QTest::newRow("10") << 10.0 << " 10秒でタイプしました。十分な速さです。";
         QTest::newRow("15") << 15.0 << " 15秒でタイプしました。この速さなら合格です。";
         QTest::newRow("16") << 16.0 << " 16秒でタイプしました。";
-        QTest::newRow("same second") << 0.4 << " 0秒でタイプしました。自動入力ソフトを使ったでしょう。ズルはだめですよ。";
+        QTest::newRow("same second") << 0.4
+                                     << " 0秒でタイプしました。自動入力ソフトを使ったでしょう。ズルはだめですよ。";
     }
     void gradedAtoZ()
     {
@@ -589,11 +590,21 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("start");
-        QTest::newRow("lblExpl") << "lblExpl" << "Keyflo.exeのメッセージ" << "つまりＡＳＤＦＪＫＬ";
-        QTest::newRow("Label1") << "Label1" << "Keyflo.exeのメッセージ" << "スペースキーは親指で";
-        QTest::newRow("Label2") << "Label2" << "Keyflo.exeのメッセージ" << "　手のひらや手首を固定して";
-        QTest::newRow("Label4") << "Label4" << "Keyflo.exeのメッセージ" << "そしてキーボードでなく";
-        QTest::newRow("lblMain") << "lblMain" << "Keyflow.exeのメッセージ" << "欧米ではタッチタイプは";
+        QTest::newRow("lblExpl") << "lblExpl"
+                                 << "Keyflo.exeのメッセージ"
+                                 << "つまりＡＳＤＦＪＫＬ";
+        QTest::newRow("Label1") << "Label1"
+                                << "Keyflo.exeのメッセージ"
+                                << "スペースキーは親指で";
+        QTest::newRow("Label2") << "Label2"
+                                << "Keyflo.exeのメッセージ"
+                                << "　手のひらや手首を固定して";
+        QTest::newRow("Label4") << "Label4"
+                                << "Keyflo.exeのメッセージ"
+                                << "そしてキーボードでなく";
+        QTest::newRow("lblMain") << "lblMain"
+                                 << "Keyflow.exeのメッセージ"
+                                 << "欧米ではタッチタイプは";
     }
     void guidance()
     {

@@ -118,7 +118,8 @@ private slots:
         f.changeOneByte(f.bin(QStringLiteral("libsqlite3.so.0")), 4096);
         const auto r = f.run();
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(messageLine(QStringLiteral("libsqlite3.so.0がダウンロードしたときのものとは不一致です"))),
+        QVERIFY2(
+            r.err.contains(messageLine(QStringLiteral("libsqlite3.so.0がダウンロードしたときのものとは不一致です"))),
             qPrintable(r.err));
         QVERIFY(!r.err.contains(QStringLiteral("次のフォルダ")));
     }
@@ -130,7 +131,8 @@ private slots:
         const auto r = f.run();
         QCOMPARE(r.status, 1);
         QVERIFY(!r.out.contains(QStringLiteral("started")));
-        const QString expected = QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　")
+        const QString expected
+            = QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　")
             + QDir::cleanPath(f.path(QStringLiteral("db")));
         QVERIFY2(r.err.contains(messageLine(expected)), qPrintable(r.err));
     }
@@ -157,7 +159,8 @@ private slots:
         // Start-up passes; the first question fails and ends the program with its text.
         QVERIFY(r.out.contains(QStringLiteral("started")));
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("Keyflow: Returned 21:Library used incorrectly\r\n")), qPrintable(r.err));
+        QVERIFY2(
+            r.err.contains(QStringLiteral("Keyflow: Returned 21:Library used incorrectly\r\n")), qPrintable(r.err));
         QVERIFY(r.err.contains(QStringLiteral("DBファイルを閉じました")));
     }
 
@@ -184,7 +187,8 @@ private slots:
 
         const auto second = f.run();
         QCOMPARE(second.status, 1);
-        QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。"))), qPrintable(second.err));
+        QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。"))),
+            qPrintable(second.err));
         QCOMPARE(first.state(), QProcess::Running);
 
         // A copy killed outright leaves nothing behind that stops the next start.

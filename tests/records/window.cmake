@@ -1,0 +1,9 @@
+add_executable(recordlineschild_window recordlineschild_window.cpp)
+target_link_libraries(recordlineschild_window PRIVATE keyflow_records)
+
+keyflow_add_test(NAME tst_recordlines SOURCES tst_recordlines.cpp LIBS keyflow_records)
+target_compile_definitions(tst_recordlines PRIVATE
+    KEYFLOW_RECORDLINES_CHILD="$<TARGET_FILE:recordlineschild_window>")
+add_dependencies(tst_recordlines recordlineschild_window)
+
+keyflow_add_test(NAME tst_frmrecord SOURCES tst_frmrecord.cpp LIBS keyflow_records)

@@ -76,7 +76,8 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "count") == 0)
         status = printRows(db, "select count(*) from t_learn");
     else if (std::strcmp(argv[1], "last") == 0)
-        status = printRows(db, "select ymd || ' ' || hns || ' ' || target || ' ' || sec from t_learn order by rowid desc limit 1");
+        status = printRows(
+            db, "select ymd || ' ' || hns || ' ' || target || ' ' || sec from t_learn order by rowid desc limit 1");
     else if (std::strcmp(argv[1], "sample") == 0 && argc == 5)
         status = sample(db, argv[3], std::atoi(argv[4]));
     sqlite3_close(db);
