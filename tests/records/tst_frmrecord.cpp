@@ -1,0 +1,464 @@
+#include "clock.h"
+#include "fonts.h"
+#include "frmrecord.h"
+#include "modfunc.h"
+#include "recordlines.h"
+#include "recordstore.h"
+#include "sqliteaccess.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace keyflow;
+
+namespace {
+
+// "Today" for the window; it also notes whether the pointer showed the wait cursor when asked.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(const QDateTime& moment)
+        : m_moment(moment)
+    {
+    }
+    double secondsSinceMidnight() const override { return m_moment.time().msecsSinceStartOfDay() / 1000.0; }
+    QDateTime now() const override
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        waitCursorSeen.append(cursor && cursor->shape() == Qt::WaitCursor);
+        return m_moment;
+    }
+    mutable QList<bool> waitCursorSeen;
+
+private:
+    QDateTime m_moment;
+};
+
+const QDateTime Tuesday(QDate(2024, 5, 7), QTime(10, 0, 0));
+const QString Ideo(u'\u3000');
+const QString Pad(14, u' ');
+
+QStringList items(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+QStringList headingsFrom(const QDate& today, int days)
+{
+    QStringList headings;
+    for (int i = 0; i < days; ++i)
+        headings.append(DayHeading(today.addDays(-i)));
+    return headings;
+}
+
+void addRun(const QString& ymd, const QString& hns, const QString& target, int sec)
+{
+    AddPracticeRecord(QDateTime(QDate::fromString(ymd, QStringLiteral("yyyy/MM/dd")),
+                          QTime::fromString(hns, QStringLiteral("hh:mm:ss"))),
+        target, sec);
+}
+
+} // namespace
+
+class TestFrmRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void tabOrder();
+    void fixedPitchFont_data();
+    void fixedPitchFont();
+    void emptyTable();
+    void runsListedInTimeOrder();
+    void summary_data();
+    void summary();
+    void fiveDigitCount();
+    void weekButtons_data();
+    void weekButtons();
+    void headingsAcrossBoundaries_data();
+    void headingsAcrossBoundaries();
+    void closeAndReopen();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestFrmRecord::initTestCase()
+{
+    QCOMPARE(LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")), 0);
+}
+
+void TestFrmRecord::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    const QString path = m_dir->filePath(QStringLiteral("kf.sqlite3"));
+    QVERIFY(QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    OpenPracticeDb(path);
+}
+
+void TestFrmRecord::cleanup()
+{
+    ClosePracticeDb();
+    m_dir.reset();
+}
+
+void TestFrmRecord::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("pointSize"); // 0: the window's default font
+
+    QTest::newRow("lstRecord") << "lstRecord"
+                               << "frmRecord" << QRect(104, 8, 269, 498) << QString() << 9.75;
+    QTest::newRow("lstSummary") << "lstSummary"
+                                << "frmRecord" << QRect(104, 508, 273, 82) << QString() << 9.75;
+    QTest::newRow("cmdClose") << "cmdClose"
+                              << "frmRecord" << QRect(376, 8, 65, 28) << "閉じる(&C)" << 0.0;
+    QTest::newRow("Frame1") << "Frame1"
+                            << "frmRecord" << QRect(4, 4, 93, 69) << "期間" << 0.0;
+    QTest::newRow("cmdInc_1") << "cmdInc_1"
+                              << "Frame1" << QRect(36, 44, 21, 17) << ">" << 0.0;
+    QTest::newRow("cmdInc_0") << "cmdInc_0"
+                              << "Frame1" << QRect(12, 44, 21, 17) << "<" << 0.0;
+    QTest::newRow("txtWeekNum") << "txtWeekNum"
+                                << "Frame1" << QRect(12, 20, 41, 21) << "1" << 12.0;
+    QTest::newRow("Label1") << "Label1"
+                            << "Frame1" << QRect(56, 24, 29, 13) << "週分" << 0.0;
+}
+
+void TestFrmRecord::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, rect);
+    QFETCH(QString, text);
+    QFETCH(double, pointSize);
+
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    QCOMPARE(window.windowTitle(), QStringLiteral(" 記録"));
+    QCOMPARE(window.size(), QSize(446, 594));
+
+    auto* control = window.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(control->geometry(), rect);
+    if (auto* button = qobject_cast<QPushButton*>(control))
+        QCOMPARE(button->text(), text);
+    else if (auto* box = qobject_cast<QGroupBox*>(control))
+        QCOMPARE(box->title(), text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        QCOMPARE(edit->text(), text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        QCOMPARE(label->text(), text);
+    if (pointSize > 0) {
+        QCOMPARE(control->font().family(), FontFamily(FontRole::Gothic));
+        QCOMPARE(control->font().pointSizeF(), pointSize);
+        QVERIFY(!control->font().bold());
+    } else {
+        QCOMPARE(control->font(), window.font());
+    }
+    if (auto* list = qobject_cast<QListWidget*>(control)) {
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(!list->isSortingEnabled());
+    }
+}
+
+void TestFrmRecord::tabOrder()
+{
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    auto* start = window.findChild<QWidget*>(QStringLiteral("lstRecord"));
+    QStringList order;
+    QWidget* w = start;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order.append(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w != start);
+    QCOMPARE(order, QStringList({ "lstRecord", "lstSummary", "cmdClose", "cmdInc_1", "cmdInc_0", "txtWeekNum" }));
+}
+
+void TestFrmRecord::fixedPitchFont_data()
+{
+    QTest::addColumn<double>("pointSize");
+    QTest::newRow("lists") << 9.75;
+    QTest::newRow("week box") << 12.0;
+}
+
+// The columns of both lists line up only if a full-width character is exactly two half-width cells.
+// Advances are compared unrounded: at 9.75 pt a half-width cell is 6.5 pixels wide.
+void TestFrmRecord::fixedPitchFont()
+{
+    QFETCH(double, pointSize);
+    const QFont font = JapaneseFont(FontRole::Gothic, pointSize);
+    QCOMPARE(QFontInfo(font).family(), FontFamily(FontRole::Gothic));
+    const QFontMetricsF metrics(font);
+    const qreal cell = metrics.horizontalAdvance(QStringLiteral("A"));
+    QVERIFY(cell > 0);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("記")), 2 * cell);
+    QCOMPARE(metrics.horizontalAdvance(Ideo), 2 * cell);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("1")), cell);
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral(" ")), cell);
+    for (const QString& line : { CountLine(QStringLiteral("A-P"), QStringLiteral("3")),
+             BestTimeLine(QStringLiteral("20"), QStringLiteral("2024/05/03")),
+             FirstDateLine(QStringLiteral("2024/05/01")) }) {
+        QVERIFY2(qAbs(metrics.horizontalAdvance(line) - AnsiByteLen(line) * cell) < 0.5, qPrintable(line));
+    }
+}
+
+void TestFrmRecord::emptyTable()
+{
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))),
+        QStringList({ "2024/05/07(火)", "2024/05/06(月)", "2024/05/05(日)", "2024/05/04(土)", "2024/05/03(金)",
+            "2024/05/02(木)", "2024/05/01(水)" }));
+    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))),
+        QStringList { QStringLiteral("記録はまだありません") });
+    QCOMPARE(window.focusWidget(), window.findChild<QWidget*>(QStringLiteral("cmdClose")));
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->text(), QStringLiteral("1"));
+    QCOMPARE(clock.waitCursorSeen, QList<bool> { true });
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestFrmRecord::runsListedInTimeOrder()
+{
+    addRun(QStringLiteral("2024/05/07"), QStringLiteral("18:00:00"), QStringLiteral("A-Z"), 42);
+    addRun(QStringLiteral("2024/05/07"), QStringLiteral("09:30:00"), QStringLiteral("A-P"), 7);
+    addRun(QStringLiteral("2024/05/07"), QStringLiteral("12:00:00"), QStringLiteral("Q-Z"), 1234);
+    addRun(QStringLiteral("2024/05/05"), QStringLiteral("23:59:59"), QStringLiteral("A-Z"), 0);
+    // Outside the week listed: it counts in the summary only.
+    addRun(QStringLiteral("2024/04/30"), QStringLiteral("08:00:00"), QStringLiteral("A-Z"), 30);
+
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))),
+        QStringList({ "2024/05/07(火)", Pad + "09:30:00 A-P   7秒", Pad + "12:00:00 Q-Z 123秒",
+            Pad + "18:00:00 A-Z  42秒", "2024/05/06(月)", "2024/05/05(日)", Pad + "23:59:59 A-Z   0秒",
+            "2024/05/04(土)", "2024/05/03(金)", "2024/05/02(木)", "2024/05/01(水)" }));
+    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))),
+        QStringList({ "最初の記録日付" + Ideo + "2024/04/30(火)", "A-Pの記録回数" + Ideo + "   1回",
+            "Q-Zの記録回数" + Ideo + "   1回", "A-Zの記録回数" + Ideo + "   3回",
+            "A-Zの最短記録" + Ideo + "  0秒 2024/05/05(日)" }));
+}
+
+void TestFrmRecord::summary_data()
+{
+    QTest::addColumn<QStringList>("runs"); // "ymd hns target sec"
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("A-P and Q-Z only") << QStringList { "2024/05/02 10:00:00 A-P 15", "2024/05/01 10:00:00 Q-Z 12",
+        "2024/05/03 10:00:00 A-P 14" }
+                                      << QStringList { "最初の記録日付" + Ideo + "2024/05/01(水)",
+                                             "A-Pの記録回数" + Ideo + "   2回", "Q-Zの記録回数" + Ideo + "   1回",
+                                             "A-Zの記録回数" + Ideo + "   0回" };
+    QTest::newRow("best time on two days shows the earlier")
+        << QStringList { "2024/05/03 08:00:00 A-Z 20", "2024/04/28 09:00:00 A-Z 25", "2024/05/01 21:00:00 A-Z 20",
+               "2024/05/02 07:00:00 A-Z 31" }
+        << QStringList { "最初の記録日付" + Ideo + "2024/04/28(日)", "A-Pの記録回数" + Ideo + "   0回",
+               "Q-Zの記録回数" + Ideo + "   0回", "A-Zの記録回数" + Ideo + "   4回",
+               "A-Zの最短記録" + Ideo + " 20秒 2024/05/01(水)" };
+    QTest::newRow("four-digit best time cut")
+        << QStringList { "2023/12/31 23:00:00 A-Z 1234" }
+        << QStringList { "最初の記録日付" + Ideo + "2023/12/31(日)", "A-Pの記録回数" + Ideo + "   0回",
+               "Q-Zの記録回数" + Ideo + "   0回", "A-Zの記録回数" + Ideo + "   1回",
+               "A-Zの最短記録" + Ideo + "123秒 2023/12/31(日)" };
+}
+
+void TestFrmRecord::summary()
+{
+    QFETCH(QStringList, runs);
+    QFETCH(QStringList, lines);
+    for (const QString& run : runs) {
+        const QStringList f = run.split(u' ');
+        addRun(f[0], f[1], f[2], f[3].toInt());
+    }
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))), lines);
+}
+
+void TestFrmRecord::fiveDigitCount()
+{
+    QString error;
+    SQLite3NonQuery(QStringLiteral("insert into t_learn\r\n"
+                                   "with recursive n(i) as (select 1 union all select i + 1 from n where i < 12345)\r\n"
+                                   "select '2024/01/15', '10:00:00', 'Q-Z', 40 from n"),
+        error);
+    QCOMPARE(error, QString());
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QCOMPARE(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))->item(2)->text(),
+        "Q-Zの記録回数" + Ideo + "1234回");
+}
+
+void TestFrmRecord::weekButtons_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("days");
+
+    QTest::newRow("< at 1 keeps 1") << "1"
+                                    << "cmdInc_0"
+                                    << "1" << 7;
+    QTest::newRow("> at 1 gives 2") << "1"
+                                    << "cmdInc_1"
+                                    << "2" << 14;
+    QTest::newRow("< from 3") << "3"
+                              << "cmdInc_0"
+                              << "2" << 14;
+    QTest::newRow("> drops leading zeros") << "007"
+                                           << "cmdInc_1"
+                                           << "8" << 56;
+    QTest::newRow("< at 0 lists no day") << "0"
+                                         << "cmdInc_0"
+                                         << "0" << 0;
+    QTest::newRow("fraction left and read") << "1.5"
+                                            << "cmdInc_1"
+                                            << "1.5" << 11;
+    QTest::newRow("negative left, no day") << "-2"
+                                           << "cmdInc_0"
+                                           << "-2" << 0;
+    QTest::newRow("empty") << ""
+                           << "cmdInc_1"
+                           << "" << 0;
+    QTest::newRow("letters") << "abc"
+                             << "cmdInc_0"
+                             << "abc" << 0;
+    QTest::newRow("full-width digits") << "１２"
+                                       << "cmdInc_1"
+                                       << "１２" << 0;
+    QTest::newRow("> stops at the bound") << "5200"
+                                          << "cmdInc_1"
+                                          << "5200" << 36400;
+    QTest::newRow("typed beyond the bound") << "99999.5"
+                                            << "cmdInc_1"
+                                            << "99999.5" << 36400;
+}
+
+void TestFrmRecord::weekButtons()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, shown);
+    QFETCH(int, days);
+
+    addRun(QStringLiteral("2024/05/07"), QStringLiteral("09:00:00"), QStringLiteral("A-Z"), 25);
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
+    auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
+    auto* lstSummary = window.findChild<QListWidget*>(QStringLiteral("lstSummary"));
+    week->setText(typed);
+    // Typing alone refills nothing.
+    QCOMPARE(lstRecord->count(), 8);
+
+    lstSummary->clear();
+    QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(week->text(), shown);
+
+    QStringList expected = headingsFrom(Tuesday.date(), days);
+    if (days > 0)
+        expected.insert(1, Pad + QStringLiteral("09:00:00 A-Z  25秒"));
+    QCOMPARE(items(lstRecord), expected);
+    QCOMPARE(lstSummary->count(), 5);
+    QCOMPARE(clock.waitCursorSeen, QList<bool>({ true, true }));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestFrmRecord::headingsAcrossBoundaries_data()
+{
+    QTest::addColumn<QDateTime>("today");
+    QTest::addColumn<QStringList>("headings");
+
+    QTest::newRow("leap day, just before midnight")
+        << QDateTime(QDate(2024, 3, 2), QTime(23, 59, 59))
+        << QStringList { "2024/03/02(土)", "2024/03/01(金)", "2024/02/29(木)", "2024/02/28(水)", "2024/02/27(火)",
+               "2024/02/26(月)", "2024/02/25(日)" };
+    QTest::newRow("common year, at midnight")
+        << QDateTime(QDate(2023, 3, 3), QTime(0, 0, 0))
+        << QStringList { "2023/03/03(金)", "2023/03/02(木)", "2023/03/01(水)", "2023/02/28(火)", "2023/02/27(月)",
+               "2023/02/26(日)", "2023/02/25(土)" };
+    QTest::newRow("year boundary") << QDateTime(QDate(2025, 1, 3), QTime(12, 0, 0))
+                                   << QStringList { "2025/01/03(金)", "2025/01/02(木)", "2025/01/01(水)",
+                                          "2024/12/31(火)", "2024/12/30(月)", "2024/12/29(日)", "2024/12/28(土)" };
+}
+
+void TestFrmRecord::headingsAcrossBoundaries()
+{
+    QFETCH(QDateTime, today);
+    QFETCH(QStringList, headings);
+
+    // A run on the third day listed shows under that day's heading.
+    const QString thirdDay = headings[2].left(10);
+    addRun(thirdDay, QStringLiteral("07:00:00"), QStringLiteral("A-P"), 9);
+    FixedClock clock(today);
+    frmRecord window(clock);
+    window.show();
+    QStringList expected = headings;
+    expected.insert(3, Pad + QStringLiteral("07:00:00 A-P   9秒"));
+    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))), expected);
+    QCOMPARE(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))->item(0)->text(),
+        "最初の記録日付" + Ideo + headings[2]);
+}
+
+// Opened modally as the practice window opens it: the close button ends the modal loop, and a new
+// window starts again at one week.
+void TestFrmRecord::closeAndReopen()
+{
+    FixedClock clock(Tuesday);
+    for (int opening = 0; opening < 2; ++opening) {
+        frmRecord window(clock);
+        int daysAtOpening = -1;
+        int daysAfterTwoClicks = -1;
+        QString weekAtOpening;
+        // No check may return early in here: the close button must be clicked or exec never returns.
+        QTimer::singleShot(0, &window, [&] {
+            auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
+            daysAtOpening = lstRecord->count();
+            weekAtOpening = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->text();
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
+            daysAfterTwoClicks = lstRecord->count();
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+        });
+        window.exec();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(daysAtOpening, 7);
+        QCOMPARE(weekAtOpening, QStringLiteral("1"));
+        QCOMPARE(daysAfterTwoClicks, 21);
+    }
+}
+
+QTEST_MAIN(TestFrmRecord)
+#include "tst_frmrecord.moc"
