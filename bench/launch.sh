@@ -43,5 +43,5 @@ done
 for name in keyflow minimal; do
     ms=$(cut -d' ' -f1 "$prefix/$name.txt" | median)
     kib=$(cut -d' ' -f2 "$prefix/$name.txt" | median)
-    printf '%-8s median launch-to-map %6s ms   median RSS %6.1f MiB   (%s runs)\n' "$name" "$ms" "$(echo "$kib / 1024" | bc -l)" "$runs"
+    printf "%-8s median launch-to-map %6s ms   median RSS %6.1f MiB   (%s runs)\n" "$name" "$ms" "$(awk -v k="$kib" "BEGIN {print k / 1024}")" "$runs"
 done

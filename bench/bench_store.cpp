@@ -1,0 +1,187 @@
+// The record store on a long history: bench_store [runs, default 100000].
+//
+// Fills a copy of the shipped database with the runs spread evenly over ten years, in the order
+// they would have been typed, and a second copy with only the first 1 000 of them. Times the
+// questions of the records window on both and the storing of one more run, and checks the figures
+// against the targets. Exit status 1 when a target is missed.
+
+#include "recordstore.h"
+#include "sqliteaccess.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace keyflow;
+
+namespace {
+
+constexpr int Days = 3650;
+const QDate FirstDay(2015, 1, 1);
+const QString Targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
+
+struct Run {
+    QDateTime moment;
+    QString target;
+    qint32 seconds;
+};
+
+// Deterministic runs: day by day, spread over the hours of practice, with plausible times.
+std::vector<Run> MakeRuns(int count)
+{
+    std::vector<Run> runs;
+    runs.reserve(static_cast<size_t>(count));
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int day = 0; day < Days; ++day) {
+        const qint64 from = static_cast<qint64>(day) * count / Days;
+        const qint64 to = static_cast<qint64>(day + 1) * count / Days;
+        const qint64 onDay = to - from;
+        for (qint64 j = 0; j < onDay; ++j) {
+            const int secondOfDay = 8 * 3600 + static_cast<int>(j * 14 * 3600 / onDay) + static_cast<int>(next(60));
+            const QString& target = Targets[(from + j) % 3];
+            const qint32 seconds
+                = target == Targets[2] ? 12 + static_cast<qint32>(next(50)) : 5 + static_cast<qint32>(next(20));
+            runs.push_back({ QDateTime(FirstDay.addDays(day), QTime(0, 0).addSecs(secondOfDay)), target, seconds });
+        }
+    }
+    return runs;
+}
+
+bool Exec(const QString& sql)
+{
+    QString error;
+    SQLite3NonQuery(sql, error);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return error.isEmpty();
+}
+
+bool Fill(const QString& path, const std::vector<Run>& runs, size_t count)
+{
+    OpenPracticeDb(path);
+    if (!Exec(QStringLiteral("begin")))
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        AddPracticeRecord(runs[i].moment, runs[i].target, runs[i].seconds);
+    return Exec(QStringLiteral("commit"));
+}
+
+// Microseconds per call: the best of five rounds, each the mean over `calls` calls.
+double Measure(int calls, const std::function<void(int)>& call)
+{
+    for (int i = 0; i < std::min(calls, 50); ++i)
+        call(i);
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < calls; ++i)
+            call(i);
+        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1000.0 / calls);
+    }
+    return best;
+}
+
+QString DayText(int day)
+{
+    return FirstDay.addDays(day).toString(u"yyyy/MM/dd");
+}
+
+int g_missed = 0;
+
+void Report(const char* what, double micros, double targetMicros)
+{
+    const bool met = targetMicros <= 0 || micros <= targetMicros;
+    if (!met)
+        ++g_missed;
+    if (targetMicros > 0)
+        std::printf("%-44s %10.1f us   target %7.0f us  %s\n", what, micros, targetMicros, met ? "ok" : "MISSED");
+    else
+        std::printf("%-44s %10.1f us\n", what, micros);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1000, QByteArray(argv[1]).toInt()) : 100000;
+    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0) {
+        std::fprintf(stderr, "bench_store: cannot load %s/bin/libsqlite3.so.0\n", KEYFLOW_STAGE_DIR);
+        return 2;
+    }
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.sqlite3"));
+    const QString small = dir.filePath(QStringLiteral("small.sqlite3"));
+    const QString shipped = QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3");
+    if (!dir.isValid() || !QFile::copy(shipped, big) || !QFile::copy(shipped, small)) {
+        std::fprintf(stderr, "bench_store: cannot copy %s\n", qPrintable(shipped));
+        return 2;
+    }
+    QFile::setPermissions(big, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(small, QFile::ReadOwner | QFile::WriteOwner);
+
+    const std::vector<Run> runs = MakeRuns(count);
+    QElapsedTimer fillTimer;
+    fillTimer.start();
+    if (!Fill(big, runs, runs.size()) || !Fill(small, runs, 1000))
+        return 2;
+    std::printf("filled %d runs over %d days (and a copy with the first 1000) in %.1f s\n", count, Days,
+        static_cast<double>(fillTimer.elapsed()) / 1000.0);
+
+    // The days that both databases hold whole, so that the day query returns the same rows in each.
+    const int sharedDays = static_cast<int>(static_cast<qint64>(1000) * Days / count);
+    QStringList dayTexts;
+    for (int day = 0; day < Days; ++day)
+        dayTexts.append(DayText(day));
+    QStringList rows;
+    const auto dayQuery = [&](int i) { GetDayRecords(dayTexts[i % sharedDays], rows); };
+
+    OpenPracticeDb(small);
+    const double daySmall = Measure(2000, dayQuery);
+    OpenPracticeDb(big);
+    const double dayBig = Measure(2000, dayQuery);
+    const double dayAnywhere = Measure(2000, [&](int i) { GetDayRecords(dayTexts[(i * 7919) % Days], rows); });
+    GetDayRecords(DayText(0), rows);
+    const qsizetype runsOnDay = rows.size() - 1;
+
+    const QString best = GetBestAZSeconds();
+    std::printf("\nat %d runs (%lld runs on a measured day; best A-Z time %s s on %s)\n", count,
+        static_cast<long long>(runsOnDay), qPrintable(best), qPrintable(GetBestAZDate(best)));
+    Report("GetDayRecords, one day (days of the 1000)", dayBig, 200);
+    Report("GetDayRecords, one day (any day)", dayAnywhere, 200);
+    Report("GetFirstRecordDate", Measure(2000, [](int) { GetFirstRecordDate(); }), 200);
+    for (const QString& target : Targets) {
+        const QByteArray what = QStringLiteral("CountTargetRecords(%1)").arg(target).toUtf8();
+        Report(what.constData(), Measure(50, [&](int) { CountTargetRecords(target); }), 5000);
+    }
+    Report("GetBestAZSeconds", Measure(2000, [](int) { GetBestAZSeconds(); }), 200);
+    Report("GetBestAZDate", Measure(2000, [&](int) { GetBestAZDate(best); }), 200);
+
+    // Each run is its own transaction, synced to the disk, as the practice window stores it.
+    const QDateTime later(FirstDay.addDays(Days), QTime(12, 0));
+    Report("AddPracticeRecord (one run, its own commit)",
+        Measure(40, [&](int i) { AddPracticeRecord(later.addSecs(i), Targets[2], 30); }), 0);
+
+    const double ratio = dayBig / daySmall;
+    std::printf("\nday query at 1000 runs %.1f us, at %d runs %.1f us: ratio %.2f (target at most 2)  %s\n", daySmall,
+        count, dayBig, ratio, ratio <= 2.0 ? "ok" : "MISSED");
+    if (ratio > 2.0)
+        ++g_missed;
+    ClosePracticeDb();
+    return g_missed == 0 ? 0 : 1;
+}

@@ -1,0 +1,154 @@
+// A child process for the paths of the record store that end the program, and for the processes
+// that share a database with a test: it holds locks, writes runs until it is killed, and gives up
+// root so that a file it may not write stays unwritten.
+//
+//   storechild_store load <folder>
+//   storechild_store open [--as-nobody] <db>
+//   storechild_store add [--as-nobody] <db> <target> <seconds>
+//   storechild_store lock <db> <milliseconds>
+//   storechild_store fill <db> <count>
+//   storechild_store question <db> first|count-<target>|best|bestdate-<seconds>|day-<ymd>
+//   storechild_store resultvalue <element 0> <element 1> <column>
+
+#include "messages.h"
+#include "recordstore.h"
+#include "sqliteaccess.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QThread>
+#include <QTime>
+
+#include <cstdio>
+#include <grp.h>
+#include <unistd.h>
+
+using namespace keyflow;
+
+namespace {
+
+// Records that a box was shown, and with which title; MessageAndEnd writes the text to stderr.
+class NonBlockingMessages final : public MessageService {
+public:
+    void show(QWidget*, const QString&, const QString& title) override
+    {
+        std::printf("box[%s]\n", title.toUtf8().constData());
+        std::fflush(stdout);
+    }
+};
+
+void Say(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Root writes through any file mode; the unprivileged user does not.
+bool DropRoot()
+{
+    if (::geteuid() != 0)
+        return true;
+    const gid_t nogroup = 65534;
+    const uid_t nobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nogroup) == 0 && ::setuid(nobody) == 0 && ::getuid() == nobody;
+}
+
+QDateTime RunMoment()
+{
+    return QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3));
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "storechild_store: bad arguments\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    static NonBlockingMessages messages;
+    setMessageService(&messages);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return Usage();
+    const QString mode = args.takeFirst();
+    const bool asNobody = args.removeAll(QStringLiteral("--as-nobody")) > 0;
+
+    if (mode == u"load") {
+        if (args.size() != 1)
+            return Usage();
+        Say(QString::number(LoadSqliteLibraries(args[0])));
+        return 0;
+    }
+    if (mode == u"resultvalue") {
+        if (args.size() != 3)
+            return Usage();
+        Say(GetResultValue({ args[0], args[1] }, 1, args[2]));
+        return 0;
+    }
+
+    if (args.isEmpty())
+        return Usage();
+    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0) {
+        Say(QStringLiteral("no library"));
+        return 3;
+    }
+    if (asNobody && !DropRoot()) {
+        Say(QStringLiteral("cannot drop root"));
+        return 77; // the test skips: it cannot make the file unwritable
+    }
+    OpenPracticeDb(args[0]);
+    Say(QStringLiteral("opened"));
+
+    if (mode == u"open")
+        return 0;
+    if (mode == u"add" && args.size() == 3) {
+        AddPracticeRecord(RunMoment(), args[1], args[2].toInt());
+        Say(QStringLiteral("stored"));
+        return 0;
+    }
+    if (mode == u"lock" && args.size() == 2) {
+        QString error;
+        SQLite3NonQuery(QStringLiteral("begin exclusive"), error);
+        if (!error.isEmpty())
+            return 4;
+        Say(QStringLiteral("locked"));
+        QThread::msleep(args[1].toULong());
+        SQLite3NonQuery(QStringLiteral("commit"), error);
+        return error.isEmpty() ? 0 : 4;
+    }
+    if (mode == u"fill" && args.size() == 2) {
+        static const QString targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
+        const int count = args[1].toInt();
+        for (int i = 0; i < count; ++i) {
+            AddPracticeRecord(RunMoment().addSecs(i), targets[i % 3], i % 100);
+            Say(QString::number(i + 1));
+        }
+        return 0;
+    }
+    if (mode == u"question" && args.size() == 2) {
+        const QString question = args[1];
+        if (question == u"first")
+            Say(GetFirstRecordDate());
+        else if (question.startsWith(u"count-"))
+            Say(CountTargetRecords(question.mid(6)));
+        else if (question == u"best")
+            Say(GetBestAZSeconds());
+        else if (question.startsWith(u"bestdate-"))
+            Say(GetBestAZDate(question.mid(9)));
+        else if (question.startsWith(u"day-")) {
+            QStringList rows;
+            GetDayRecords(question.mid(4), rows);
+            Say(rows.join(u'\n'));
+        } else
+            return Usage();
+        return 0;
+    }
+    return Usage();
+}

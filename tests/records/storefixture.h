@@ -1,0 +1,118 @@
+#pragma once
+
+// Real database files in a temporary folder, and the child process that runs the ending paths.
+
+#include "sqliteaccess.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace keyflow::test {
+
+inline const QString StageBin = QStringLiteral(KEYFLOW_STAGE_DIR "/bin");
+inline const QString ShippedDb = QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3");
+inline const QString StoreChild = QStringLiteral(KEYFLOW_STORE_CHILD);
+
+// The exit status storechild_store gives when it cannot give up root.
+inline constexpr int ChildCannotDropRoot = 77;
+
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A copy of the database that the build ships, writable by its owner.
+inline QString CopyShippedDb(const QTemporaryDir& dir, const QString& name = QStringLiteral("kf.sqlite3"))
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(ShippedDb, path))
+        return QString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+// Runs statements that must succeed on the open connection.
+inline bool Exec(const QStringList& statements)
+{
+    for (const QString& sql : statements) {
+        QString error;
+        SQLite3NonQuery(sql, error);
+        if (!error.isEmpty()) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+inline QStringList Query(const QString& sql)
+{
+    QStringList rows;
+    QString error;
+    if (!SQLite3Query(sql, rows, error))
+        qWarning("%s", qPrintable(error));
+    return rows;
+}
+
+struct ChildResult {
+    int exitCode = -1;
+    bool crashed = true;
+    QString out;
+    QString err;
+};
+
+inline ChildResult Finish(QProcess& child, int timeoutMs = 30000)
+{
+    ChildResult result;
+    if (child.error() == QProcess::FailedToStart)
+        return result;
+    if (child.state() != QProcess::NotRunning && !child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+        return result;
+    }
+    result.exitCode = child.exitCode();
+    result.crashed = child.exitStatus() != QProcess::NormalExit;
+    result.out = QString::fromUtf8(child.readAllStandardOutput());
+    result.err = QString::fromUtf8(child.readAllStandardError());
+    return result;
+}
+
+inline ChildResult RunChild(const QStringList& arguments, const QString& program = StoreChild)
+{
+    QProcess child;
+    child.start(program, arguments);
+    return Finish(child);
+}
+
+// Waits until the child has written the line, keeping what it wrote.
+inline bool WaitForLine(QProcess& child, const QByteArray& line, QByteArray& seen, int timeoutMs = 10000)
+{
+    while (!('\n' + seen).contains('\n' + line + '\n')) {
+        if (!child.waitForReadyRead(timeoutMs))
+            return false;
+        seen += child.readAllStandardOutput();
+    }
+    return true;
+}
+
+// What the ending paths leave behind: the box text on stderr after the title, and status 1.
+inline QString EndedWith(const QString& text)
+{
+    return QStringLiteral("Keyflow: ") + text + u'\n';
+}
+
+} // namespace keyflow::test
