@@ -97,6 +97,8 @@ namespace {
         widget->setPalette(palette);
     }
 
+    // A key cap with a bar for the home-position mark, drawn without text so that no font is
+    // loaded for it.
     QIcon makeIcon()
     {
         QIcon icon;
@@ -105,15 +107,14 @@ namespace {
             pixmap.fill(Qt::transparent);
             QPainter painter(&pixmap);
             painter.setRenderHint(QPainter::Antialiasing);
+            const qreal unit = size / 16.0;
+            painter.setPen(QPen(QColor(64, 64, 64), unit));
             painter.setBrush(QColor(240, 240, 240));
-            painter.setPen(QPen(QColor(64, 64, 64), size / 16.0));
-            painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), size / 6.0, size / 6.0);
-            painter.setPen(QColor(32, 32, 32));
-            QFont font = painter.font();
-            font.setBold(true);
-            font.setPixelSize(size * 3 / 4);
-            painter.setFont(font);
-            painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("K"));
+            painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), 3 * unit, 3 * unit);
+            painter.setBrush(QColor(255, 255, 255));
+            painter.drawRoundedRect(QRectF(3 * unit, 2.5 * unit, 10 * unit, 9 * unit), 1.5 * unit, 1.5 * unit);
+            painter.setPen(QPen(QColor(32, 32, 32), 1.5 * unit, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(6 * unit, 13.5 * unit), QPointF(10 * unit, 13.5 * unit));
             painter.end();
             icon.addPixmap(pixmap);
         }

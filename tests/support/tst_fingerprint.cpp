@@ -17,6 +17,8 @@ private slots:
     void oneByteChangeAltersIt();
     void unreadablePaths_data();
     void unreadablePaths();
+    void agreesWithStepByStepSums_data();
+    void agreesWithStepByStepSums();
 
 private:
     QString writeFile(const QByteArray& bytes);
@@ -101,6 +103,47 @@ void TestFingerprint::unreadablePaths()
     QCOMPARE(FileFingerprint(m_dir.filePath(relative), &error), QString());
     QVERIFY(!error.isEmpty());
     QCOMPARE(FileFingerprint(m_dir.filePath(relative)), QString());
+}
+
+// The sums computed the slow way: each addition followed by one subtraction when the running sum
+// reaches the modulus.
+static QString stepByStep(const QByteArray& bytes)
+{
+    qint32 plain = 0;
+    qint32 weighted = 0;
+    for (qsizetype p = 0; p < bytes.size(); ++p) {
+        const qint32 value = static_cast<unsigned char>(bytes[p]);
+        plain += value;
+        if (plain >= FingerprintModulus)
+            plain -= FingerprintModulus;
+        weighted += value * FingerprintWeights[p % 3];
+        if (weighted >= FingerprintModulus)
+            weighted -= FingerprintModulus;
+    }
+    const auto group = [](qint64 v) { return (QStringLiteral("000") + QString::number(v, 16).toUpper()).right(4); };
+    return group(bytes.size()) + u'-' + group(plain) + u'-' + group(weighted);
+}
+
+void TestFingerprint::agreesWithStepByStepSums_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray random(300001, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char& c : random) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    QTest::newRow("one byte") << QByteArray(1, '\xff');
+    QTest::newRow("two bytes") << QByteArray("\xff\xfe", 2);
+    QTest::newRow("all 0xFF, 1 MB") << QByteArray(1 << 20, '\xff');
+    QTest::newRow("random, length not a multiple of three") << random;
+    QTest::newRow("random, one byte shorter") << random.chopped(1);
+}
+
+void TestFingerprint::agreesWithStepByStepSums()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(FingerprintOf(bytes), stepByStep(bytes));
 }
 
 QTEST_GUILESS_MAIN(TestFingerprint)
