@@ -85,7 +85,8 @@ int main(int argc, char** argv)
     QApplication::setActiveWindow(&window);
     QApplication::processEvents();
 
-    const int Pairs = qEnvironmentVariableIntValue("BENCH_PAIRS") > 0 ? qEnvironmentVariableIntValue("BENCH_PAIRS") : 26000;
+    const int Pairs
+        = qEnvironmentVariableIntValue("BENCH_PAIRS") > 0 ? qEnvironmentVariableIntValue("BENCH_PAIRS") : 26000;
     QElapsedTimer timer;
 
     // Keys while choosing: the press animation only.
@@ -156,7 +157,8 @@ int main(int argc, char** argv)
 
     std::printf(
         "key handling while choosing : %8.2f us per key event (%d presses and releases)\n", choosingUs, 2 * Pairs);
-    std::printf("key handling in A-Z drills  : %8.2f us per key event judged (%d events)\n", typingUs, 2 * Pairs - Pairs / 26);
+    std::printf(
+        "key handling in A-Z drills  : %8.2f us per key event judged (%d events)\n", typingUs, 2 * Pairs - Pairs / 26);
     std::printf("completing press of Z       : %8.2f us each, storing the run included (%d drills)\n", completingUs,
         Pairs / 26);
     std::printf("posted press to paint       : median %.2f ms, worst %.2f ms (200 presses)\n", median(paintMs),

@@ -5,7 +5,7 @@
 namespace keyflow {
 
 struct RuntimeFile {
-    const char* fileName;    // looked for in the program folder
+    const char* fileName; // looked for in the program folder
     const char* messageName; // how messages name it (lower case)
     const char* fingerprint; // the fingerprint of the file the build delivers
 };
