@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the project's checks over every source of the program.
 #   scripts/tidy.sh <build-dir with compile_commands.json>
-set -euo pipefail
+set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 mapfile -t sources < <(git ls-files 'main.cpp' 'app/*.cpp' 'records/*.cpp' 'support/*.cpp' 'tools/*.cpp')
+log="$(mktemp)"
 # xargs exits non-zero when any run reports a finding.
-printf '%s\0' "${sources[@]}" | xargs -0 -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>&1 \
-    | grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated' ; exit "${PIPESTATUS[1]}"
+printf '%s\0' "${sources[@]}" | xargs -0 -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet >"$log" 2>&1
+status=$?
+grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated' "$log" || true
+rm -f "$log"
+exit "$status"
