@@ -36,11 +36,14 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[
 
 : >"$prefix/keyflow.txt"
 : >"$prefix/minimal.txt"
+: >"$prefix/japanese.txt"
 for _ in $(seq "$runs"); do
     measure 'Keyflow\.exe' "$prefix/bin/keyflow" >>"$prefix/keyflow.txt"
     measure 'minimal window' "$build/bench/bench_minimal_window" >>"$prefix/minimal.txt"
+    measure 'minimal window' "$build/bench/bench_minimal_window" --japanese >>"$prefix/japanese.txt"
 done
-for name in keyflow minimal; do
+# "japanese" is the bare window with the practice window's Japanese texts and fonts.
+for name in keyflow minimal japanese; do
     ms=$(cut -d' ' -f1 "$prefix/$name.txt" | median)
     kib=$(cut -d' ' -f2 "$prefix/$name.txt" | median)
     printf "%-8s median launch-to-map %6s ms   median RSS %6.1f MiB   (%s runs)\n" "$name" "$ms" "$(awk -v k="$kib" "BEGIN {print k / 1024}")" "$runs"

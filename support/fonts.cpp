@@ -24,9 +24,10 @@ namespace {
 QString FontFamily(FontRole role)
 {
     const QStringList wanted = candidates(role);
-    const QStringList installed = QFontDatabase::families();
     for (const QString& family : wanted) {
-        if (installed.contains(family, Qt::CaseInsensitive))
+        // Asking for one family's styles looks up that family alone; listing every family would
+        // read the details of all installed fonts first.
+        if (!QFontDatabase::styles(family).isEmpty())
             return family;
     }
     // Nothing of the list is installed: let the font matcher pick the nearest family.
