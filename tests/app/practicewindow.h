@@ -42,6 +42,15 @@ public:
         return true;
     }
 
+    // A clean start for each test: no stored run, no cue played, no message shown.
+    void reset()
+    {
+        clearRuns();
+        cues.played.clear();
+        messages.texts.clear();
+        messages.titles.clear();
+    }
+
     void clearRuns()
     {
         QString error;

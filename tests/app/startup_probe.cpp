@@ -5,6 +5,7 @@
 //   keyflow_probe --stay     start and keep running
 //   keyflow_probe --query    start, then ask the database for the first record date, then end
 //   keyflow_probe --open-only   only load SQLite and open the database, as start-up does last
+#include "childmessages.h"
 #include "clock.h"
 #include "cueplayer.h"
 #include "frmkf.h"
@@ -18,19 +19,10 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-class SilentMessages final : public keyflow::MessageService {
-public:
-    void show(QWidget*, const QString&, const QString&) override { }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     const char* mode = argc > 1 ? argv[1] : "";
-    static SilentMessages messages;
+    static keyflow::test::NonBlockingMessages messages;
     if (std::strcmp(mode, "--open-only") == 0) {
         QApplication app(argc, argv);
         keyflow::setMessageService(&messages);

@@ -27,11 +27,7 @@ private slots:
         QVERIFY(f.openDatabase());
     }
 
-    void init()
-    {
-        f.clearRuns();
-        f.cues.played.clear();
-    }
+    void init() { f.reset(); }
 
     void startState()
     {

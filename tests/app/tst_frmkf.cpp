@@ -54,13 +54,7 @@ private slots:
         QVERIFY(f.openDatabase());
     }
 
-    void init()
-    {
-        f.clearRuns();
-        f.cues.played.clear();
-        f.messages.texts.clear();
-        f.messages.titles.clear();
-    }
+    void init() { f.reset(); }
 
     void firstActivation()
     {

@@ -3,6 +3,7 @@
 //   recordlineschild_window <element 0> <element 1>
 // prints the run line of the row when there is one.
 
+#include "childmessages.h"
 #include "messages.h"
 #include "recordlines.h"
 
@@ -13,24 +14,10 @@
 
 using namespace keyflow;
 
-namespace {
-
-// MessageAndEnd writes the text to stderr itself; the box only has to say that it was shown.
-class NonBlockingMessages final : public MessageService {
-public:
-    void show(QWidget*, const QString&, const QString& title) override
-    {
-        std::printf("box[%s]\n", title.toUtf8().constData());
-        std::fflush(stdout);
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    NonBlockingMessages messages;
+    keyflow::test::NonBlockingMessages messages;
     setMessageService(&messages);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3)

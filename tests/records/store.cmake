@@ -3,6 +3,7 @@
 # The child process for the paths that end the program and for sharing a database with a test.
 add_executable(storechild_store storechild_store.cpp)
 target_link_libraries(storechild_store PRIVATE keyflow_records)
+target_include_directories(storechild_store PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 target_compile_definitions(storechild_store PRIVATE KEYFLOW_STAGE_DIR="${KEYFLOW_STAGE_DIR}")
 
 keyflow_add_test(NAME tst_sqliteaccess SOURCES tst_sqliteaccess.cpp storefixture.h LIBS keyflow_records)

@@ -10,6 +10,7 @@
 //   storechild_store question <db> first|count-<target>|best|bestdate-<seconds>|day-<ymd>
 //   storechild_store resultvalue <element 0> <element 1> <column>
 
+#include "childmessages.h"
 #include "messages.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
@@ -28,16 +29,6 @@
 using namespace keyflow;
 
 namespace {
-
-// Records that a box was shown, and with which title; MessageAndEnd writes the text to stderr.
-class NonBlockingMessages final : public MessageService {
-public:
-    void show(QWidget*, const QString&, const QString& title) override
-    {
-        std::printf("box[%s]\n", title.toUtf8().constData());
-        std::fflush(stdout);
-    }
-};
 
 void Say(const QString& line)
 {
@@ -71,7 +62,7 @@ int Usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    static NonBlockingMessages messages;
+    static keyflow::test::NonBlockingMessages messages;
     setMessageService(&messages);
 
     QStringList args = QCoreApplication::arguments().mid(1);

@@ -1,5 +1,6 @@
 add_executable(recordlineschild_window recordlineschild_window.cpp)
 target_link_libraries(recordlineschild_window PRIVATE keyflow_records)
+target_include_directories(recordlineschild_window PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 
 keyflow_add_test(NAME tst_recordlines SOURCES tst_recordlines.cpp LIBS keyflow_records)
 target_compile_definitions(tst_recordlines PRIVATE
