@@ -11,6 +11,18 @@ source "$here/xsession.sh"
 prefix="$(mktemp -d)"
 trap 'stop_x; rm -rf "$prefix"' EXIT
 failures=0
+# poll <seconds> <expected> <command...>: the command's output once it equals the expected text, or
+# its last output when the time is up.
+poll() {
+    local limit="$1" expected="$2" out
+    shift 2
+    for _ in $(seq $((limit * 10))); do
+        out="$("$@" 2>/dev/null)"
+        [[ "$out" == "$expected" ]] && break
+        sleep 0.1
+    done
+    echo "$out"
+}
 check() { # check <description> <actual> <expected>
     if [[ "$2" == "$3" ]]; then
         echo "PASS: $1"
@@ -27,8 +39,7 @@ start_x
 first=$!
 wid=$(wait_window 'Keyflow\.exe Ver2\.2\.3' 30) || { echo "FAIL: no practice window"; cat "$prefix/first.err"; exit 1; }
 check "window title" "$(xdotool getwindowname "$wid")" "青葉工房　タッチタイプ練習 Keyflow.exe Ver2.2.3"
-sleep 0.5
-check "outer size" "$(outer_size "$wid")" "1024x650"
+check "outer size" "$(poll 5 1024x650 outer_size "$wid")" "1024x650"
 
 # A second copy says so and ends with status 1; the first goes on.
 "$prefix/bin/keyflow" 2>"$prefix/second.err" &
@@ -45,8 +56,7 @@ xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool mousemove --window "$wid" 424 162 click 1
 sleep 0.3
 xdotool type --delay 60 abcdefghijklmnopqrstuvwxyz
-sleep 0.5
-check "stored runs" "$("$dbtool" count "$prefix/db/kf.sqlite3")" "1"
+check "stored runs" "$(poll 10 1 "$dbtool" count "$prefix/db/kf.sqlite3")" "1"
 check "stored target" "$("$dbtool" last "$prefix/db/kf.sqlite3" | cut -d' ' -f3)" "A-Z"
 if [[ -n "${KEYFLOW_SCREENSHOT:-}" ]]; then
     import -window root -crop 1024x650+128+0 "$KEYFLOW_SCREENSHOT"
@@ -64,7 +74,6 @@ sleep 0.5
 xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
 check "status after the close box" "$(wait_exit "$third" 10)" "0"
 
-echo "$((failures == 0 ? 1 : 0)) passed, $failures failed" >/dev/null
 if ((failures)); then
     echo "--- stderr of the program"
     cat "$prefix/first.err"
