@@ -102,7 +102,7 @@ int LastDayIndex(const QString& weekText)
         return -1;
     // Clamped before rounding, so that a huge number cannot overflow the conversion.
     const double last = std::clamp(weeks * 7 - 1, -1.0, double(MaxWeekNumber) * 7 - 1);
-    return WholeSeconds(last);
+    return RoundHalfEven(last);
 }
 
 QString SteppedWeekText(const QString& weekText, int index)

@@ -16,12 +16,12 @@ QDateTime SystemClock::now() const
     return QDateTime::currentDateTime();
 }
 
-int WholeSeconds(double seconds)
+int RoundHalfEven(double value)
 {
     // nearbyint honours the rounding mode, which is round-half-to-even unless someone changed it.
     const int saved = std::fegetround();
     std::fesetround(FE_TONEAREST);
-    const double r = std::nearbyint(seconds);
+    const double r = std::nearbyint(value);
     std::fesetround(saved);
     return static_cast<int>(r);
 }

@@ -20,7 +20,13 @@ public:
     QDateTime now() const override;
 };
 
-// A clock reading in whole seconds: the nearest whole number, a half going to the even neighbour.
-int WholeSeconds(double seconds);
+// The nearest whole number, a half going to the even neighbour.
+int RoundHalfEven(double value);
+
+// A clock reading in whole seconds.
+inline int WholeSeconds(double seconds)
+{
+    return RoundHalfEven(seconds);
+}
 
 } // namespace keyflow

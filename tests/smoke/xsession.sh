@@ -2,15 +2,17 @@
 # Under a bare X server no window ever becomes active, so a window manager is part of the set-up.
 
 start_x() {
-    local n
-    for n in $(seq 90 140); do
-        if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-            break
-        fi
-    done
-    export DISPLAY=":$n"
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and names it, so that parallel sessions never collide.
+    local numberfile
+    numberfile="$(mktemp)"
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$numberfile" 2>/dev/null &
     XVFB_PID=$!
+    for _ in $(seq 100); do
+        [[ -s "$numberfile" ]] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n 1 "$numberfile")"
+    rm -f "$numberfile"
     for _ in $(seq 100); do
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
