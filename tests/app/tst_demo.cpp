@@ -99,14 +99,21 @@ private slots:
     void resetStopsBeforeTheNextLetter()
     {
         auto w = f.makeWindow();
+        // The reset comes right after the third letter has been handled.
+        int ticks = 0;
+        connect(w->timer(), &QTimer::timeout, this, [&] {
+            if (++ticks == 3)
+                QTimer::singleShot(0, child<QPushButton>(w.get(), QStringLiteral("cmdCancel")), &QPushButton::click);
+        });
         startDemo(w.get(), 30);
-        QTRY_COMPARE_WITH_TIMEOUT(input(w.get())->text(), QStringLiteral("ABC"), 3000);
-        child<QPushButton>(w.get(), QStringLiteral("cmdCancel"))->click();
-        QVERIFY(!w->timer()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 3000);
+        QCOMPARE(ticks, 3);
         QCOMPARE(w->demoLetter(), 0);
         QTest::qWait(150);
+        QCOMPARE(ticks, 3);
         QVERIFY(input(w.get())->text().isEmpty());
         QCOMPARE(w->sessionMode(), QStringLiteral("選択"));
+        QCOMPARE(w->currentLetter(), 4);
     }
 
     void learnersOwnKeyAdvancesTheDemo()
@@ -128,11 +135,23 @@ private slots:
     void drillStartedAfterZSurvivesTheStoppingTick()
     {
         auto w = f.makeWindow();
+        // The learner starts Q to Z as soon as Z has completed the demonstration, before the
+        // stopping tick.
+        int ticks = 0;
+        bool stillRunning = false;
+        connect(w->timer(), &QTimer::timeout, this, [&] {
+            if (++ticks != 26)
+                return;
+            QTimer::singleShot(0, this, [&] {
+                QCOMPARE(w->sessionMode(), QStringLiteral("選択"));
+                stillRunning = w->timer()->isActive();
+                child<QPushButton>(w.get(), QStringLiteral("cmdQZ"))->click();
+            });
+        });
         startDemo(w.get(), 40);
-        QTRY_COMPARE_WITH_TIMEOUT(w->sessionMode(), QStringLiteral("選択"), 5000);
-        QVERIFY(w->timer()->isActive()); // the stopping tick is still to come
-        child<QPushButton>(w.get(), QStringLiteral("cmdQZ"))->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 5000);
+        QVERIFY(stillRunning); // the stopping tick came after the drill's start
+        QCOMPARE(ticks, 27);
         QCOMPARE(w->sessionMode(), QStringLiteral("タイプ"));
         QVERIFY(letterKey(w.get(), 'Q')->font().bold());
         typeLetters(w.get(), "QRSTUVWXYZ");
