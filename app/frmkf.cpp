@@ -357,12 +357,7 @@ void frmKF::SetUpFrame()
     NormalKeyColor = White;
     TargetKeyColor = White;
     setFixedSize(OuterSize);
-    // Centred horizontally at the top of the screen; a screen narrower than the window leaves
-    // the window's left edge off the screen by half the difference.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + static_cast<int>((area.width() - OuterSize.width()) * 0.5f), area.y());
-    }
+    moveToTopCentre();
     if (!m_keyPreview) {
         m_keyPreview = new KeyPreview(
             this, [this](int key) { KeyDown(key); }, [this](int key) { KeyUp(key); });
@@ -398,18 +393,25 @@ void frmKF::showEvent(QShowEvent* event)
     }
 }
 
+void frmKF::moveToTopCentre()
+{
+    // A screen narrower than the window leaves its left edge off the screen by half the difference.
+    const QScreen* screen = isVisible() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.x() + static_cast<int>((area.width() - OuterSize.width()) * 0.5f), area.y());
+}
+
 void frmKF::fitOuterFrame()
 {
     const QSize frame = frameGeometry().size() - size();
-    if (frame.isEmpty() || frame == QSize(0, 0))
+    if (frame == QSize(0, 0) || frame.width() < 0 || frame.height() < 0)
         return;
     const QSize client = OuterSize - frame;
     if (client != size())
         setFixedSize(client);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + static_cast<int>((area.width() - OuterSize.width()) * 0.5f), area.y());
-    }
+    moveToTopCentre();
 }
 
 // ---- Activation and the guards of the letter boxes ----

@@ -80,6 +80,7 @@ private:
     void StoreFinishedRun(qint32 elapsedSeconds);
     void InjectKey(QEvent::Type type, int letter);
     void fitOuterFrame();
+    void moveToTopCentre();
 
     void setKeyBackground(int index, const QColor& color);
     void setKeyBold(int index, bool bold);
