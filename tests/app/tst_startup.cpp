@@ -164,6 +164,17 @@ private slots:
         QVERIFY(r.err.contains(QStringLiteral("DBファイルを閉じました")));
     }
 
+    void sqliteLibraryMissing()
+    {
+        // The verification finds it missing before anything tries to load it.
+        Fixture f;
+        QFile::remove(f.bin(QStringLiteral("libsqlite3.so.0")));
+        const auto r = f.run();
+        QCOMPARE(r.status, 1);
+        QVERIFY(!r.out.contains(QStringLiteral("started")));
+        QVERIFY2(r.err.contains(messageLine(QStringLiteral("libsqlite3.so.0が見つかりません"))), qPrintable(r.err));
+    }
+
     void sqliteLibraryThatDoesNotLoad()
     {
         Fixture f;
