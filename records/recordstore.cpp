@@ -1,6 +1,7 @@
 #include "recordstore.h"
 
 #include "messages.h"
+#include "modfunc.h"
 #include "sqliteaccess.h"
 
 #include <QLocale>
@@ -14,14 +15,7 @@ namespace {
     // The decimal text of a whole number, the only form the best time may take inside a statement.
     bool IsWholeNumberText(const QString& text)
     {
-        const qsizetype start = text.startsWith(u'-') ? 1 : 0;
-        if (text.size() == start)
-            return false;
-        for (qsizetype i = start; i < text.size(); ++i) {
-            if (text[i] < u'0' || text[i] > u'9')
-                return false;
-        }
-        return true;
+        return IsDigitsOnly(text.startsWith(u'-') ? text.mid(1) : text);
     }
 
     void RunQuery(const QString& sql, QStringList& rows)
