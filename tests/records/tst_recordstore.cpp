@@ -268,8 +268,8 @@ void tst_RecordStore::makedb()
         ClosePracticeDb();
         OpenPracticeDb(db);
         QCOMPARE(Query(QStringLiteral("select name from sqlite_schema order by name")),
-            QStringList({ QStringLiteral("name"), QStringLiteral("ix_t_learn_best"), QStringLiteral("ix_t_learn_day"),
-                QStringLiteral("t_learn") }));
+            QStringList({ QStringLiteral("name"), QStringLiteral("ix_t_key_day"), QStringLiteral("ix_t_learn_best"),
+                QStringLiteral("ix_t_learn_day"), QStringLiteral("t_key"), QStringLiteral("t_learn") }));
     } else {
         QVERIFY(tool.exitCode != 0);
         QVERIFY2(tool.err.startsWith(QStringLiteral("kf_makedb: ")), qPrintable(tool.err));

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace keyflow {
+
+// What the hands told the program about one letter of a typed drill.
+struct LetterStroke {
+    char letter = 'A'; // 'A' to 'Z'
+    int misses = 0; // wrong letter keys pressed while this letter was expected
+    int ms = -1; // milliseconds since the previous correct letter; -1 for the first letter of a drill
+};
+
+// One finished run as the practice window hands it to the record store: the row of t_learn, and
+// the letters that go with it.
+struct PracticeRun {
+    QDateTime moment; // when the last letter was typed
+    QString target; // "A-P", "Q-Z" or "A-Z"
+    qint32 seconds = 0;
+    QList<LetterStroke> letters;
+};
+
+} // namespace keyflow
