@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 prefix="${KEYFLOW_HOME:-$HOME/keyflow}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKEYFLOW_BUILD_TESTS=OFF
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKEYFLOW_BUILD_TESTS=OFF -DKEYFLOW_SANITIZE=OFF
 cmake --build build -j "$(nproc)"
 cmake --install build --prefix "$prefix"
 exec "$prefix/bin/keyflow"

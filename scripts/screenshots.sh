@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the practice window during an
 # A-Z drill with the finger guide shown, and the records window with three weeks of sample runs.
-#   scripts/screenshots.sh <build-dir>
+#   scripts/screenshots.sh [build-dir, by default the test build build-test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="$(cd "${1:-build}" && pwd)"
+build="$(cd "${1:-build-test}" && pwd)"
 source tests/smoke/xsession.sh
 
 prefix="$(mktemp -d)"
@@ -17,7 +17,7 @@ start_x
 pid=$!
 wid=$(wait_window 'Keyflow\.exe Ver2\.2\.3' 30)
 sleep 0.5
-xdotool windowactivate --sync "$wid"
+activate "$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool mousemove --window "$wid" 615 161 click 1   # the finger guide
 xdotool mousemove --window "$wid" 424 162 click 1   # the A-Z drill

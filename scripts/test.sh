@@ -12,16 +12,18 @@ echo "== formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
+# The test builds have folders of their own and set every option each time, so whatever the run
+# command left in build/ never changes what is tested; a stage that finds no test fails.
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYFLOW_BUILD_TESTS=ON -DKEYFLOW_SANITIZE=OFF
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== static analysis"
-scripts/tidy.sh build
+scripts/tidy.sh build-test
 
 echo "== sanitizers"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKEYFLOW_SANITIZE=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKEYFLOW_BUILD_TESTS=ON -DKEYFLOW_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE realwindow
+    ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -LE realwindow

@@ -44,17 +44,25 @@ check "outer size" "$(poll 5 1024x650 outer_size "$wid")" "1024x650"
 # A second copy says so and ends with status 1; the first goes on.
 "$prefix/bin/keyflow" 2>"$prefix/second.err" &
 second=$!
+# The box is answered with a real Return once it is active; a press that came before the box could take
+# it is repeated.
 if box=$(wait_window '^Keyflow$' 20); then
-    xdotool windowactivate --sync "$box" key --window "$box" Return 2>/dev/null
+    for _ in 1 2 3; do
+        press_in "$box" Return
+        wait_exit "$second" 5 && break
+    done
+else
+    wait_exit "$second" 10
 fi
-check "second copy's status" "$(wait_exit "$second" 10)" "1"
+check "second copy's status" "$EXIT_STATUS" "1"
 check "second copy's message" "$(grep -c 'このプログラムは多重起動できません。' "$prefix/second.err")" "1"
 check "first copy still runs" "$(kill -0 "$first" 2>/dev/null && echo yes)" "yes"
 
 # A whole A-Z drill typed with real key events is stored.
-xdotool windowactivate --sync "$wid" 2>/dev/null
+check "the practice window is active" "$(activate "$wid" && echo yes)" "yes"
 xdotool mousemove --window "$wid" 424 162 click 1
-sleep 0.3
+# The drill has started once the key of A turns white.
+check "the A key is marked" "$(poll 10 255,255,255 pixel "$wid" 120 390)" "255,255,255"
 xdotool type --delay 60 abcdefghijklmnopqrstuvwxyz
 check "stored runs" "$(poll 10 1 "$dbtool" count "$prefix/db/kf.sqlite3")" "1"
 check "stored target" "$("$dbtool" last "$prefix/db/kf.sqlite3" | cut -d' ' -f3)" "A-Z"
@@ -64,15 +72,16 @@ fi
 
 # The end button ends the program with status 0.
 xdotool mousemove --window "$wid" 954 14 click 1
-check "status after the end button" "$(wait_exit "$first" 10)" "0"
+wait_exit "$first" 10
+check "status after the end button" "$EXIT_STATUS" "0"
 
 # The close box does the same.
 "$prefix/bin/keyflow" 2>>"$prefix/first.err" &
 third=$!
 wid=$(wait_window 'Keyflow\.exe Ver2\.2\.3' 30)
-sleep 0.5
-xdotool windowactivate --sync "$wid" key --clearmodifiers alt+F4
-check "status after the close box" "$(wait_exit "$third" 10)" "0"
+press_in "$wid" alt+F4
+wait_exit "$third" 10
+check "status after the close box" "$EXIT_STATUS" "0"
 
 if ((failures)); then
     echo "--- stderr of the program"

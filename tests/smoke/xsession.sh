@@ -44,18 +44,40 @@ wait_window() {
     return 1
 }
 
-# wait_exit <pid> [seconds]: waits for the process and prints its exit status; 124 on time-out.
+# wait_exit <pid> [seconds]: waits for a child of the calling shell to end and sets EXIT_STATUS to
+# its status, or to 124 when it still runs at the limit. Call it in the shell that started the child,
+# never inside $(...): a subshell cannot reap the child, and bash then reports -1.
 wait_exit() {
     local pid="$1" limit="${2:-10}"
+    EXIT_STATUS=124
     for _ in $(seq $((limit * 10))); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            echo $?
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && return 1
+    wait "$pid"
+    EXIT_STATUS=$?
+    return 0
+}
+
+# activate <window id>: makes the window the active one through the window manager and waits until it
+# also holds the keyboard focus, so that real key events reach it. Fails after about five seconds.
+activate() {
+    local id="$1"
+    for _ in $(seq 50); do
+        xdotool windowactivate --sync "$id" >/dev/null 2>&1
+        if [[ "$(xdotool getactivewindow 2>/dev/null)" == "$id" && "$(xdotool getwindowfocus 2>/dev/null)" == "$id" ]]; then
             return 0
         fi
         sleep 0.1
     done
-    echo 124
+    return 1
+}
+
+# press_in <window id> <key>: a real key press and release in the window, once it is active and focused.
+press_in() {
+    activate "$1" || return 1
+    xdotool key --clearmodifiers "$2"
 }
 
 # outer_size <window id>: the size with the window manager's frame, "WxH".
@@ -71,4 +93,13 @@ outer_size() {
         h=$((h + t + b))
     fi
     echo "${w}x${h}"
+}
+
+# pixel <window id> <x> <y>: the colour of the screen at a point of the window's client area, as
+# "r,g,b" (0 to 255), read from a screenshot of the whole screen.
+pixel() {
+    local id="$1" x="$2" y="$3" X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    import -window root -crop "1x1+$((X + x))+$((Y + y))" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
 }
