@@ -11,7 +11,7 @@ source "$here/../tests/smoke/xsession.sh"
 prefix="$(mktemp -d)"
 trap 'stop_x; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-start_x
+start_x || exit 1
 
 # measure <title> <command...>: prints "milliseconds rss_kib" for one launch.
 measure() {

@@ -11,7 +11,7 @@ prefix="$(mktemp -d)"
 trap 'stop_x; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 "$build/tests/smoke/kf_dbtool" sample "$prefix/db/kf.sqlite3" "$(date +%Y/%m/%d)" 40
-start_x
+start_x || exit 1
 
 "$prefix/bin/keyflow" &
 pid=$!

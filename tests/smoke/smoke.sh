@@ -33,7 +33,7 @@ check() { # check <description> <actual> <expected>
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
-start_x
+start_x || { echo "FAIL: no X session"; exit 1; }
 
 "$prefix/bin/keyflow" 2>"$prefix/first.err" &
 first=$!

@@ -5,7 +5,9 @@ start_x() {
     # Xvfb picks a free display itself and names it, so that parallel sessions never collide.
     local numberfile
     numberfile="$(mktemp)"
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$numberfile" 2>/dev/null &
+    # -noreset: the server would otherwise reset when the probe below disconnects, and a client that
+    # connects during the reset, the window manager among them, is refused.
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$numberfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [[ -s "$numberfile" ]] && break
@@ -17,17 +19,24 @@ start_x() {
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
     done
-    openbox >/dev/null 2>&1 &
+    WM_LOG="$(mktemp)"
+    openbox >"$WM_LOG" 2>&1 &
     WM_PID=$!
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.1
     done
+    if ! kill -0 "$WM_PID" 2>/dev/null; then
+        echo "the window manager did not start on $DISPLAY:" >&2
+        cat "$WM_LOG" >&2
+        return 1
+    fi
 }
 
 stop_x() {
     kill "${WM_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
     wait "${WM_PID:-}" "${XVFB_PID:-}" 2>/dev/null || true
+    rm -f "${WM_LOG:-}"
 }
 
 # wait_window <title regex> [seconds]: prints the id of the first visible window with that title.
@@ -71,6 +80,8 @@ activate() {
         fi
         sleep 0.1
     done
+    echo "window $id did not become active: active $(xdotool getactivewindow 2>&1), focus $(xdotool getwindowfocus 2>&1), window manager $(kill -0 "${WM_PID:-0}" 2>/dev/null && echo running || echo gone)" >&2
+    cat "${WM_LOG:-/dev/null}" >&2
     return 1
 }
 
