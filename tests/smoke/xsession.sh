@@ -106,11 +106,21 @@ outer_size() {
     echo "${w}x${h}"
 }
 
+# client_geometry <window id>: sets CX, CY (the client area's top left on the screen), CW and CH. xwininfo
+# is asked, since xdotool counts a reparenting window manager's frame offset twice.
+client_geometry() {
+    local info
+    info="$(xwininfo -id "$1")"
+    CX=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    CY=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    CW=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    CH=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
 # pixel <window id> <x> <y>: the colour of the screen at a point of the window's client area, as
 # "r,g,b" (0 to 255), read from a screenshot of the whole screen.
 pixel() {
-    local id="$1" x="$2" y="$3" X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    import -window root -crop "1x1+$((X + x))+$((Y + y))" -depth 8 txt:- 2>/dev/null |
+    client_geometry "$1"
+    import -window root -crop "1x1+$((CX + $2))+$((CY + $3))" -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -n 1
 }
