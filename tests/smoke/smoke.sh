@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The installed program in a real window: start, a refused second copy, a whole A-Z drill typed
 # with real X key events and stored, and the end button ending the program with status 0.
-#   smoke.sh <build-dir> <kf_dbtool>
+#   smoke.sh <build-dir> <kf_dbtool> <kf_shotcheck>
 set -uo pipefail
 build="$1"
 dbtool="$2"
+shotcheck="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xsession.sh"
 
@@ -58,17 +59,33 @@ check "second copy's status" "$EXIT_STATUS" "1"
 check "second copy's message" "$(grep -c 'このプログラムは多重起動できません。' "$prefix/second.err")" "1"
 check "first copy still runs" "$(kill -0 "$first" 2>/dev/null && echo yes)" "yes"
 
-# A whole A-Z drill typed with real key events is stored.
+# A whole A-Z drill typed fast with real key events is stored, and the screen shows all 26 letters and
+# the whole result with its grade.
 check "the practice window is active" "$(activate "$wid" && echo yes)" "yes"
 xdotool mousemove --window "$wid" 424 162 click 1
 # The drill has started once the key of A turns white.
 check "the A key is marked" "$(poll 10 255,255,255 pixel "$wid" 120 390)" "255,255,255"
-xdotool type --delay 60 abcdefghijklmnopqrstuvwxyz
+xdotool type --delay 40 abcdefghijklmnopqrstuvwxyz
 check "stored runs" "$(poll 10 1 "$dbtool" count "$prefix/db/kf.sqlite3")" "1"
-check "stored target" "$("$dbtool" last "$prefix/db/kf.sqlite3" | cut -d' ' -f3)" "A-Z"
-if [[ -n "${KEYFLOW_SCREENSHOT:-}" ]]; then
-    import -window root -crop 1024x650+128+0 "$KEYFLOW_SCREENSHOT"
-fi
+read -r _ _ target seconds < <("$dbtool" last "$prefix/db/kf.sqlite3")
+check "stored target" "$target" "A-Z"
+check "typed in under 4 s" "$((seconds < 4))" "1"
+# The finished drill's input line turns light yellow.
+poll 5 255,255,128 pixel "$wid" 338 186 >/dev/null
+client_geometry "$wid"
+shot="$prefix/finished.png"
+import -window root -crop "${CW}x${CH}+$CX+$CY" +repage "$shot"
+if [[ -n "${KEYFLOW_SCREENSHOT:-}" ]]; then cp "$shot" "$KEYFLOW_SCREENSHOT"; fi
+# Inside the input line's border: 26 letters side by side, and blank space after the last one.
+read -r letters gap < <("$shotcheck" glyphs "$shot" 337 186 227 20)
+check "letters painted in the input line" "$letters" "26"
+check "the last letter is not cut off" "$((gap >= 1))" "1"
+# The result line, from its left edge to the window's: its ink reaches as far as the whole text in
+# its font (the last full stop has blank space of its own on the right).
+result=" ${seconds}秒でタイプしました。自動入力ソフトを使ったでしょう。ズルはだめですよ。"
+advance="$("$shotcheck" advance pgothic 9 "$result")"
+read -r _ right < <("$shotcheck" ink "$shot" 572 186 $((CW - 572)) 22)
+check "the whole result is painted ($right of $advance px)" "$((right >= advance - 12 && right < CW - 572 - 1))" "1"
 
 # The end button ends the program with status 0.
 xdotool mousemove --window "$wid" 954 14 click 1
