@@ -241,9 +241,9 @@ void frmKF::buildControls()
     lblInput->setLineWidth(1);
     lblInput->setIndent(InputIndent);
     // The box was sized for FixedSys, 8 pixels a letter; a stand-in with wider letters is made
-    // smaller until the whole alphabet fits, with a pixel to spare before the border.
+    // smaller until the whole alphabet fits, with two pixels to spare before the border.
     lblInput->setFont(FitToWidth(JapaneseFont(FontRole::FixedSys, 13.5), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
-        lblInput->contentsRect().width() - InputIndent - 1));
+        lblInput->contentsRect().width() - InputIndent - 2));
     lblInput->setAutoFillBackground(true);
     setBackground(lblInput, QPalette::Window, White);
 
