@@ -1,14 +1,15 @@
 // The practice window's controls, built from the layout tables.
 #include "frmkf.h"
 
+#include "drill.h"
 #include "fonts.h"
 #include "frmkfstyle.h"
 #include "guidance.h"
 #include "keyboardlayout.h"
-#include "messages.h"
 #include "singleinstance.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,52 @@ namespace {
                 onClick();
         }
     };
+
+    // A letter key of the keyboard picture. It stays a text box, so that a change of its text is
+    // undone as for any text box, but it is a picture to the learner: the mouse places no caret and
+    // selects nothing, and a focus it holds for a moment, until the window moves it on, starts no
+    // blinking caret.
+    class KeyBox final : public QLineEdit {
+    public:
+        KeyBox(const QString& text, QWidget* parent)
+            : QLineEdit(text, parent)
+        {
+            setCursor(Qt::ArrowCursor);
+            setAcceptDrops(false);
+            setContextMenuPolicy(Qt::NoContextMenu);
+            setAttribute(Qt::WA_InputMethodEnabled, false);
+        }
+
+        using QLineEdit::inputMethodQuery;
+        QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+        {
+            // A text box answers that it takes input-method text whatever its attribute says.
+            if (query == Qt::ImEnabled)
+                return testAttribute(Qt::WA_InputMethodEnabled) && QLineEdit::inputMethodQuery(query).toBool();
+            return QLineEdit::inputMethodQuery(query);
+        }
+
+    protected:
+        void focusInEvent(QFocusEvent*) override { }
+        void focusOutEvent(QFocusEvent*) override { }
+        void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    };
+
+    // The widest result text: the time and the longest grade.
+    QString widestResult(const QFont& font)
+    {
+        const QFontMetricsF metrics(font);
+        QString widest;
+        for (int seconds = 0; seconds <= 16; ++seconds) {
+            const QString text = ResultText(seconds) + GradeFor(seconds);
+            if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+                widest = text;
+        }
+        return widest;
+    }
 
     // One of the slanted lines that separate the fingers' key columns.
     class SlantLine final : public QWidget {
@@ -134,7 +181,7 @@ void frmKF::buildControls()
         label->setFont(JapaneseFont(FontRole::Gothic, 9.75, bold));
         return label;
     };
-    const auto show = [this](Guidance which) { m_messages.show(this, GuidanceText(which), GuidanceTitle(which)); };
+    const auto show = [this](Guidance which) { ShowGuidance(which); };
 
     auto* expl
         = advice("lblExpl", QStringLiteral("(1)F,Jに人差し指を乗せてください。"), QRect(216, 16, 246, 13), false);
@@ -190,16 +237,23 @@ void frmKF::buildControls()
     lblInput = new QLabel(this);
     lblInput->setObjectName(QStringLiteral("lblInput"));
     lblInput->setGeometry(336, 184, 229, 23);
-    lblInput->setFont(JapaneseFont(FontRole::FixedSys, 13.5));
     lblInput->setFrameShape(QFrame::Box);
     lblInput->setLineWidth(1);
+    lblInput->setIndent(InputIndent);
+    // The box was sized for FixedSys, 8 pixels a letter; a stand-in with wider letters is made
+    // smaller until the whole alphabet fits, with two pixels to spare before the border.
+    lblInput->setFont(FitToWidth(JapaneseFont(FontRole::FixedSys, 13.5), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+        lblInput->contentsRect().width() - InputIndent - 2));
     lblInput->setAutoFillBackground(true);
     setBackground(lblInput, QPalette::Window, White);
 
     lblResult = new QLabel(this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
-    lblResult->setGeometry(572, 188, 206, 18);
-    lblResult->setFont(JapaneseFont(FontRole::PGothic, 9));
+    // The designed 206 pixels cut the longer grades off: the line reaches to the window's edge, where
+    // nothing else stands, and its font is made smaller only if even that is too narrow.
+    lblResult->setGeometry(572, 188, OuterSize.width() - 572 - ResultRightMargin, 18);
+    const QFont resultFont = JapaneseFont(FontRole::PGothic, 9);
+    lblResult->setFont(FitToWidth(resultFont, widestResult(resultFont), lblResult->contentsRect().width()));
 
     buildKeyboard();
 
@@ -232,12 +286,19 @@ void frmKF::buildControls()
 
 void frmKF::buildKeyboard()
 {
+    const QFont otherKeyFont = JapaneseFont(FontRole::Gothic, 12);
+    // The yen key's caption is the backslash, which Japanese fonts draw as the yen sign; a font that
+    // draws a backslash is given the yen sign itself.
+    const bool yenFromBackslash = DrawsBackslashAsYen(otherKeyFont);
     for (const KeyBoxSpec& spec : OtherKeyLayout()) {
-        auto* box = new QLineEdit(QString::fromUtf8(spec.caption), this);
+        QString caption = QString::fromUtf8(spec.caption);
+        if (spec.element == YenKeyElement && !yenFromBackslash)
+            caption = QString(QChar(0x00A5));
+        auto* box = new QLineEdit(caption, this);
         box->setObjectName(QStringLiteral("txtOther_%1").arg(spec.element));
         box->setGeometry(spec.rect);
         box->setAlignment(Qt::AlignCenter);
-        box->setFont(JapaneseFont(FontRole::Gothic, 12));
+        box->setFont(otherKeyFont);
         box->setEnabled(false);
         box->setFocusPolicy(Qt::NoFocus);
         setBackground(box, QPalette::Base, RestingKeyColor);
@@ -254,13 +315,12 @@ void frmKF::buildKeyboard()
     Shape1->setGeometry(SpaceBarRect());
 
     for (const KeyBoxSpec& spec : LetterKeyLayout()) {
-        auto* box = new QLineEdit(QString::fromUtf8(spec.caption), this);
+        auto* box = new KeyBox(QString::fromUtf8(spec.caption), this);
         box->setObjectName(QStringLiteral("txtKey_%1").arg(spec.element));
         box->setGeometry(spec.rect);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(JapaneseFont(FontRole::Gothic, 15));
         box->setFocusPolicy(Qt::ClickFocus);
-        box->setContextMenuPolicy(Qt::NoContextMenu);
         setBackground(box, QPalette::Base, RestingKeyColor);
         box->installEventFilter(this);
         const int index = spec.element;

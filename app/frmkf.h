@@ -17,6 +17,7 @@ namespace keyflow {
 
 class Clock;
 class CuePlayer;
+enum class Guidance;
 class KeyPreview;
 class MessageService;
 class SingleInstance;
@@ -73,6 +74,7 @@ private:
     void Timer1_Timer();
     void Check1_Click();
     void cmdOpenFfmRecord_Click();
+    void ShowGuidance(Guidance which);
     void txtKey_Change(int index);
     void SetDrillButtonsVisible(qint16 visible);
     void setPrompt(const QString& text);

@@ -7,7 +7,9 @@
 #include "fonts.h"
 #include "frmkfstyle.h"
 #include "frmrecord.h"
+#include "guidance.h"
 #include "keyboardlayout.h"
+#include "messages.h"
 #include "modfunc.h"
 #include "recordstore.h"
 
@@ -296,6 +298,17 @@ void frmKF::InjectKey(QEvent::Type type, int letter)
         return;
     const auto key = static_cast<Qt::Key>(Qt::Key_A + letter - 1);
     QCoreApplication::postEvent(target, new QKeyEvent(type, key, Qt::NoModifier, QString(QChar(u'a' + letter - 1))));
+}
+
+void frmKF::ShowGuidance(Guidance which)
+{
+    // While the box is open the demonstration waits: its letters would reach the box, not the drill.
+    // It goes on from the letter it had reached once the box closes.
+    const bool demonstrating = Timer1->isActive();
+    Timer1->stop();
+    m_messages.show(this, GuidanceText(which), GuidanceTitle(which));
+    if (demonstrating)
+        Timer1->start();
 }
 
 // ---- Records ----

@@ -18,6 +18,8 @@ inline constexpr int PressOffset = 4;
 inline constexpr int DemoInterval = 350;
 inline constexpr int OutOfSight = 10000;
 inline constexpr QSize OuterSize(1024, 650);
+inline constexpr int InputIndent = 3;
+inline constexpr int ResultRightMargin = 8;
 inline const QString DesignCaption = QStringLiteral("青葉工房　タッチタイプ練習");
 inline const QString ChoosePrompt = QStringLiteral("どれか選んでください");
 

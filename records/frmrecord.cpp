@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,7 +44,37 @@ namespace {
         auto* button = new QPushButton(caption, parent);
         button->setObjectName(name);
         button->setGeometry(rect);
+        // No button is pressed by a Return meant for another control.
+        button->setAutoDefault(false);
         return button;
+    }
+
+    // The week box: Return lists the weeks as typed (returnPressed) and goes no further, so that it
+    // never reaches a button of the window.
+    class WeekBox final : public QLineEdit {
+    public:
+        using QLineEdit::QLineEdit;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            QLineEdit::keyPressEvent(event);
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                event->accept();
+        }
+    };
+
+    // The summary's most lines: the first date, three counts and the best time.
+    constexpr int SummaryLines = 5;
+
+    // The height that shows the list's most lines without a scroll bar in its font.
+    int heightForLines(QListWidget* list, int lines)
+    {
+        list->ensurePolished();
+        list->addItem(QStringLiteral("A-Zの最短記録"));
+        const int line = list->sizeHintForRow(0);
+        list->clear();
+        return lines * line + 2 * list->frameWidth();
     }
 } // namespace
 
@@ -57,6 +88,13 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
 
     m_lstRecord = addList(this, "lstRecord", QRect(104, 8, 269, 498));
     m_lstSummary = addList(this, "lstSummary", QRect(104, 508, 273, 82));
+    // A font with taller lines than the designed one: the summary grows downwards, and the window
+    // with it, so that every line shows.
+    const int grow = heightForLines(m_lstSummary, SummaryLines) - m_lstSummary->height();
+    if (grow > 0) {
+        m_lstSummary->resize(m_lstSummary->width(), m_lstSummary->height() + grow);
+        resize(width(), height() + grow);
+    }
     m_cmdClose = addButton(this, QStringLiteral("cmdClose"), QStringLiteral("閉じる(&C)"), QRect(376, 8, 65, 28));
 
     m_Frame1 = new QGroupBox(QStringLiteral("期間"), this);
@@ -64,7 +102,7 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     m_Frame1->setGeometry(4, 4, 93, 69);
     m_cmdInc[1] = addButton(m_Frame1, QStringLiteral("cmdInc_1"), QStringLiteral(">"), QRect(36, 44, 21, 17));
     m_cmdInc[0] = addButton(m_Frame1, QStringLiteral("cmdInc_0"), QStringLiteral("<"), QRect(12, 44, 21, 17));
-    m_txtWeekNum = new QLineEdit(QStringLiteral("1"), m_Frame1);
+    m_txtWeekNum = new WeekBox(QStringLiteral("1"), m_Frame1);
     m_txtWeekNum->setObjectName(QStringLiteral("txtWeekNum"));
     m_txtWeekNum->setGeometry(12, 20, 41, 21);
     m_txtWeekNum->setFont(JapaneseFont(FontRole::Gothic, 12));
@@ -81,6 +119,7 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     for (int index = 0; index < 2; ++index)
         connect(m_cmdInc[index], &QPushButton::clicked, this, [this, index] { cmdInc_Click(index); });
     connect(m_cmdClose, &QPushButton::clicked, this, &frmRecord::cmdClose_Click);
+    connect(m_txtWeekNum, &QLineEdit::returnPressed, this, [this] { ShowRecordWeeks(m_txtWeekNum->text()); });
 }
 
 void frmRecord::Activate()

@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-qpa-plugins libsqlite3-dev
     fonts-ipafont-gothic)
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format clang-tidy)
+    # Noto CJK: the tests also check the windows under the fallback fonts.
+    packages+=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format clang-tidy fontconfig fonts-noto-cjk)
 fi
 
 missing=()

@@ -15,4 +15,11 @@ enum class FontRole {
 QString FontFamily(FontRole role);
 QFont JapaneseFont(FontRole role, double pointSize, bool bold = false);
 
+// The font at its own size, or smaller in steps of about a pixel until the text is at most the
+// width wide: a box sized for the designed font's narrower letters still shows the whole text.
+QFont FitToWidth(QFont font, const QString& text, double width);
+
+// Whether the font draws the backslash as a yen sign, as the Japanese fonts of Windows do.
+bool DrawsBackslashAsYen(const QFont& font);
+
 } // namespace keyflow

@@ -1,10 +1,52 @@
 #include "practicewindow.h"
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
 
 using namespace keyflow;
 using namespace keyflow::test;
+
+namespace {
+
+// A message box as the learner meets it: a modal window that takes the focus, stays open a while
+// with events running, and hands the focus back when it closes, as the window manager does.
+class ModalMessages final : public MessageService {
+public:
+    explicit ModalMessages(int openMs)
+        : m_openMs(openMs)
+    {
+    }
+    void show(QWidget* parent, const QString& text, const QString&) override
+    {
+        texts << text;
+        QDialog box(parent);
+        box.setModal(true);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        ok->setFocus();
+        if (onOpen)
+            onOpen();
+        QEventLoop wait;
+        QTimer::singleShot(m_openMs, &wait, &QEventLoop::quit);
+        wait.exec();
+        if (onClose)
+            onClose();
+        box.hide();
+        if (parent)
+            QApplication::setActiveWindow(parent->window());
+    }
+    QStringList texts;
+    std::function<void()> onOpen;
+    std::function<void()> onClose;
+
+private:
+    int m_openMs;
+};
+
+} // namespace
 
 class tst_demo : public QObject {
     Q_OBJECT
@@ -156,6 +198,63 @@ private slots:
         QVERIFY(letterKey(w.get(), 'Q')->font().bold());
         typeLetters(w.get(), "QRSTUVWXYZ");
         QCOMPARE(f.storedRuns().size(), 1);
+    }
+
+    // A guidance message opened during the demonstration: while the box is open no letter is lost,
+    // and after it closes the demonstration types on to Z, shows the drill buttons and stores nothing.
+    void guidanceDuringTheDemonstration_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("atTick");
+        QTest::newRow("prompt line after C") << "lblMain" << 3;
+        QTest::newRow("advice after J") << "lblExpl" << 10;
+        QTest::newRow("prompt line after Z, before the stopping tick") << "lblMain" << 26;
+    }
+    void guidanceDuringTheDemonstration()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, atTick);
+        ModalMessages messages(400);
+        frmKF window(f.clock, f.cues, messages);
+        frmKF* w = &window;
+        w->SetUpFrame();
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        int ticks = 0;
+        connect(w->timer(), &QTimer::timeout, this, [&] {
+            if (++ticks == atTick)
+                QTimer::singleShot(0, this, [&] { QTest::mouseClick(child(w, label), Qt::LeftButton); });
+        });
+        QString typedAtOpen;
+        QString typedAtClose;
+        QString modeAtOpen;
+        QString modeAtClose;
+        messages.onOpen = [&] {
+            typedAtOpen = input(w)->text();
+            modeAtOpen = w->sessionMode();
+        };
+        messages.onClose = [&] {
+            typedAtClose = input(w)->text();
+            modeAtClose = w->sessionMode();
+        };
+        startDemo(w, 30);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->timer()->isActive(), 10000);
+
+        QCOMPARE(messages.texts.size(), 1);
+        QCOMPARE(typedAtClose, typedAtOpen);
+        QCOMPARE(modeAtClose, modeAtOpen);
+        QCOMPARE(typedAtOpen.size(), atTick);
+        QCOMPARE(input(w)->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        QVERIFY(child<QLabel>(w, QStringLiteral("lblResult"))->text().endsWith(QStringLiteral("秒でタイプしました。")));
+        QCOMPARE(w->sessionMode(), QStringLiteral("選択"));
+        QCOMPARE(w->demoLetter(), 0);
+        for (const char* name : { "cmdAP", "cmdQZ", "cmdAZ", "cmdDemo" })
+            QVERIFY(child(w, QString::fromLatin1(name))->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child(w, QStringLiteral("cmdAZ")));
+        QCOMPARE(ticks, 27);
+        QVERIFY(f.storedRuns().isEmpty());
     }
 
     void lettersThatNeverArriveStopAtTheTick()

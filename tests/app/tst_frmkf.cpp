@@ -153,7 +153,10 @@ private slots:
         QCOMPARE(child(w.get(), QStringLiteral("lblExpl"))->font().family(), FontFamily(FontRole::Gothic));
         QVERIFY(child(w.get(), QStringLiteral("Label3"))->font().bold());
         QCOMPARE(child(w.get(), QStringLiteral("Label3"))->palette().color(QPalette::Window), White);
-        QCOMPARE(child(w.get(), QStringLiteral("lblInput"))->font().pointSizeF(), 13.5);
+        // FixedSys 13.5 pt, or a little smaller where the stand-in's letters are wider than FixedSys's.
+        const QFont input = child(w.get(), QStringLiteral("lblInput"))->font();
+        QCOMPARE(input.family(), FontFamily(FontRole::FixedSys));
+        QVERIFY(input.pointSizeF() <= 13.5 && input.pointSizeF() >= 12);
         QCOMPARE(child(w.get(), QStringLiteral("txtOther_0"))->font().pointSizeF(), 12.0);
     }
 

@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "fonts.h"
+#include "fontsets.h"
 #include "frmrecord.h"
 #include "modfunc.h"
 #include "recordlines.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +99,12 @@ private slots:
     void headingsAcrossBoundaries_data();
     void headingsAcrossBoundaries();
     void closeAndReopen();
+    void returnInWeekBox_data();
+    void returnInWeekBox();
+    void fontsInForce();
+    void summaryShowsEveryLine();
+    void underFontSet_data();
+    void underFontSet();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -458,6 +466,122 @@ void TestFrmRecord::closeAndReopen()
         QCOMPARE(weekAtOpening, QStringLiteral("1"));
         QCOMPARE(daysAfterTwoClicks, 21);
     }
+}
+
+void TestFrmRecord::returnInWeekBox_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("before"); // a button clicked before the week is typed
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers() << QString();
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << QString();
+    QTest::newRow("Return after >") << Qt::Key_Return << Qt::KeyboardModifiers() << "cmdInc_1";
+    QTest::newRow("Return after <") << Qt::Key_Return << Qt::KeyboardModifiers() << "cmdInc_0";
+}
+
+// Return in the week box lists the weeks as typed; no button of the window acts on it.
+void TestFrmRecord::returnInWeekBox()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, before);
+    addRun(QStringLiteral("2024/05/01"), QStringLiteral("09:00:00"), QStringLiteral("A-Z"), 25);
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (!before.isEmpty())
+        QTest::mouseClick(window.findChild<QPushButton*>(before), Qt::LeftButton);
+    auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
+    auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
+    QTest::mouseClick(week, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), week);
+    week->selectAll();
+    QTest::keyClicks(week, QStringLiteral("3"));
+    QCOMPARE(week->text(), QStringLiteral("3"));
+    const int refills = clock.waitCursorSeen.size();
+
+    QTest::keyClick(week, key, modifiers);
+    QCOMPARE(week->text(), QStringLiteral("3"));
+    QCOMPARE(clock.waitCursorSeen.size(), refills + 1);
+    QStringList expected = headingsFrom(Tuesday.date(), 21);
+    expected.insert(7, Pad + QStringLiteral("09:00:00 A-Z  25秒"));
+    QCOMPARE(items(lstRecord), expected);
+    QCOMPARE(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))->count(), 5);
+    QVERIFY(window.isVisible());
+    QCOMPARE(QApplication::focusWidget(), week);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+
+    // Another Return lists the same weeks again.
+    QTest::keyClick(week, key, modifiers);
+    QCOMPARE(week->text(), QStringLiteral("3"));
+    QCOMPARE(lstRecord->count(), expected.size());
+}
+
+void TestFrmRecord::fontsInForce()
+{
+    if (test::childFontSet().isEmpty())
+        QSKIP("runs in the children under a font set");
+    QString why;
+    QVERIFY2(test::fontsAreThoseOf(test::childFontSet(), why), qPrintable(why));
+}
+
+// All five summary lines show at once, without a scroll bar, in the list's designed place; the
+// list grows downwards, with the window, only where the font's lines are taller than designed.
+void TestFrmRecord::summaryShowsEveryLine()
+{
+    addRun(QStringLiteral("2024/05/01"), QStringLiteral("09:00:00"), QStringLiteral("A-Z"), 25);
+    addRun(QStringLiteral("2024/05/02"), QStringLiteral("09:00:00"), QStringLiteral("A-P"), 12);
+    addRun(QStringLiteral("2024/05/03"), QStringLiteral("09:00:00"), QStringLiteral("Q-Z"), 8);
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* summary = window.findChild<QListWidget*>(QStringLiteral("lstSummary"));
+    QCOMPARE(summary->count(), 5);
+    QCOMPARE(summary->geometry().topLeft(), QPoint(104, 508));
+    QCOMPARE(summary->width(), 273);
+    QVERIFY(summary->height() >= 82);
+    QVERIFY(window.rect().contains(summary->geometry()));
+    QCOMPARE(window.width(), 446);
+    if (summary->height() == 82)
+        QCOMPARE(window.height(), 594);
+    else
+        QCOMPARE(window.height() - summary->geometry().bottom(), 594 - 589);
+    QVERIFY(!summary->verticalScrollBar()->isVisible());
+    QVERIFY(!summary->horizontalScrollBar()->isVisible());
+
+    // Each line is painted in full inside the list: ink in its row, none cut at the bottom edge.
+    const QImage painted = summary->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect viewport = summary->viewport()->rect();
+    for (int row = 0; row < summary->count(); ++row) {
+        const QRect line = summary->visualItemRect(summary->item(row));
+        QVERIFY2(viewport.contains(line), qPrintable(QStringLiteral("line %1").arg(row)));
+        bool ink = false;
+        for (int y = line.top(); y <= line.bottom() && !ink; ++y)
+            for (int x = line.left(); x <= line.right() && !ink; ++x)
+                ink = qGray(painted.pixel(x, y)) < 100;
+        QVERIFY2(ink, qPrintable(QStringLiteral("line %1").arg(row)));
+    }
+}
+
+void TestFrmRecord::underFontSet_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QStringList>("functions");
+    const QStringList always { "fontsInForce", "summaryShowsEveryLine" };
+    QTest::newRow("ipa") << "ipa" << always + QStringList { "fixedPitchFont", "layout" };
+    QTest::newRow("noto") << "noto" << always + QStringList { "fixedPitchFont" };
+    QTest::newRow("nocjk") << "nocjk" << always;
+}
+
+void TestFrmRecord::underFontSet()
+{
+    QFETCH(QString, set);
+    QFETCH(QStringList, functions);
+    test::runUnderFontSet(set, functions);
 }
 
 QTEST_MAIN(TestFrmRecord)
