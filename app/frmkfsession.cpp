@@ -9,7 +9,8 @@
 #include "frmrecord.h"
 #include "keyboardlayout.h"
 #include "modfunc.h"
-#include "recordstore.h"
+#include "practicerun.h"
+#include "runsaver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -232,9 +234,16 @@ void frmKF::CompleteDrill()
 void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
 {
     // Demonstrations are shown, never stored.
-    if (SessionMode == ModeDemo)
+    if (SessionMode == ModeDemo || m_storing)
         return;
-    AddPracticeRecord(m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds);
+    // The moment is read once, at the last letter: a store that has to be retried keeps it.
+    const PracticeRun run { m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds, {} };
+    const QScopedValueRollback storing(m_storing, true);
+    if (StoreRunsOrKeep(this, m_messages, { run })) {
+        // The keys released while the learner was asked never reached this window.
+        for (size_t i = 0; i < txtKey.size(); ++i)
+            txtKey[i]->move(txtKey[i]->x(), KeyRestTop[i]);
+    }
 }
 
 void frmKF::KeyUp(int keyCode)

@@ -423,17 +423,20 @@ void tst_RecordStore::endings_data()
     QTest::newRow("question on a database without t_learn")
         << false << QStringList { "question", db, "first" }
         << QStringLiteral("Returned 21:Library used incorrectly\r\n") + FirstRecordDateSql()
-            + QStringLiteral("\r\nDBファイルを閉じました\r\n");
-    QTest::newRow("day on a database without t_learn") << false << QStringList { "question", db, "day-2024/05/07" }
-                                                       << QStringLiteral("Returned 21:Library used incorrectly\r\n")
-            + DayRecordsSql(QStringLiteral("2024/05/07")) + QStringLiteral("\r\nDBファイルを閉じました\r\n");
+            + QStringLiteral("\r\nDBファイルを閉じました\r\nSQLite: no such table: t_learn\r\n");
+    QTest::newRow("day on a database without t_learn")
+        << false << QStringList { "question", db, "day-2024/05/07" }
+        << QStringLiteral("Returned 21:Library used incorrectly\r\n") + DayRecordsSql(QStringLiteral("2024/05/07"))
+            + QStringLiteral("\r\nDBファイルを閉じました\r\nSQLite: no such table: t_learn\r\n");
     QTest::newRow("run into a database without t_learn")
         << false << QStringList { "add", db, "A-Z", "42" }
         << QStringLiteral("Err:SQLite3 NonQueryFunc\r\nSQL error or missing database\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf;
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf
+            + QStringLiteral("SQLite: no such table: t_learn\r\n");
     QTest::newRow("run the table refuses") << true << QStringList { "add", db, "X-Y", "42" }
                                            << QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("X-Y"), 42) + CrLf;
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("X-Y"), 42) + CrLf
+            + QStringLiteral("SQLite: CHECK constraint failed: target in ('A-P', 'Q-Z', 'A-Z')\r\n");
 }
 
 void tst_RecordStore::endings()
@@ -472,7 +475,8 @@ void tst_RecordStore::readOnlyDatabase()
     QCOMPARE(child.exitCode, 1);
     QCOMPARE(child.err,
         EndedWith(QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf));
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf
+            + QStringLiteral("SQLite: attempt to write a readonly database\r\n")));
     QCOMPARE(child.out, QStringLiteral("opened\nbox[Keyflow]\n"));
     QCOMPARE(FileBytes(m_db), before);
 }
