@@ -5,7 +5,8 @@
 //   keyflow_probe --stay     start and keep running
 //   keyflow_probe --query    start, then ask the database for the first record date, then end
 //   keyflow_probe --open-only   only load SQLite and open the database, as start-up does last
-//   keyflow_probe --drill    start, type the drill Q to Z (the last letter on 2024/05/07 at
+//   keyflow_probe --drill    start, wait for a line on standard input (so that a test can take
+//                            the database's lock meanwhile), type the drill Q to Z (the last letter on 2024/05/07 at
 //                            09:05:03, in 5 seconds), then end through the end button. A box that
 //                            offers to try again prints "ask paints=<n>" (the paintings of the
 //                            window since the last letter) and takes its answer, "retry" or
@@ -90,6 +91,9 @@ void TypeKey(keyflow::frmKF* window, int key)
 
 void TypeDrill()
 {
+    char go[16] = {};
+    if (!std::fgets(go, sizeof go, stdin))
+        return;
     keyflow::frmKF* window = PracticeWindow();
     window->findChild<QPushButton*>(QStringLiteral("cmdQZ"))->click();
     static PaintCounter counter;
