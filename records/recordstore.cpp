@@ -193,7 +193,9 @@ QString StorePracticeRun(const PracticeRun& run)
 
 void AddPracticeRecord(const QDateTime& moment, const QString& target, qint32 seconds)
 {
-    const QString errorText = StorePracticeRun(PracticeRun { moment, target, seconds, {} });
+    // One statement, so it also runs inside a transaction of the caller's.
+    QString errorText;
+    SQLite3NonQuery(AddPracticeRecordSql(moment, target, seconds), errorText);
     if (!errorText.isEmpty())
         MessageAndEnd(errorText);
 }

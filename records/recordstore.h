@@ -21,7 +21,8 @@ QString StorePracticeRun(const PracticeRun& run);
 // t_learn is left out, so that storing the same runs again adds nothing.
 QString StorePracticeRuns(const QList<PracticeRun>& runs, bool skipStored);
 
-// Stores the run; on a failure shows the error text and ends the program.
+// Stores the run with a single insert; on a failure shows the error text of SQLite3NonQuery and
+// ends the program.
 void AddPracticeRecord(const QDateTime& moment, const QString& target, qint32 seconds);
 QString GetResultValue(const QStringList& rows, int row, const QString& column);
 void GetDayRecords(const QString& day, QStringList& rows);

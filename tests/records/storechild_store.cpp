@@ -145,7 +145,13 @@ int main(int argc, char** argv)
         static const QString targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
         const int count = args[1].toInt();
         for (int i = 0; i < count; ++i) {
-            AddPracticeRecord(RunMoment().addSecs(i), targets[i % 3], i % 100);
+            // The path of a finished drill: the run and its letters in one transaction.
+            PracticeRun run { RunMoment().addSecs(i), targets[i % 3], i % 100, {} };
+            for (char letter = i % 3 == 1 ? 'Q' : 'A'; letter <= (i % 3 == 0 ? 'P' : 'Z'); ++letter)
+                run.letters.append(LetterStroke { letter, i % 2, letter == 'A' || letter == 'Q' ? -1 : 200 });
+            const QString error = StorePracticeRun(run);
+            if (!error.isEmpty())
+                MessageAndEnd(error);
             Say(QString::number(i + 1));
         }
         return 0;

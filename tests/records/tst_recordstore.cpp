@@ -435,12 +435,10 @@ void tst_RecordStore::endings_data()
     QTest::newRow("run into a database without t_learn")
         << false << QStringList { "add", db, "A-Z", "42" }
         << QStringLiteral("Err:SQLite3 NonQueryFunc\r\nSQL error or missing database\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf
-            + QStringLiteral("SQLite: no such table: t_learn\r\n");
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf;
     QTest::newRow("run the table refuses") << true << QStringList { "add", db, "X-Y", "42" }
                                            << QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("X-Y"), 42) + CrLf
-            + QStringLiteral("SQLite: CHECK constraint failed: target in ('A-P', 'Q-Z', 'A-Z')\r\n");
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("X-Y"), 42) + CrLf;
 }
 
 void tst_RecordStore::endings()
@@ -479,8 +477,7 @@ void tst_RecordStore::readOnlyDatabase()
     QCOMPARE(child.exitCode, 1);
     QCOMPARE(child.err,
         EndedWith(QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf
-            + QStringLiteral("SQLite: attempt to write a readonly database\r\n")));
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf));
     QCOMPARE(child.out, QStringLiteral("opened\nbox[Keyflow]\n"));
     QCOMPARE(FileBytes(m_db), before);
 }
