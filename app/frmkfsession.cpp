@@ -240,9 +240,13 @@ void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
     const PracticeRun run { m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds, {} };
     const QScopedValueRollback storing(m_storing, true);
     if (StoreRunsOrKeep(this, m_messages, { run })) {
-        // The keys released while the learner was asked never reached this window.
-        for (size_t i = 0; i < txtKey.size(); ++i)
-            txtKey[i]->move(txtKey[i]->x(), KeyRestTop[i]);
+        // The keys released while the learner was asked never reached this window, and the key
+        // that ended the drill is still on its way through the window's widgets: the boxes are
+        // put back once it has passed.
+        QTimer::singleShot(0, this, [this] {
+            for (size_t i = 0; i < txtKey.size(); ++i)
+                txtKey[i]->move(txtKey[i]->x(), KeyRestTop[i]);
+        });
     }
 }
 

@@ -53,9 +53,11 @@ namespace {
     {
         QString note;
         for (bool asked = false;; asked = true) {
-            const QString errorText = StorePracticeRuns(runs, fromSideFile);
+            QString errorText = StorePracticeRuns(runs, fromSideFile);
             if (errorText.isEmpty())
                 return asked;
+            if (!errorText.endsWith(CrLf))
+                errorText += CrLf;
             const QString text = errorText + CrLf + note + RetryOffer(fromSideFile);
             WriteToStderr(Title(), text);
             if (messages.askRetry(parent, text, Title()))
