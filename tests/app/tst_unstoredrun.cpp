@@ -5,11 +5,14 @@
 #include "portablefolder.h"
 #include "sqliteaccess.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -72,11 +75,14 @@ void ExpectAsked(QProcess& child, QByteArray& seen)
 }
 
 // Starts the program, and once its window is up takes the database's lock and lets it type.
-void StartDrillUnderLock(const PortableFolder& f, QProcess& child, QByteArray& seen)
+void StartDrillUnderLock(
+    const PortableFolder& f, QProcess& child, QByteArray& seen, const std::function<void()>& meanwhile = {})
 {
     f.start(child, QStringLiteral("--drill"));
     QByteArray line;
     QVERIFY2(WaitForLineStarting(child, "started", seen, line), seen.constData());
+    if (meanwhile)
+        meanwhile();
     OpenPracticeDb(f.db());
     QVERIFY(Exec(QStringLiteral("begin exclusive")));
     child.write("go\n");
@@ -164,6 +170,29 @@ private slots:
         QCOMPARE(again.status, 0);
         QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
         QVERIFY(!QFile::exists(f.sideFile()));
+    }
+
+    void endingWhenTheRunCannotBeKept()
+    {
+        // Nothing can be written where the side file goes: the learner is told before the run is
+        // given up, and may still try again.
+        PortableFolder f;
+        QProcess child;
+        QByteArray seen;
+        StartDrillUnderLock(f, child, seen, [&f] { QVERIFY(QDir().mkdir(f.sideFile())); });
+        ExpectAsked(child, seen);
+        child.write("end\n");
+        QByteArray line;
+        QVERIFY2(WaitForLineStarting(child, "ask paints=", seen, line), seen.constData());
+        QCOMPARE(child.state(), QProcess::Running);
+        QVERIFY(Exec(QStringLiteral("commit")));
+        ClosePracticeDb();
+        child.write("retry\n");
+        const auto r = PortableFolder::finish(child);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("保存待ちのファイルに書き込めませんでした: ") + f.sideFile()),
+            qPrintable(r.err));
+        QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
     }
 
     void sideFileWhileTheDatabaseIsLockedAtStart()
