@@ -64,7 +64,8 @@ namespace {
             return false;
         run.seconds = static_cast<qint32>(seconds);
         run.letters.clear();
-        for (const QJsonValue& letter : o.value(u"letters").toArray()) {
+        const QJsonArray letters = o.value(u"letters").toArray();
+        for (const auto& letter : letters) {
             LetterStroke stroke;
             if (!ParseLetter(letter, stroke))
                 return false;
@@ -133,7 +134,7 @@ QString WritePendingRuns(const QString& path, const QList<PracticeRun>& runs)
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = PendingRunsJson(runs);
     if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+        QString error = file.errorString();
         file.cancelWriting();
         return error;
     }
