@@ -34,14 +34,28 @@ namespace {
                   .arg(QString::fromUtf16(EndButtonText));
     }
 
+    // An unreadable side file is kept under another name, never overwritten or deleted.
+    void SetAside(const QString& side, const QString& why)
+    {
+        const QString aside = side + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+        const bool moved = QFile::rename(side, aside);
+        WriteToStderr(Title(),
+            QStringLiteral("the side file %1 cannot be read (%2)%3")
+                .arg(QDir::cleanPath(side), why,
+                    moved ? QStringLiteral("; it is kept as ") + QDir::cleanPath(aside) : QString()));
+    }
+
     // The runs already waiting in the side file, so that keeping one more loses none of them.
     QList<PracticeRun> WaitingRuns(const QString& path)
     {
         QList<PracticeRun> runs;
         QFile file(path);
         QString error;
-        if (file.open(QIODevice::ReadOnly) && !ParsePendingRuns(file.readAll(), runs, error))
-            runs.clear();
+        if (file.open(QIODevice::ReadOnly) && !ParsePendingRuns(file.readAll(), runs, error)) {
+            file.close();
+            SetAside(path, error);
+        }
         return runs;
     }
 
@@ -100,15 +114,9 @@ void StorePendingRuns(QWidget* parent, MessageService& messages)
     QList<PracticeRun> runs;
     QString error;
     if (!file.open(QIODevice::ReadOnly) || !ParsePendingRuns(file.readAll(), runs, error)) {
-        // Nothing of it can be stored; it is set aside, never deleted, and the learner can practise.
+        // Nothing of it can be stored; it is set aside, and the learner can practise.
         file.close();
-        const QString aside = side + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        const bool moved = QFile::rename(side, aside);
-        WriteToStderr(Title(),
-            QStringLiteral("the side file %1 cannot be read (%2)%3")
-                .arg(QDir::cleanPath(side), error.isEmpty() ? file.errorString() : error,
-                    moved ? QStringLiteral("; it is kept as ") + QDir::cleanPath(aside) : QString()));
+        SetAside(side, error.isEmpty() ? file.errorString() : error);
         return;
     }
     file.close();
