@@ -93,6 +93,8 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     KeyPreview* m_keyPreview = nullptr;
     bool m_activatedOnce = false;
+    // A finished run is being stored: the window neither closes nor stores a second one meanwhile.
+    bool m_storing = false;
 
     // Session state.
     QString SessionMode;

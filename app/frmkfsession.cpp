@@ -11,7 +11,8 @@
 #include "keyboardlayout.h"
 #include "messages.h"
 #include "modfunc.h"
-#include "recordstore.h"
+#include "practicerun.h"
+#include "runsaver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -234,9 +236,20 @@ void frmKF::CompleteDrill()
 void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
 {
     // Demonstrations are shown, never stored.
-    if (SessionMode == ModeDemo)
+    if (SessionMode == ModeDemo || m_storing)
         return;
-    AddPracticeRecord(m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds);
+    // The moment is read once, at the last letter: a store that has to be retried keeps it.
+    const PracticeRun run { m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds, {} };
+    const QScopedValueRollback storing(m_storing, true);
+    if (StoreRunsOrKeep(this, m_messages, { run })) {
+        // The keys released while the learner was asked never reached this window, and the key
+        // that ended the drill is still on its way through the window's widgets: the boxes are
+        // put back once it has passed.
+        QTimer::singleShot(0, this, [this] {
+            for (size_t i = 0; i < txtKey.size(); ++i)
+                txtKey[i]->move(txtKey[i]->x(), KeyRestTop[i]);
+        });
+    }
 }
 
 void frmKF::KeyUp(int keyCode)

@@ -2,10 +2,12 @@
 #include "frmkf.h"
 
 #include "appinfo.h"
+#include "dbcheck.h"
 #include "frmkfstyle.h"
 #include "keypreview.h"
 #include "messages.h"
 #include "modfunc.h"
+#include "runsaver.h"
 #include "runtimefiles.h"
 #include "singleinstance.h"
 #include "sqliteaccess.h"
@@ -28,7 +30,7 @@ void frmKF::Load()
 
 void frmKF::StartupChecks()
 {
-    m_instance = std::make_unique<SingleInstance>(QCoreApplication::applicationFilePath());
+    m_instance = std::make_unique<SingleInstance>(DataRoot() + QStringLiteral("/db/keyflow.lock"));
     if (!m_instance->acquire())
         MessageAndEnd(QStringLiteral("このプログラムは多重起動できません。"));
     VerifyRuntimeFiles(ProgramFolder());
@@ -69,10 +71,22 @@ void frmKF::OpenDatabase()
         SilentEnd(QStringLiteral("SQLiteのライブラリを読み込めません: ") + ProgramFolder()
             + QStringLiteral("/libsqlite3.so.0"));
     OpenPracticeDb(DataRoot() + QStringLiteral("/db/kf.sqlite3"));
+    // A database that cannot keep a run is reported now, not after the learner has typed one.
+    const QString problem = CheckPracticeDb();
+    if (!problem.isEmpty()) {
+        ClosePracticeDb();
+        MessageAndEnd(problem);
+    }
+    StorePendingRuns(nullptr, m_messages);
 }
 
 void frmKF::closeEvent(QCloseEvent* event)
 {
+    // A run being stored is never cut off; the window can be closed once it is stored.
+    if (m_storing) {
+        event->ignore();
+        return;
+    }
     // The program ends with its window; the records are closed first.
     event->accept();
     ClosePracticeDb();

@@ -12,7 +12,8 @@
 
 namespace keyflow {
 
-int RunKeyflow(int argc, char** argv, MessageService* messages, const std::function<void()>& started)
+int RunKeyflow(
+    int argc, char** argv, MessageService* messages, const std::function<void()>& started, const Clock* clock)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keyflow"));
@@ -21,9 +22,9 @@ int RunKeyflow(int argc, char** argv, MessageService* messages, const std::funct
         messages = &boxes;
     setMessageService(messages);
 
-    SystemClock clock;
+    SystemClock systemClock;
     SoundEffectCuePlayer cues;
-    frmKF window(clock, cues, *messages);
+    frmKF window(clock ? *clock : systemClock, cues, *messages);
     window.StartupChecks();
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
     QTranslator translator;

@@ -4,7 +4,10 @@
 #include "modfunc.h"
 #include "sqliteaccess.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
+
+#include <utility>
 
 namespace keyflow {
 
@@ -18,11 +21,80 @@ namespace {
         return IsDigitsOnly(text.startsWith(u'-') ? text.mid(1) : text);
     }
 
+    // The stored date and time of a moment. Fixed formats, never the user's locale: the texts must
+    // sort in time order.
+    std::pair<QString, QString> MomentTexts(const QDateTime& moment)
+    {
+        const QDateTime local = moment.toLocalTime();
+        const QLocale c = QLocale::c();
+        return { c.toString(local, u"yyyy/MM/dd"), c.toString(local, u"HH:mm:ss") };
+    }
+
+    // SQLite's own words, as the line that follows an error text.
+    QString SqliteLine(const QString& message)
+    {
+        return message.isEmpty() ? QString() : QStringLiteral("SQLite: ") + message + CrLf;
+    }
+
     void RunQuery(const QString& sql, QStringList& rows)
     {
         QString errorText;
         if (!SQLite3Query(sql, rows, errorText))
-            MessageAndEnd(errorText);
+            MessageAndEnd(errorText + SqliteLine(SQLite3LastErrorMessage()));
+    }
+
+    constexpr qint64 StoreLockWaitMs = 2000;
+
+    // Every statement that one finished run writes. They all run inside the one transaction of
+    // StoreInOneTransaction, so a run is stored whole or not at all.
+    QStringList PracticeRunStatements(const PracticeRun& run)
+    {
+        return { AddPracticeRecordSql(run.moment, run.target, run.seconds) };
+    }
+
+    QString FailureText(const SqliteOutcome& outcome)
+    {
+        if (outcome.fault == SqliteFault::Locked)
+            return outcome.errorText;
+        return outcome.errorText + SqliteLine(outcome.message);
+    }
+
+    bool IsStored(const PracticeRun& run, SqliteOutcome& outcome)
+    {
+        QStringList rows;
+        outcome = SQLite3Run(StoredRunCountSql(run), &rows);
+        return outcome.ok() && rows.size() > 1 && rows.at(1) != u"0";
+    }
+
+    // One try: begin, the statements of every run, commit. Any failure rolls the whole
+    // transaction back, so a later try starts from the same database.
+    SqliteOutcome StoreInOneTransaction(const QList<PracticeRun>& runs, bool skipStored)
+    {
+        SqliteOutcome outcome = SQLite3Run(QStringLiteral("begin immediate"));
+        if (!outcome.ok())
+            return outcome;
+        const auto rollBack = [](const SqliteOutcome& failed) {
+            // A failed commit may have ended the transaction already; then there is nothing to undo.
+            SQLite3Run(QStringLiteral("rollback"));
+            return failed;
+        };
+        for (const PracticeRun& run : runs) {
+            if (skipStored) {
+                if (IsStored(run, outcome))
+                    continue;
+                if (!outcome.ok())
+                    return rollBack(outcome);
+            }
+            for (const QString& sql : PracticeRunStatements(run)) {
+                outcome = SQLite3Run(sql);
+                if (!outcome.ok())
+                    return rollBack(outcome);
+            }
+        }
+        outcome = SQLite3Run(QStringLiteral("commit"));
+        if (!outcome.ok())
+            return rollBack(outcome);
+        return outcome;
     }
 
     // The aggregates always give one row; the guard keeps a missing one from being read.
@@ -39,11 +111,7 @@ namespace {
 
 QString AddPracticeRecordSql(const QDateTime& moment, const QString& target, qint32 seconds)
 {
-    // Fixed formats, never the user's locale: the texts must sort in time order.
-    const QDateTime local = moment.toLocalTime();
-    const QLocale c = QLocale::c();
-    const QString date = c.toString(local, u"yyyy/MM/dd");
-    const QString time = c.toString(local, u"HH:mm:ss");
+    const auto [date, time] = MomentTexts(moment);
     return QStringLiteral("insert into t_learn values(") + CrLf + QStringLiteral("   '") + date + u'\'' + CrLf
         + QStringLiteral("  ,'") + time + u'\'' + CrLf + QStringLiteral("  ,'") + target + u'\'' + CrLf
         + QStringLiteral("  ,") + QString::number(seconds) + CrLf + u')';
@@ -80,8 +148,52 @@ QString BestAZDateSql(const QString& bestSeconds)
         + QStringLiteral("where  target = 'A-Z'") + CrLf + QStringLiteral("  and  sec = ") + bestSeconds + CrLf;
 }
 
+QString StoredRunCountSql(const PracticeRun& run)
+{
+    const auto [date, time] = MomentTexts(run.moment);
+    return QStringLiteral("select count(*) as n") + CrLf + QStringLiteral("from   t_learn") + CrLf
+        + QStringLiteral("where  ymd = '") + date + u'\'' + CrLf + QStringLiteral("  and  hns = '") + time + u'\''
+        + CrLf + QStringLiteral("  and  target = '") + run.target + u'\'' + CrLf + QStringLiteral("  and  sec = ")
+        + QString::number(run.seconds) + CrLf;
+}
+
+QString PracticeColumnsSql()
+{
+    return QStringLiteral("select name from pragma_table_info('t_learn') order by cid");
+}
+
+QStringList PracticeColumns()
+{
+    return { QStringLiteral("ymd"), QStringLiteral("hns"), QStringLiteral("target"), QStringLiteral("sec") };
+}
+
+QString NewestRunSql()
+{
+    return QStringLiteral("select ymd, hns, target, sec from t_learn order by rowid desc limit 1");
+}
+
+QString StorePracticeRuns(const QList<PracticeRun>& runs, bool skipStored)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const SqliteOutcome outcome = StoreInOneTransaction(runs, skipStored);
+        if (outcome.ok())
+            return QString();
+        if (outcome.fault != SqliteFault::Locked || waited.elapsed() >= StoreLockWaitMs)
+            return FailureText(outcome);
+        PauseForLock();
+    }
+}
+
+QString StorePracticeRun(const PracticeRun& run)
+{
+    return StorePracticeRuns({ run }, false);
+}
+
 void AddPracticeRecord(const QDateTime& moment, const QString& target, qint32 seconds)
 {
+    // One statement, so it also runs inside a transaction of the caller's.
     QString errorText;
     SQLite3NonQuery(AddPracticeRecordSql(moment, target, seconds), errorText);
     if (!errorText.isEmpty())

@@ -3,12 +3,14 @@
 #include "messages.h"
 #include "modfunc.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <dlfcn.h>
 
@@ -22,6 +24,9 @@ namespace {
         decltype(&::sqlite3_close) close = nullptr;
         decltype(&::sqlite3_busy_timeout) busyTimeout = nullptr;
         decltype(&::sqlite3_errmsg) errmsg = nullptr;
+        decltype(&::sqlite3_extended_errcode) extendedErrcode = nullptr;
+        decltype(&::sqlite3_system_errno) systemErrno = nullptr;
+        decltype(&::sqlite3_db_readonly) dbReadonly = nullptr;
         decltype(&::sqlite3_prepare16_v2) prepare16v2 = nullptr;
         decltype(&::sqlite3_step) step = nullptr;
         decltype(&::sqlite3_finalize) finalize = nullptr;
@@ -37,9 +42,15 @@ namespace {
     SqliteApi Api;
     // Null whenever no connection is open, so a closed connection is never used again.
     sqlite3* PracticeDbHandle = nullptr;
+    QString PracticeDbFile;
+    // SQLite's own words about the last failure of a runner, kept past the closing of the connection.
+    QString LastSqliteMessage;
 
-    // A brief lock held by another process is waited out inside SQLite before a write gives up.
-    constexpr int BusyTimeoutMs = 2000;
+    // SQLite itself waits only briefly for another process's lock, so that the window is never
+    // frozen for long; the runners wait out the rest between their tries.
+    constexpr int BusyTimeoutMs = 50;
+    // A write goes on waiting out a lock up to this long, then reports it.
+    constexpr qint64 WriteLockWaitMs = 2000;
     // A query goes on waiting out a lock up to this long, then reports it.
     constexpr qint64 QueryLockWaitMs = 4000;
     constexpr unsigned long LockPauseMs = 20;
@@ -57,6 +68,9 @@ namespace {
         return Resolve(library, "sqlite3_open16", api.open16) && Resolve(library, "sqlite3_close", api.close)
             && Resolve(library, "sqlite3_busy_timeout", api.busyTimeout)
             && Resolve(library, "sqlite3_errmsg", api.errmsg)
+            && Resolve(library, "sqlite3_extended_errcode", api.extendedErrcode)
+            && Resolve(library, "sqlite3_system_errno", api.systemErrno)
+            && Resolve(library, "sqlite3_db_readonly", api.dbReadonly)
             && Resolve(library, "sqlite3_prepare16_v2", api.prepare16v2) && Resolve(library, "sqlite3_step", api.step)
             && Resolve(library, "sqlite3_finalize", api.finalize)
             && Resolve(library, "sqlite3_column_count", api.columnCount)
@@ -109,6 +123,8 @@ namespace {
         return QStringLiteral("Err:SQLite3 NonQueryFunc") + CrLf + cause + CrLf + sql + CrLf;
     }
 
+    const QString LockedText = QStringLiteral("The database file is locked");
+
     QString QueryErrorText(const QString& cause, const QString& sql)
     {
         return cause + CrLf + sql + CrLf + QStringLiteral("DBファイルを閉じました") + CrLf;
@@ -121,6 +137,47 @@ namespace {
             return QStringLiteral("Returned 21:Library used incorrectly");
         const char* message = PracticeDbHandle ? Api.errmsg(PracticeDbHandle) : nullptr;
         return QStringLiteral("Returned %1:%2").arg(rc).arg(QString::fromUtf8(message ? message : ""));
+    }
+
+    QString CurrentSqliteMessage()
+    {
+        const char* message = PracticeDbHandle ? Api.errmsg(PracticeDbHandle) : nullptr;
+        return QString::fromUtf8(message ? message : "");
+    }
+
+    // What a failure means for the learner's file: SQLite's primary code, and for an I/O error the
+    // system's reason (a full disk, a quota or a file-size limit all leave no room).
+    SqliteFault FaultOf(int rc)
+    {
+        switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return SqliteFault::None;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return SqliteFault::Locked;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return SqliteFault::ReadOnly;
+        case SQLITE_NOTADB:
+            return SqliteFault::NotADatabase;
+        case SQLITE_CORRUPT:
+            return SqliteFault::Damaged;
+        case SQLITE_FULL:
+            return SqliteFault::DiskFull;
+        case SQLITE_IOERR: {
+            const int error = PracticeDbHandle ? Api.systemErrno(PracticeDbHandle) : 0;
+            if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+                return SqliteFault::DiskFull;
+            if (error == EROFS || error == EACCES || error == EPERM)
+                return SqliteFault::ReadOnly;
+            return SqliteFault::Damaged;
+        }
+        default:
+            return SqliteFault::Other;
+        }
     }
 
     // The single calls of SQLite's functions.
@@ -217,6 +274,30 @@ namespace {
         return line;
     }
 
+    // One try of a statement that returns no rows (or, with rows, of a select), with SQLite's
+    // result code; the statement is finalized on every path.
+    int RunOnce(const QString& sql, QStringList* rows)
+    {
+        if (rows)
+            *rows = QStringList { QString() };
+        Statement statement;
+        int rc = PracticeDbHandle ? SQLite3PrepareV2(PracticeDbHandle, sql, statement) : SQLITE_MISUSE;
+        if (rc != SQLITE_OK)
+            return rc;
+        for (;;) {
+            rc = SQLite3Step(statement);
+            if (rc == SQLITE_ROW && rows) {
+                if (rows->size() == 1)
+                    (*rows)[0] = SQLite3HeaderText(statement.get());
+                rows->append(SQLite3RowText(statement.get()));
+                continue;
+            }
+            if (rc != SQLITE_DONE)
+                return rc;
+            return statement.finalize();
+        }
+    }
+
     void ClosePracticeDbHandle()
     {
         if (PracticeDbHandle) {
@@ -267,6 +348,48 @@ void OpenPracticeDb(const QString& path)
     }
     Api.busyTimeout(db, BusyTimeoutMs);
     PracticeDbHandle = db;
+    PracticeDbFile = path;
+}
+
+QString PracticeDbPath()
+{
+    return PracticeDbFile;
+}
+
+bool PracticeDbIsReadOnly()
+{
+    return PracticeDbHandle && Api.dbReadonly(PracticeDbHandle, "main") == 1;
+}
+
+QString SQLite3LastErrorMessage()
+{
+    return LastSqliteMessage;
+}
+
+void PauseForLock()
+{
+    // The window is repainted meanwhile; keys and clicks wait in the queue until the write is over.
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(LockPauseMs));
+    QThread::msleep(LockPauseMs);
+}
+
+SqliteOutcome SQLite3Run(const QString& sql, QStringList* rows)
+{
+    SqliteOutcome outcome;
+    const int rc = RunOnce(sql, rows);
+    if (rc == SQLITE_OK)
+        return outcome;
+    outcome.fault = FaultOf(PracticeDbHandle ? Api.extendedErrcode(PracticeDbHandle) : rc);
+    if (outcome.fault == SqliteFault::None)
+        outcome.fault = FaultOf(rc);
+    // A row where none was expected is a failure too.
+    if (outcome.fault == SqliteFault::None)
+        outcome.fault = SqliteFault::Other;
+    outcome.message = CurrentSqliteMessage();
+    outcome.errorText = outcome.fault == SqliteFault::Locked ? LockedText : NonQueryErrorText(rc, sql);
+    LastSqliteMessage = outcome.message;
+    return outcome;
 }
 
 void ClosePracticeDb()
@@ -277,22 +400,20 @@ void ClosePracticeDb()
 void SQLite3NonQuery(const QString& sql, QString& errorText)
 {
     errorText.clear();
-    Statement statement;
-    int rc = PracticeDbHandle ? SQLite3PrepareV2(PracticeDbHandle, sql, statement) : SQLITE_MISUSE;
-    if (rc == SQLITE_OK) {
-        rc = SQLite3Step(statement);
-        if (rc == SQLITE_DONE) {
-            rc = statement.finalize();
-            if (rc == SQLITE_OK)
-                return;
-        }
+    QElapsedTimer waited;
+    waited.start();
+    int rc = RunOnce(sql, nullptr);
+    // A lock met reading the schema or writing the row is waited out for a while, then reported;
+    // the statement is already finalized, so nothing of it keeps a lock while the box is shown.
+    while (rc == SQLITE_BUSY && waited.elapsed() < WriteLockWaitMs) {
+        PauseForLock();
+        rc = RunOnce(sql, nullptr);
     }
-    // The busy time-out has run out, whether the lock was met reading the schema or writing the row.
-    // The statement goes first, so that nothing of the insert keeps a lock while the box is shown.
-    if (rc == SQLITE_BUSY) {
-        statement.finalize();
-        MessageAndEnd(QStringLiteral("The database file is locked"));
-    }
+    if (rc == SQLITE_OK)
+        return;
+    LastSqliteMessage = CurrentSqliteMessage();
+    if (rc == SQLITE_BUSY)
+        MessageAndEnd(LockedText);
     errorText = NonQueryErrorText(rc, sql);
 }
 
@@ -303,6 +424,7 @@ bool SQLite3Query(const QString& sql, QStringList& rows, QString& errorText)
 
     Statement statement;
     const auto fail = [&](const QString& cause) {
+        LastSqliteMessage = CurrentSqliteMessage();
         statement.finalize();
         ClosePracticeDbHandle();
         errorText = QueryErrorText(cause, sql);

@@ -18,8 +18,39 @@ int LoadSqliteLibraries(const QString& folder);
 void OpenPracticeDb(const QString& path);
 void ClosePracticeDb();
 
-// Runs a statement that returns no rows. errorText is empty on success.
+QString PracticeDbPath();
+// True when SQLite could open the file for reading only.
+bool PracticeDbIsReadOnly();
+
+// Runs a statement that returns no rows. errorText is empty on success. A lock held by another
+// process is waited out for about 2 s (the window is repainted meanwhile); a longer one shows
+// "The database file is locked" and ends the program.
 void SQLite3NonQuery(const QString& sql, QString& errorText);
+
+// What a failed statement means for the learner's file.
+enum class SqliteFault { None, Locked, ReadOnly, NotADatabase, Damaged, DiskFull, Other };
+
+struct SqliteOutcome {
+    SqliteFault fault = SqliteFault::None;
+    // The runner's error text: "The database file is locked" for a lock, otherwise the text of
+    // SQLite3NonQuery. Empty on success.
+    QString errorText;
+    // SQLite's own words about the failure.
+    QString message;
+    bool ok() const { return fault == SqliteFault::None; }
+};
+
+// One try of a statement, with its query result rows when rows is given (a row without rows is
+// a failure). A lock outlasting SQLite's brief wait comes back as Locked. It never ends the
+// program and never closes the connection, so a transaction can be rolled back after it.
+SqliteOutcome SQLite3Run(const QString& sql, QStringList* rows = nullptr);
+
+// The pause between two tries of a write that met a lock: the window is repainted, and no key or
+// click is handled meanwhile.
+void PauseForLock();
+
+// SQLite's own words about the last failure of a runner, also after the connection was closed.
+QString SQLite3LastErrorMessage();
 
 // Runs a select into query result rows. True when it ran to its end; false with an error text
 // (the connection then is closed) otherwise.

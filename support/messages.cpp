@@ -3,6 +3,7 @@
 #include "appinfo.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 #include <unistd.h>
@@ -11,20 +12,37 @@ namespace keyflow {
 
 namespace {
     MessageService* g_service = nullptr;
-
-    void writeToStderr(const QString& title, const QString& text)
-    {
-        const QByteArray line = (title + QStringLiteral(": ") + text).toUtf8();
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-        std::fputc('\n', stderr);
-        std::fflush(stderr);
-    }
 } // namespace
+
+void WriteToStderr(const QString& title, const QString& text)
+{
+    const QByteArray line = (title + QStringLiteral(": ") + text).toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+bool MessageService::askRetry(QWidget* parent, const QString& text, const QString& title)
+{
+    show(parent, text, title);
+    return false;
+}
 
 void BoxMessageService::show(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+bool BoxMessageService::askRetry(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
+    QPushButton* retry = box.addButton(QString::fromUtf16(RetryButtonText), QMessageBox::AcceptRole);
+    QPushButton* end = box.addButton(QString::fromUtf16(EndButtonText), QMessageBox::RejectRole);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(end);
+    box.exec();
+    return box.clickedButton() == retry;
 }
 
 void setMessageService(MessageService* service)
@@ -47,7 +65,7 @@ void EndProgram(int status)
 
 void MessageAndEnd(const QString& text, const QString& title, int status)
 {
-    writeToStderr(title, text);
+    WriteToStderr(title, text);
     messageService().show(nullptr, text, title);
     EndProgram(status);
 }
@@ -59,7 +77,7 @@ void MessageAndEnd(const QString& text)
 
 void SilentEnd(const QString& reason, int status)
 {
-    writeToStderr(QString::fromLatin1(AppTitle), reason);
+    WriteToStderr(QString::fromLatin1(AppTitle), reason);
     EndProgram(status);
 }
 

@@ -11,11 +11,19 @@ class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual void show(QWidget* parent, const QString& text, const QString& title) = 0;
+    // Shows a modal message box, no icon, with the buttons RetryButtonText (the default, taken by
+    // Return) and EndButtonText. True when the learner chose to try again. A service that cannot
+    // ask shows the text as a plain message and answers "end".
+    virtual bool askRetry(QWidget* parent, const QString& text, const QString& title);
 };
+
+inline constexpr char16_t RetryButtonText[] = u"再試行";
+inline constexpr char16_t EndButtonText[] = u"終了";
 
 class BoxMessageService final : public MessageService {
 public:
     void show(QWidget* parent, const QString& text, const QString& title) override;
+    bool askRetry(QWidget* parent, const QString& text, const QString& title) override;
 };
 
 // The service used by the ending paths below; BoxMessageService unless one was set.
@@ -28,6 +36,9 @@ MessageService& messageService();
 // Writes the text to standard error, shows it, then ends the program with the status.
 [[noreturn]] void MessageAndEnd(const QString& text, const QString& title, int status = 1);
 [[noreturn]] void MessageAndEnd(const QString& text);
+
+// Writes "title: text" to standard error.
+void WriteToStderr(const QString& title, const QString& text);
 
 // A failure that ends the program without a message box still says on standard error what failed.
 [[noreturn]] void SilentEnd(const QString& reason, int status = 1);

@@ -1,28 +1,31 @@
 #include "singleinstance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace keyflow {
 
-SingleInstance::SingleInstance(const QString& programPath)
+namespace {
+    void SayNotUsed(const QByteArray& path, const char* why)
+    {
+        std::fprintf(stderr, "Keyflow: the lock file %s is not used (%s); the program starts without it\n",
+            path.constData(), why);
+        std::fflush(stderr);
+    }
+} // namespace
+
+SingleInstance::SingleInstance(const QString& lockPath)
+    : m_path(QDir::cleanPath(lockPath))
 {
-    // The user's runtime folder is private to the user, so nobody else can plant or remove the
-    // lock; its name follows the program file, so separate installations run side by side.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    const QByteArray key
-        = QCryptographicHash::hash(QDir::cleanPath(programPath).toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    m_path = folder + QStringLiteral("/keyflow-") + QString::fromLatin1(key) + QStringLiteral(".lock");
 }
 
 SingleInstance::~SingleInstance()
@@ -35,19 +38,32 @@ bool SingleInstance::acquire()
 {
     if (m_fd >= 0)
         return true;
+    if (!QFileInfo(QFileInfo(m_path).path()).isDir())
+        return true;
     const QByteArray path = QFile::encodeName(m_path);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // No link is followed and nothing but a regular file is locked: a name planted by someone else
+    // never decides whether the learner may start.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) {
-        // Without a lock file the program cannot tell whether a copy runs; it starts rather than
-        // lock the learner out.
-        std::fprintf(stderr, "Keyflow: cannot create the lock %s: %s\n", path.constData(), std::strerror(errno));
+        SayNotUsed(path, std::strerror(errno));
         return true;
     }
-    // The kernel drops an flock() when its process ends in any way, so a killed copy leaves
-    // nothing behind that blocks the next start.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
-        return false;
+        SayNotUsed(path, "not a regular file of this user");
+        return true;
+    }
+    // Anyone who can open the file could hold the lock; only the learner may.
+    if ((st.st_mode & 077) != 0)
+        ::fchmod(fd, 0600);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return false;
+        SayNotUsed(path, std::strerror(error));
+        return true;
     }
     m_fd = fd;
     return true;

@@ -4,16 +4,20 @@
 
 namespace keyflow {
 
-// Holds a lock for the whole run so that a second copy of the program can tell one is running.
-// The kernel releases the lock when the process ends in any way, a SIGKILL included.
+// Holds a lock for the whole run on a file beside the database, so that every copy started from
+// the same portable folder sees it, whatever its environment. The kernel releases the lock when
+// the process ends in any way, a SIGKILL included.
 class SingleInstance {
 public:
-    explicit SingleInstance(const QString& programPath);
+    explicit SingleInstance(const QString& lockPath);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // True when this process now holds the lock; false when another copy holds it.
+    // False only when another copy holds the lock. A lock file that is not a regular file of this
+    // user, or that cannot be opened or locked, never keeps the learner from practising: it is
+    // reported on standard error and the program starts. A missing folder is left to the folder
+    // check that follows.
     bool acquire();
     QString lockPath() const { return m_path; }
 

@@ -5,6 +5,13 @@
 //   keyflow_probe --stay     start and keep running
 //   keyflow_probe --query    start, then ask the database for the first record date, then end
 //   keyflow_probe --open-only   only load SQLite and open the database, as start-up does last
+//   keyflow_probe --drill    start, wait for a line on standard input (so that a test can take
+//                            the database's lock meanwhile), type the drill Q to Z (the last letter on 2024/05/07 at
+//                            09:05:03, in 5 seconds), then end through the end button. A box that
+//                            offers to try again prints "ask paints=<n>" (the paintings of the
+//                            window since the last letter) and takes its answer, "retry" or
+//                            "end", from a line of standard input; the clock then moves on by an
+//                            hour, so that a run dated after the answer would show it.
 #include "childmessages.h"
 #include "clock.h"
 #include "cueplayer.h"
@@ -14,15 +21,99 @@
 #include "recordstore.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+class ProbeClock final : public keyflow::Clock {
+public:
+    double secondsSinceMidnight() const override { return seconds; }
+    QDateTime now() const override { return moment; }
+    double seconds = 0;
+    QDateTime moment { QDate(2024, 5, 7), QTime(9, 5, 3) };
+};
+
+ProbeClock g_clock;
+int g_paints = 0;
+
+class ProbeMessages final : public keyflow::MessageService {
+public:
+    void show(QWidget* parent, const QString& text, const QString& title) override
+    {
+        m_plain.show(parent, text, title);
+    }
+    bool askRetry(QWidget*, const QString&, const QString&) override
+    {
+        std::printf("ask paints=%d\n", g_paints);
+        std::fflush(stdout);
+        char line[64] = {};
+        const bool retry = std::fgets(line, sizeof line, stdin) && std::strncmp(line, "retry", 5) == 0;
+        g_clock.moment = g_clock.moment.addSecs(3600);
+        return retry;
+    }
+
+private:
+    keyflow::test::NonBlockingMessages m_plain;
+};
+
+class PaintCounter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            ++g_paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+keyflow::frmKF* PracticeWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<keyflow::frmKF*>(w))
+            return window;
+    }
+    return nullptr;
+}
+
+void TypeKey(keyflow::frmKF* window, int key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus && focus->window() == window ? focus : window;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key).toLower()));
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(key).toLower()));
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void TypeDrill()
+{
+    char go[16] = {};
+    if (!std::fgets(go, sizeof go, stdin))
+        return;
+    keyflow::frmKF* window = PracticeWindow();
+    window->findChild<QPushButton*>(QStringLiteral("cmdQZ"))->click();
+    static PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    for (int i = 0; i < 10; ++i) {
+        g_clock.seconds = 9 * 3600 + 5 * 60 - 2 + i * 5.0 / 9;
+        if (i == 9)
+            g_paints = 0;
+        TypeKey(window, Qt::Key_Q + i);
+    }
+    std::printf("drill-done\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     const char* mode = argc > 1 ? argv[1] : "";
-    static keyflow::test::NonBlockingMessages messages;
+    static ProbeMessages messages;
     if (std::strcmp(mode, "--open-only") == 0) {
         QApplication app(argc, argv);
         keyflow::setMessageService(&messages);
@@ -39,6 +130,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (std::strcmp(mode, "--query") == 0)
             std::printf("first=%s\n", qPrintable(keyflow::GetFirstRecordDate()));
+        if (std::strcmp(mode, "--drill") == 0)
+            TypeDrill();
         if (std::strcmp(mode, "--stay") == 0)
             return;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -46,5 +139,5 @@ int main(int argc, char** argv)
                 end->click();
         }
     };
-    return keyflow::RunKeyflow(argc, argv, &messages, started);
+    return keyflow::RunKeyflow(argc, argv, &messages, started, &g_clock);
 }

@@ -1,89 +1,59 @@
 // The real start-up in child processes, run from fixture program folders.
+#include "portablefolder.h"
+#include "sqliteaccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+using namespace keyflow;
+using namespace keyflow::test;
 
 namespace {
 
-const QString Stage = QStringLiteral(KEYFLOW_STAGE_DIR);
+const QString ReadOnly = QStringLiteral("記録のファイルは読み取り専用です。練習の記録を保存できません。");
+const QString NotPractice = QStringLiteral("このファイルは練習の記録のデータベースではありません。");
+const QString Damaged = QStringLiteral("記録のファイルが壊れています。練習の記録を読み書きできません。");
+const QString DiskFull = QStringLiteral("ディスクの空きが足りません。練習の記録を保存できません。");
 
-// A portable folder: bin/ with the probe and the delivered runtime files, db/ with the database.
-class Fixture {
-public:
-    Fixture()
-    {
-        QDir root(m_dir.path());
-        root.mkpath(QStringLiteral("bin"));
-        root.mkpath(QStringLiteral("db"));
-        copy(QStringLiteral(KEYFLOW_TEST_BIN_DIR "/app/keyflow_probe"), bin(QStringLiteral("keyflow_probe")));
-        copy(Stage + QStringLiteral("/bin/qtbase_ja.qm"), bin(QStringLiteral("qtbase_ja.qm")));
-        copy(Stage + QStringLiteral("/bin/libsqlite3.so.0"), bin(QStringLiteral("libsqlite3.so.0")));
-        copy(Stage + QStringLiteral("/db/kf.sqlite3"), path(QStringLiteral("db/kf.sqlite3")));
-    }
-
-    QString path(const QString& relative) const { return m_dir.filePath(relative); }
-    QString bin(const QString& name) const { return path(QStringLiteral("bin/") + name); }
-
-    static void copy(const QString& from, const QString& to)
-    {
-        QFile::remove(to);
-        QVERIFY2(QFile::copy(from, to), qPrintable(from));
-        QFile::setPermissions(to, QFile::permissions(from) | QFile::WriteOwner);
-    }
-
-    void changeOneByte(const QString& file, qint64 offset)
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        f.seek(offset);
-        char c = 0;
-        f.getChar(&c);
-        f.seek(offset);
-        f.putChar(static_cast<char>(c ^ 0x01));
-    }
-
-    struct Run {
-        int status = -1;
-        QString out;
-        QString err;
-    };
-
-    Run run(const QString& mode = QString()) const
-    {
-        QProcess p;
-        start(p, mode);
-        Run r;
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-
-    void start(QProcess& p, const QString& mode) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.start(bin(QStringLiteral("keyflow_probe")), mode.isEmpty() ? QStringList() : QStringList { mode });
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// The line that a message (title "Keyflow") leaves on standard error.
-QString messageLine(const QString& text)
+bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
-    return QStringLiteral("Keyflow: ") + text;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A database made by the statements, in place of the shipped one.
+bool MakeDatabase(const QString& path, const QStringList& statements)
+{
+    if (!WriteBytes(path, QByteArray()))
+        return false;
+    OpenPracticeDb(path);
+    bool ok = true;
+    for (const QString& sql : statements) {
+        QString error;
+        SQLite3NonQuery(sql, error);
+        ok = ok && error.isEmpty();
+    }
+    ClosePracticeDb();
+    return ok;
+}
+
+QString RootPageQuery(const QString& path)
+{
+    OpenPracticeDb(path);
+    QStringList rows;
+    QString error;
+    SQLite3Query(QStringLiteral("select rootpage from sqlite_schema where name = 't_learn'"), rows, error);
+    ClosePracticeDb();
+    return rows.value(1);
 }
 
 } // namespace
@@ -91,17 +61,24 @@ QString messageLine(const QString& text)
 class tst_startup : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QCOMPARE(LoadSqliteLibraries(Stage + QStringLiteral("/bin")), 0); }
+
     void startsFromItsPortableFolder()
     {
-        Fixture f;
+        PortableFolder f;
         const auto r = f.run();
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
+        // The lock lives beside the database, a file of the learner's only.
+        struct stat st { };
+        QVERIFY(::lstat(QFile::encodeName(f.lockFile()).constData(), &st) == 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, 0600u);
     }
 
     void firstVerifiedFileMissing()
     {
-        Fixture f;
+        PortableFolder f;
         QFile::remove(f.bin(QStringLiteral("qtbase_ja.qm")));
         QFile::remove(f.bin(QStringLiteral("libsqlite3.so.0")));
         const auto r = f.run();
@@ -114,7 +91,7 @@ private slots:
 
     void secondVerifiedFileChanged()
     {
-        Fixture f;
+        PortableFolder f;
         f.changeOneByte(f.bin(QStringLiteral("libsqlite3.so.0")), 4096);
         const auto r = f.run();
         QCOMPARE(r.status, 1);
@@ -126,48 +103,122 @@ private slots:
 
     void noDataFolder()
     {
-        Fixture f;
+        PortableFolder f;
         QDir(f.path(QStringLiteral("db"))).removeRecursively();
         const auto r = f.run();
         QCOMPARE(r.status, 1);
         QVERIFY(!r.out.contains(QStringLiteral("started")));
         const QString expected
             = QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　")
-            + QDir::cleanPath(f.path(QStringLiteral("db")));
+            + f.path(QStringLiteral("db"));
         QVERIFY2(r.err.contains(messageLine(expected)), qPrintable(r.err));
+        // The lock waits for the folder: nothing else is said, and no folder is created.
+        QVERIFY2(!r.err.contains(QStringLiteral("lock")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("db"))));
     }
 
     void noDatabaseFile()
     {
-        Fixture f;
-        QFile::remove(f.path(QStringLiteral("db/kf.sqlite3")));
+        PortableFolder f;
+        QFile::remove(f.db());
         const auto r = f.run();
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(messageLine(QStringLiteral("DBファイルが見つかりません"))), qPrintable(r.err));
         // The program never creates the database.
-        QVERIFY(!QFile::exists(f.path(QStringLiteral("db/kf.sqlite3"))));
+        QVERIFY(!QFile::exists(f.db()));
     }
 
-    void fileThatIsNotADatabase()
+    // A database that cannot keep a run is named before the window appears, and stays as it was.
+    void databaseThatCannotKeepRuns_data()
     {
-        Fixture f;
-        QFile db(f.path(QStringLiteral("db/kf.sqlite3")));
-        QVERIFY(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        db.write(QByteArray(4096, 'x'));
-        db.close();
-        const auto r = f.run(QStringLiteral("--query"));
-        // Start-up passes; the first question fails and ends the program with its text.
-        QVERIFY(r.out.contains(QStringLiteral("started")));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+
+        QTest::newRow("read-only file") << "read-only file" << ReadOnly;
+        QTest::newRow("read-only folder") << "read-only folder" << ReadOnly;
+        QTest::newRow("empty file") << "empty" << NotPractice;
+        QTest::newRow("text file") << "text" << NotPractice;
+        QTest::newRow("random bytes") << "random" << NotPractice;
+        QTest::newRow("another program's database") << "other tables" << NotPractice;
+        QTest::newRow("t_learn with another column") << "other columns" << NotPractice;
+        QTest::newRow("t_learn with its columns in another order") << "other order" << NotPractice;
+        QTest::newRow("t_learn that refuses the program's rows") << "refusing" << NotPractice;
+        QTest::newRow("truncated") << "truncated" << Damaged;
+        QTest::newRow("damaged table page") << "damaged page" << Damaged;
+        QTest::newRow("disk full") << "disk full" << DiskFull;
+    }
+
+    void databaseThatCannotKeepRuns()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+
+        PortableFolder f;
+        ProbeOptions options;
+        const QString db = f.db();
+        if (kind == u"read-only file" || kind == u"read-only folder") {
+            // Root writes through any mode: the probe runs as the unprivileged user.
+            options.asNobody = ::geteuid() == 0;
+            f.openToEveryone();
+            const bool folderWritable = kind == u"read-only file";
+            QFile::setPermissions(db,
+                folderWritable ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                               : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+            if (folderWritable)
+                QVERIFY(::chmod(QFile::encodeName(f.path(QStringLiteral("db"))).constData(), 0777) == 0);
+        } else if (kind == u"empty") {
+            QVERIFY(WriteBytes(db, QByteArray()));
+        } else if (kind == u"text") {
+            QVERIFY(WriteBytes(db, QByteArray("ymd,hns,target,sec\n2024/05/07,09:05:03,A-Z,42\n")));
+        } else if (kind == u"random") {
+            QByteArray bytes(24576, '\0');
+            QRandomGenerator generator(11);
+            for (char& c : bytes)
+                c = static_cast<char>(generator.bounded(256));
+            QVERIFY(WriteBytes(db, bytes));
+        } else if (kind == u"other tables") {
+            QVERIFY(MakeDatabase(db, { QStringLiteral("create table notes(body text)") }));
+        } else if (kind == u"other columns") {
+            QVERIFY(MakeDatabase(db, { QStringLiteral("create table t_learn(ymd, hns, target, sec, note)") }));
+        } else if (kind == u"other order") {
+            QVERIFY(MakeDatabase(db, { QStringLiteral("create table t_learn(hns, ymd, target, sec)") }));
+        } else if (kind == u"refusing") {
+            QVERIFY(
+                MakeDatabase(db, { QStringLiteral("create table t_learn(ymd, hns, target, sec check (sec < 0))") }));
+        } else if (kind == u"truncated") {
+            QVERIFY(WriteBytes(db, fileBytes(db).left(8192)));
+        } else if (kind == u"damaged page") {
+            const int root = RootPageQuery(db).toInt();
+            QVERIFY(root > 1);
+            QFile file(db);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(static_cast<qint64>(root - 1) * 4096);
+            file.write(QByteArray(16, '\xff'));
+        } else if (kind == u"disk full") {
+            // The journal of a write outgrows the limit; the probe's own small files do not.
+            options.fileSizeLimit = 2048;
+        }
+        const QByteArray before = fileBytes(db);
+        const QStringList filesBefore = QDir(f.path(QStringLiteral("db"))).entryList(QDir::Files);
+
+        const auto r = f.run(QString(), options);
+        if (r.status == 77)
+            QSKIP("cannot become the unprivileged user");
         QCOMPARE(r.status, 1);
-        QVERIFY2(
-            r.err.contains(QStringLiteral("Keyflow: Returned 21:Library used incorrectly\r\n")), qPrintable(r.err));
-        QVERIFY(r.err.contains(QStringLiteral("DBファイルを閉じました")));
+        QVERIFY(!r.out.contains(QStringLiteral("started")));
+        QVERIFY2(r.err.contains(messageLine(cause + QStringLiteral("\r\n\r\n　") + db)), qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("box[Keyflow]")), qPrintable(r.out));
+        QCOMPARE(fileBytes(db), before);
+        // No journal or other file is left behind beside it (the lock file may be new).
+        QStringList filesAfter = QDir(f.path(QStringLiteral("db"))).entryList(QDir::Files);
+        filesAfter.removeAll(QStringLiteral("keyflow.lock"));
+        QCOMPARE(filesAfter, filesBefore);
     }
 
     void sqliteLibraryMissing()
     {
         // The verification finds it missing before anything tries to load it.
-        Fixture f;
+        PortableFolder f;
         QFile::remove(f.bin(QStringLiteral("libsqlite3.so.0")));
         const auto r = f.run();
         QCOMPARE(r.status, 1);
@@ -177,7 +228,7 @@ private slots:
 
     void sqliteLibraryThatDoesNotLoad()
     {
-        Fixture f;
+        PortableFolder f;
         QFile lib(f.bin(QStringLiteral("libsqlite3.so.0")));
         QVERIFY(lib.open(QIODevice::WriteOnly | QIODevice::Truncate));
         lib.write("not a library");
@@ -190,13 +241,16 @@ private slots:
 
     void secondCopyIsRefused()
     {
-        Fixture f;
+        // Each copy has a runtime folder of its own: the lock beside the database is what they share.
+        PortableFolder f;
+        QTemporaryDir runtimeOne;
+        QTemporaryDir runtimeTwo;
         QProcess first;
-        f.start(first, QStringLiteral("--stay"));
+        f.start(first, QStringLiteral("--stay"), { false, -1, runtimeOne.path() });
         QVERIFY(first.waitForReadyRead(30000));
         QVERIFY(first.readAllStandardOutput().contains("started"));
 
-        const auto second = f.run();
+        const auto second = f.run(QString(), { false, -1, runtimeTwo.path() });
         QCOMPARE(second.status, 1);
         QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。"))),
             qPrintable(second.err));
@@ -208,6 +262,61 @@ private slots:
         const auto next = f.run();
         QCOMPARE(next.status, 0);
         QVERIFY(next.out.contains(QStringLiteral("started")));
+    }
+
+    // A lock file that someone else planted never keeps the learner from practising.
+    void plantedLockFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("symbolic link") << "symlink";
+        QTest::newRow("dangling symbolic link") << "dangling";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("file of another owner") << "other owner";
+        QTest::newRow("file of another owner, locked by its owner") << "other owner, locked";
+    }
+
+    void plantedLockFile()
+    {
+        QFETCH(QString, kind);
+        PortableFolder f;
+        const QByteArray lock = QFile::encodeName(f.lockFile());
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        int heldFd = -1;
+        if (kind == u"symlink") {
+            QVERIFY(WriteBytes(target, "a file of someone else's"));
+            QVERIFY(QFile::link(target, f.lockFile()));
+        } else if (kind == u"dangling") {
+            QVERIFY(QFile::link(target, f.lockFile()));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(f.lockFile()));
+        } else if (kind == u"fifo") {
+            QVERIFY(::mkfifo(lock.constData(), 0666) == 0);
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a file to another owner");
+            QVERIFY(WriteBytes(f.lockFile(), QByteArray()));
+            QVERIFY(::chown(lock.constData(), NobodyId, NogroupId) == 0);
+            QVERIFY(::chmod(lock.constData(), 0644) == 0);
+            if (kind.endsWith(u"locked")) {
+                heldFd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+                QVERIFY(heldFd >= 0 && ::flock(heldFd, LOCK_EX | LOCK_NB) == 0);
+            }
+        }
+
+        const auto r = f.run();
+        if (heldFd >= 0)
+            ::close(heldFd);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("the lock file ") + f.lockFile() + QStringLiteral(" is not used")),
+            qPrintable(r.err));
+        // Nothing is created or written through the planted name.
+        if (kind == u"symlink")
+            QCOMPARE(fileBytes(target), QByteArray("a file of someone else's"));
+        if (kind == u"dangling")
+            QVERIFY(!QFileInfo::exists(target));
     }
 };
 

@@ -14,3 +14,5 @@ foreach(_t tst_sqliteaccess tst_recordstore)
         KEYFLOW_STORE_CHILD="$<TARGET_FILE:storechild_store>"
         KEYFLOW_MAKEDB="$<TARGET_FILE:kf_makedb>")
 endforeach()
+
+keyflow_add_test(NAME tst_pendingrun SOURCES tst_pendingrun.cpp LIBS keyflow_records)

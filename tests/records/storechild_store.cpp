@@ -7,12 +7,16 @@
 //   storechild_store add [--as-nobody] <db> <target> <seconds>
 //   storechild_store lock <db> <milliseconds>
 //   storechild_store fill <db> <count>
+//   storechild_store pending <db>          store the runs of the side file, as start-up does
+//   storechild_store storerun [--fsize <bytes>] <db> <target> <seconds>
+//                                          store one run, files limited to the size once opened
 //   storechild_store question <db> first|count-<target>|best|bestdate-<seconds>|day-<ymd>
 //   storechild_store resultvalue <element 0> <element 1> <column>
 
 #include "childmessages.h"
 #include "messages.h"
 #include "recordstore.h"
+#include "runsaver.h"
 #include "sqliteaccess.h"
 
 #include <QCoreApplication>
@@ -22,8 +26,10 @@
 #include <QThread>
 #include <QTime>
 
+#include <csignal>
 #include <cstdio>
 #include <grp.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace keyflow;
@@ -70,6 +76,11 @@ int main(int argc, char** argv)
         return Usage();
     const QString mode = args.takeFirst();
     const bool asNobody = args.removeAll(QStringLiteral("--as-nobody")) > 0;
+    qint64 sizeLimit = -1;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--fsize")); at >= 0 && at + 1 < args.size()) {
+        sizeLimit = args.at(at + 1).toLongLong();
+        args.remove(at, 2);
+    }
 
     if (mode == u"load") {
         if (args.size() != 1)
@@ -104,6 +115,22 @@ int main(int argc, char** argv)
         Say(QStringLiteral("stored"));
         return 0;
     }
+    if (mode == u"pending") {
+        StorePendingRuns(nullptr, messages);
+        Say(QStringLiteral("stored"));
+        return 0;
+    }
+    if (mode == u"storerun" && args.size() == 3) {
+        if (sizeLimit >= 0) {
+            // Writes past the limit fail as on a full disk.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size { static_cast<rlim_t>(sizeLimit), static_cast<rlim_t>(sizeLimit) };
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
+        const QString error = StorePracticeRun(PracticeRun { RunMoment(), args[1], args[2].toInt(), {} });
+        Say(error.isEmpty() ? QStringLiteral("stored") : QStringLiteral("error: ") + error);
+        return 0;
+    }
     if (mode == u"lock" && args.size() == 2) {
         QString error;
         SQLite3NonQuery(QStringLiteral("begin exclusive"), error);
@@ -118,7 +145,13 @@ int main(int argc, char** argv)
         static const QString targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
         const int count = args[1].toInt();
         for (int i = 0; i < count; ++i) {
-            AddPracticeRecord(RunMoment().addSecs(i), targets[i % 3], i % 100);
+            // The path of a finished drill: the run and its letters in one transaction.
+            PracticeRun run { RunMoment().addSecs(i), targets[i % 3], i % 100, {} };
+            for (char letter = i % 3 == 1 ? 'Q' : 'A'; letter <= (i % 3 == 0 ? 'P' : 'Z'); ++letter)
+                run.letters.append(LetterStroke { letter, i % 2, letter == 'A' || letter == 'Q' ? -1 : 200 });
+            const QString error = StorePracticeRun(run);
+            if (!error.isEmpty())
+                MessageAndEnd(error);
             Say(QString::number(i + 1));
         }
         return 0;

@@ -1,5 +1,6 @@
 // The record store on copies of the database that the build ships.
 
+#include "pendingrun.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
 #include "storefixture.h"
@@ -81,6 +82,9 @@ private slots:
     void lockedWrite_data();
     void lockedWrite();
     void killedWhileStoring();
+    void storeRunReturnsTheCause_data();
+    void storeRunReturnsTheCause();
+    void killedWhileStoringTheSideFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -423,10 +427,11 @@ void tst_RecordStore::endings_data()
     QTest::newRow("question on a database without t_learn")
         << false << QStringList { "question", db, "first" }
         << QStringLiteral("Returned 21:Library used incorrectly\r\n") + FirstRecordDateSql()
-            + QStringLiteral("\r\nDBファイルを閉じました\r\n");
-    QTest::newRow("day on a database without t_learn") << false << QStringList { "question", db, "day-2024/05/07" }
-                                                       << QStringLiteral("Returned 21:Library used incorrectly\r\n")
-            + DayRecordsSql(QStringLiteral("2024/05/07")) + QStringLiteral("\r\nDBファイルを閉じました\r\n");
+            + QStringLiteral("\r\nDBファイルを閉じました\r\nSQLite: no such table: t_learn\r\n");
+    QTest::newRow("day on a database without t_learn")
+        << false << QStringList { "question", db, "day-2024/05/07" }
+        << QStringLiteral("Returned 21:Library used incorrectly\r\n") + DayRecordsSql(QStringLiteral("2024/05/07"))
+            + QStringLiteral("\r\nDBファイルを閉じました\r\nSQLite: no such table: t_learn\r\n");
     QTest::newRow("run into a database without t_learn")
         << false << QStringList { "add", db, "A-Z", "42" }
         << QStringLiteral("Err:SQLite3 NonQueryFunc\r\nSQL error or missing database\r\n")
@@ -552,6 +557,88 @@ void tst_RecordStore::killedWhileStoring()
                 + QString::number(i % 100);
             QCOMPARE(rows.at(i + 1), expected);
         }
+    }
+}
+
+// The run of a drill comes back with what went wrong, and nothing of it is stored.
+void tst_RecordStore::storeRunReturnsTheCause_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("answer");
+
+    const QString insert = AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42);
+    QTest::newRow("stored") << QStringList { "storerun", "<db>", "A-Z", "42" } << "stored";
+    QTest::newRow("refused by the table") << QStringList { "storerun", "<db>", "A-Y", "42" }
+                                          << QStringLiteral("error: Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Y"), 42)
+            + QStringLiteral("\r\nSQLite: CHECK constraint failed: target in ('A-P', 'Q-Z', 'A-Z')\r\n");
+    // The journal outgrows the limit: the disk is as good as full.
+    QTest::newRow("disk full") << QStringList { "storerun", "--fsize", "2048", "<db>", "A-Z", "42" }
+                               << QStringLiteral("error: Err:SQLite3 NonQueryFunc\r\n想定外\r\n") + insert
+            + QStringLiteral("\r\nSQLite: disk I/O error\r\n");
+}
+
+void tst_RecordStore::storeRunReturnsTheCause()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, answer);
+
+    ClosePracticeDb();
+    arguments.replaceInStrings(QStringLiteral("<db>"), m_db);
+    const ChildResult child = RunChild(arguments);
+    QVERIFY(!child.crashed);
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(child.out, QStringLiteral("opened\n") + answer + u'\n');
+    OpenPracticeDb(m_db);
+    QCOMPARE(AllRows().size(), answer == u"stored" ? 2 : 1);
+    QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
+        QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
+}
+
+// The side file's runs are stored at start-up in one transaction and the file removed after the
+// commit: a kill at any moment leaves all of them or none, and the next start completes the work
+// without storing any run twice.
+void tst_RecordStore::killedWhileStoringTheSideFile()
+{
+    QList<PracticeRun> runs;
+    for (int i = 0; i < 3; ++i) {
+        PracticeRun run { Local(2024, 5, 7, 9, 5, 3 + 10 * i), QStringLiteral("A-P"), 4 + i, {} };
+        for (char letter = 'A'; letter <= 'P'; ++letter)
+            run.letters.append(LetterStroke { letter, letter % 3, letter == 'A' ? -1 : 250 });
+        runs.append(run);
+    }
+    const QString side = PendingRunsPath(m_db);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        ClosePracticeDb();
+        QFile::remove(m_db);
+        m_db = CopyShippedDb(*m_dir);
+        QCOMPARE(WritePendingRuns(side, runs), QString());
+
+        QProcess child;
+        child.start(StoreChild, { QStringLiteral("pending"), m_db });
+        QByteArray seen;
+        QVERIFY(WaitForLine(child, "opened", seen));
+        // Kills spread over the few milliseconds the storing takes, and past its end.
+        QThread::usleep(static_cast<unsigned long>(attempt) * 200);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+
+        OpenPracticeDb(m_db);
+        QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
+            QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
+        const qsizetype stored = AllRows().size() - 1;
+        QVERIFY2(stored == 0 || stored == 3, qPrintable(QString::number(stored)));
+        // The file goes only after the commit.
+        QVERIFY(QFile::exists(side) || stored == 3);
+        ClosePracticeDb();
+
+        const ChildResult next = RunChild({ QStringLiteral("pending"), m_db });
+        QCOMPARE(next.out, QStringLiteral("opened\nstored\n"));
+        OpenPracticeDb(m_db);
+        QCOMPARE(AllRows(),
+            QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:05:03\tA-P\t4"),
+                QStringLiteral("2024/05/07\t09:05:13\tA-P\t5"), QStringLiteral("2024/05/07\t09:05:23\tA-P\t6") }));
+        QVERIFY(!QFile::exists(side));
     }
 }
 

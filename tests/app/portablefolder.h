@@ -1,0 +1,152 @@
+#pragma once
+
+// A portable folder in a temporary folder: bin/ with the start-up probe and the delivered runtime
+// files, db/ with a copy of the shipped database. The probe runs in it as a child process,
+// optionally as the unprivileged user or with a limit on the size of the files it writes.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace keyflow::test {
+
+inline const QString Stage = QStringLiteral(KEYFLOW_STAGE_DIR);
+inline constexpr uid_t NobodyId = 65534;
+inline constexpr gid_t NogroupId = 65534;
+
+// The line that a message (title "Keyflow") leaves on standard error.
+inline QString messageLine(const QString& text)
+{
+    return QStringLiteral("Keyflow: ") + text;
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How the probe is started: as whom, with what limit on file sizes, with which runtime folder.
+struct ProbeOptions {
+    bool asNobody = false;
+    qint64 fileSizeLimit = -1;
+    QString runtimeDir;
+};
+
+class PortableFolder {
+public:
+    PortableFolder()
+    {
+        QDir root(m_dir.path());
+        root.mkpath(QStringLiteral("bin"));
+        root.mkpath(QStringLiteral("db"));
+        copy(QStringLiteral(KEYFLOW_TEST_BIN_DIR "/app/keyflow_probe"), bin(QStringLiteral("keyflow_probe")));
+        copy(Stage + QStringLiteral("/bin/qtbase_ja.qm"), bin(QStringLiteral("qtbase_ja.qm")));
+        copy(Stage + QStringLiteral("/bin/libsqlite3.so.0"), bin(QStringLiteral("libsqlite3.so.0")));
+        copy(Stage + QStringLiteral("/db/kf.sqlite3"), db());
+    }
+
+    QString path(const QString& relative) const { return QDir::cleanPath(m_dir.filePath(relative)); }
+    QString bin(const QString& name) const { return path(QStringLiteral("bin/") + name); }
+    QString db() const { return path(QStringLiteral("db/kf.sqlite3")); }
+    QString sideFile() const { return path(QStringLiteral("db/kf-unstored-runs.json")); }
+    QString lockFile() const { return path(QStringLiteral("db/keyflow.lock")); }
+
+    static void copy(const QString& from, const QString& to)
+    {
+        QFile::remove(to);
+        QVERIFY2(QFile::copy(from, to), qPrintable(from));
+        QFile::setPermissions(to, QFile::permissions(from) | QFile::WriteOwner);
+    }
+
+    void changeOneByte(const QString& file, qint64 offset)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(offset);
+        char c = 0;
+        f.getChar(&c);
+        f.seek(offset);
+        f.putChar(static_cast<char>(c ^ 0x01));
+    }
+
+    // Lets the unprivileged user into every folder and read every file.
+    void openToEveryone()
+    {
+        const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther;
+        for (const QString& folder : { m_dir.path(), path(QStringLiteral("bin")), path(QStringLiteral("db")) })
+            QFile::setPermissions(folder, all);
+        for (const QString& name :
+            { QStringLiteral("keyflow_probe"), QStringLiteral("qtbase_ja.qm"), QStringLiteral("libsqlite3.so.0") })
+            QFile::setPermissions(bin(name), all);
+        QFile::setPermissions(db(), QFile::permissions(db()) | QFile::ReadOther | QFile::ReadGroup);
+    }
+
+    struct Run {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QString& mode = QString(), const ProbeOptions& options = {}) const
+    {
+        QProcess p;
+        start(p, mode, options);
+        return finish(p);
+    }
+
+    static Run finish(QProcess& p, int timeoutMs = 60000)
+    {
+        Run r;
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    void start(QProcess& p, const QString& mode, const ProbeOptions& options = {}) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!options.runtimeDir.isEmpty())
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), options.runtimeDir);
+        if (options.asNobody) {
+            // The unprivileged user has no home or runtime folder of root's to write to.
+            env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        }
+        p.setProcessEnvironment(env);
+        const bool asNobody = options.asNobody;
+        const qint64 limit = options.fileSizeLimit;
+        p.setChildProcessModifier([asNobody, limit] {
+            if (limit >= 0) {
+                // The writes past the limit fail as on a full disk, instead of killing the child.
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit size { static_cast<rlim_t>(limit), static_cast<rlim_t>(limit) };
+                ::setrlimit(RLIMIT_FSIZE, &size);
+            }
+            if (asNobody && ::geteuid() == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(NogroupId) != 0 || ::setuid(NobodyId) != 0)
+                    ::_exit(77);
+            }
+        });
+        p.start(bin(QStringLiteral("keyflow_probe")), mode.isEmpty() ? QStringList() : QStringList { mode });
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace keyflow::test

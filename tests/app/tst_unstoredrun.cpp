@@ -1,0 +1,241 @@
+// A finished run the database cannot take at once: the learner tries again until it is stored,
+// or ends and the run waits in the side file for the next start. The real program in child
+// processes, from fixture portable folders, with another process holding the database's lock.
+#include "pendingrun.h"
+#include "portablefolder.h"
+#include "sqliteaccess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+
+#include <sys/stat.h>
+
+using namespace keyflow;
+using namespace keyflow::test;
+
+namespace {
+
+const QString QzRun = QStringLiteral("2024/05/07\t09:05:03\tQ-Z\t5");
+
+bool Exec(const QString& sql)
+{
+    QString error;
+    SQLite3NonQuery(sql, error);
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return error.isEmpty();
+}
+
+QStringList StoredRuns(const QString& db)
+{
+    OpenPracticeDb(db);
+    QStringList rows;
+    QString error;
+    SQLite3Query(QStringLiteral("select ymd, hns, target, sec from t_learn order by rowid"), rows, error);
+    ClosePracticeDb();
+    return rows.mid(1);
+}
+
+// Reads the child's standard output until the line starting with the text, keeping all it wrote.
+bool WaitForLineStarting(QProcess& child, const QByteArray& start, QByteArray& seen, QByteArray& line)
+{
+    QElapsedTimer waited;
+    waited.start();
+    qsizetype from = 0;
+    while (waited.elapsed() < 60000) {
+        for (qsizetype end = seen.indexOf('\n', from); end >= 0; end = seen.indexOf('\n', from)) {
+            const QByteArray candidate = seen.mid(from, end - from);
+            from = end + 1;
+            if (candidate.startsWith(start)) {
+                line = candidate;
+                seen = seen.mid(from);
+                return true;
+            }
+        }
+        if (child.state() == QProcess::NotRunning && !child.bytesAvailable())
+            return false;
+        child.waitForReadyRead(200);
+        seen += child.readAllStandardOutput();
+    }
+    return false;
+}
+
+// The child has waited out the lock and asks; the paintings show the window was not frozen.
+void ExpectAsked(QProcess& child, QByteArray& seen)
+{
+    QByteArray line;
+    QVERIFY2(WaitForLineStarting(child, "ask paints=", seen, line), seen.constData());
+    QVERIFY2(line.mid(11).toInt() > 0, line.constData());
+}
+
+// Starts the program, and once its window is up takes the database's lock and lets it type.
+void StartDrillUnderLock(
+    const PortableFolder& f, QProcess& child, QByteArray& seen, const std::function<void()>& meanwhile = {})
+{
+    f.start(child, QStringLiteral("--drill"));
+    QByteArray line;
+    QVERIFY2(WaitForLineStarting(child, "started", seen, line), seen.constData());
+    if (meanwhile)
+        meanwhile();
+    OpenPracticeDb(f.db());
+    QVERIFY(Exec(QStringLiteral("begin exclusive")));
+    child.write("go\n");
+}
+
+} // namespace
+
+class tst_UnstoredRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCOMPARE(LoadSqliteLibraries(Stage + QStringLiteral("/bin")), 0); }
+
+    void lockHeldDuringTheLastLetterThenRetried()
+    {
+        PortableFolder f;
+        QProcess child;
+        QByteArray seen;
+        StartDrillUnderLock(f, child, seen);
+        QElapsedTimer held;
+        held.start();
+        ExpectAsked(child, seen);
+        // Trying again while the lock is still there waits once more and asks again.
+        child.write("retry\n");
+        ExpectAsked(child, seen);
+
+        // The lock goes after 6 s; the answer comes after that.
+        while (held.elapsed() < 6000)
+            QThread::msleep(50);
+        QVERIFY(Exec(QStringLiteral("commit")));
+        ClosePracticeDb();
+        child.write("retry\n");
+        const auto r = PortableFolder::finish(child);
+        QCOMPARE(r.status, 0);
+        QVERIFY2((seen + r.out.toUtf8()).contains("drill-done"), qPrintable(r.err));
+        QVERIFY2(r.err.contains(messageLine(QStringLiteral("The database file is locked"))), qPrintable(r.err));
+
+        // Once, dated at the last letter, not at the answer an hour later.
+        QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
+        QVERIFY(!QFile::exists(f.sideFile()));
+    }
+
+    void endingKeepsTheRunForTheNextStart()
+    {
+        PortableFolder f;
+        QProcess child;
+        QByteArray seen;
+        StartDrillUnderLock(f, child, seen);
+        ExpectAsked(child, seen);
+        child.write("end\n");
+        const auto ended = PortableFolder::finish(child);
+        QVERIFY(Exec(QStringLiteral("commit")));
+        ClosePracticeDb();
+        QCOMPARE(ended.status, 1);
+        QVERIFY(!(seen + ended.out.toUtf8()).contains("drill-done"));
+
+        // The whole run waits beside the database, readable by the learner only.
+        QList<PracticeRun> kept;
+        QString error;
+        QVERIFY2(ParsePendingRuns(fileBytes(f.sideFile()), kept, error), qPrintable(error));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].moment, QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)));
+        QCOMPARE(kept[0].target, QStringLiteral("Q-Z"));
+        QCOMPARE(kept[0].seconds, 5);
+        struct stat st { };
+        QVERIFY(::stat(QFile::encodeName(f.sideFile()).constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QCOMPARE(StoredRuns(f.db()), QStringList());
+        const QByteArray side = fileBytes(f.sideFile());
+
+        // The next start stores it, then removes the file.
+        const auto next = f.run();
+        QCOMPARE(next.status, 0);
+        QVERIFY2(next.out.contains(QStringLiteral("started")), qPrintable(next.err));
+        QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
+        QVERIFY(!QFile::exists(f.sideFile()));
+
+        // A start that ended between storing and removing leaves the file with a stored run: the
+        // start after it adds nothing and removes the file.
+        {
+            QFile file(f.sideFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(side);
+        }
+        const auto again = f.run();
+        QCOMPARE(again.status, 0);
+        QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
+        QVERIFY(!QFile::exists(f.sideFile()));
+    }
+
+    void endingWhenTheRunCannotBeKept()
+    {
+        // Nothing can be written where the side file goes: the learner is told before the run is
+        // given up, and may still try again.
+        PortableFolder f;
+        QProcess child;
+        QByteArray seen;
+        StartDrillUnderLock(f, child, seen, [&f] { QVERIFY(QDir().mkdir(f.sideFile())); });
+        ExpectAsked(child, seen);
+        child.write("end\n");
+        QByteArray line;
+        QVERIFY2(WaitForLineStarting(child, "ask paints=", seen, line), seen.constData());
+        QCOMPARE(child.state(), QProcess::Running);
+        QVERIFY(Exec(QStringLiteral("commit")));
+        ClosePracticeDb();
+        child.write("retry\n");
+        const auto r = PortableFolder::finish(child);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("保存待ちのファイルに書き込めませんでした: ") + f.sideFile()),
+            qPrintable(r.err));
+        QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
+    }
+
+    void sideFileWhileTheDatabaseIsLockedAtStart()
+    {
+        // The waiting run meets a lock at the next start: the learner may end, and the file stays.
+        PortableFolder f;
+        PracticeRun run { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)), QStringLiteral("Q-Z"), 5, {} };
+        QCOMPARE(WritePendingRuns(f.sideFile(), { run }), QString());
+        const QByteArray side = fileBytes(f.sideFile());
+        OpenPracticeDb(f.db());
+        QVERIFY(Exec(QStringLiteral("begin immediate")));
+        QProcess child;
+        f.start(child, QString());
+        child.write("end\n");
+        const auto r = PortableFolder::finish(child);
+        QVERIFY(Exec(QStringLiteral("commit")));
+        ClosePracticeDb();
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.out.contains(QStringLiteral("ask paints=")));
+        QVERIFY(!r.out.contains(QStringLiteral("started")));
+        QCOMPARE(fileBytes(f.sideFile()), side);
+        QCOMPARE(StoredRuns(f.db()), QStringList());
+    }
+
+    void unreadableSideFileIsSetAside()
+    {
+        PortableFolder f;
+        const QByteArray tampered
+            = R"({"format":"keyflow-unstored-runs","version":1,"runs":[{"moment":"2024-05-07T09:05:03.000",)"
+              R"("target":"A-Z'),('2024/01/01','00:00:00','A-Z',0","seconds":5,"letters":[]}]})";
+        {
+            QFile file(f.sideFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(tampered);
+        }
+        const auto r = f.run();
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.err.contains(QStringLiteral("cannot be read")));
+        QCOMPARE(StoredRuns(f.db()), QStringList());
+        QVERIFY(!QFile::exists(f.sideFile()));
+        QCOMPARE(fileBytes(f.sideFile() + QStringLiteral(".unreadable")), tampered);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UnstoredRun)
+#include "tst_unstoredrun.moc"
