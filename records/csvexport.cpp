@@ -151,12 +151,25 @@ namespace {
         return file.finish(error);
     }
 
-    // A learner who picks the practice database itself as the file to write must not lose it.
-    bool IsPracticeDatabase(const QString& path)
+    // The file the practice connection has open; a learner who picks it as the file to write must
+    // not lose the records.
+    QString PracticeDatabaseFile()
     {
-        const QString target = QFileInfo(path).canonicalFilePath();
-        return !target.isEmpty()
-            && target == QFileInfo(DataRoot() + QStringLiteral("/db/kf.sqlite3")).canonicalFilePath();
+        QString file;
+        QString error;
+        SQLite3QueryEach(
+            QStringLiteral("pragma database_list"),
+            [&file](const SqlRowFields& fields) {
+                if (fields.size() >= 3 && fields[1] == "main")
+                    file = QString::fromUtf8(fields[2]);
+            },
+            error);
+        return file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath();
+    }
+
+    bool IsFile(const QString& path, const QString& canonical)
+    {
+        return !canonical.isEmpty() && QFileInfo(path).canonicalFilePath() == canonical;
     }
 
 } // namespace
@@ -198,7 +211,8 @@ ExportResult ExportHistoryCsv(const QString& runsPath)
 {
     ExportResult result;
     const QString keysPath = KeysExportPath(runsPath);
-    if (IsPracticeDatabase(runsPath) || IsPracticeDatabase(keysPath)) {
+    const QString database = PracticeDatabaseFile();
+    if (IsFile(runsPath, database) || IsFile(keysPath, database)) {
         result.error = FailureText(QStringLiteral("練習の記録のデータベースには書き出せません。"), runsPath);
         return result;
     }
