@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -25,6 +29,17 @@ namespace {
     const QRegularExpression CopyPattern(QStringLiteral("^kf-([0-9]{8})\\.sqlite3$"));
     // What a start that ended during a copy leaves behind: the copy and its journal.
     const QRegularExpression LeftoverPattern(QStringLiteral("^kf-[0-9]{8}\\.sqlite3\\.tmp(-journal)?$"));
+
+    // The copy reaches the disk before it takes its name.
+    bool SyncFile(const QString& path)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        return synced;
+    }
 
     void SayOneLine(const QString& text)
     {
@@ -68,7 +83,7 @@ void DailyBackup::PruneCopies(const QString& folder, int keep)
 
 bool DailyBackup::isRunning() const
 {
-    return m_backup != nullptr;
+    return m_backup != nullptr || m_checking;
 }
 
 QString DailyBackup::temporaryPath() const
@@ -132,11 +147,36 @@ void DailyBackup::stepCopy()
 void DailyBackup::completeCopy()
 {
     m_backup.reset();
-    QString error;
-    if (!SQLite3FileIntegrityOk(temporaryPath(), error)) {
-        fail(QStringLiteral("the copy failed its integrity check: ") + error);
-        return;
-    }
+    // The check reads the whole copy, which takes a second or more for a long history: it runs on a
+    // thread of its own, on a connection of its own to the copy, never to the practice database.
+    struct Outcome {
+        bool ok = false;
+        QString error;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    m_checking = true;
+    QThread* worker = QThread::create([outcome, path = temporaryPath()] {
+        if (!SyncFile(path)) {
+            outcome->error = QStringLiteral("the copy cannot be written to the disk");
+            return;
+        }
+        outcome->ok = SQLite3FileIntegrityOk(path, outcome->error);
+        if (!outcome->ok)
+            outcome->error = QStringLiteral("the copy failed its integrity check: ") + outcome->error;
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, outcome] {
+        m_checking = false;
+        if (outcome->ok)
+            keepCopy();
+        else
+            fail(outcome->error);
+    });
+    worker->start(QThread::LowPriority);
+}
+
+void DailyBackup::keepCopy()
+{
     if (!QFile::rename(temporaryPath(), QDir(m_folder).filePath(CopyName(m_today)))) {
         fail(QStringLiteral("the copy cannot be renamed into place"));
         return;

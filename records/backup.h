@@ -14,7 +14,8 @@ class SqliteFileBackup;
 // The daily copy of the practice database, db/backup/kf-<yyyymmdd>.sqlite3, made with SQLite's
 // online backup a few pages at a time from the event loop, so that practice goes on meanwhile and a
 // run is stored between two steps. A copy is kept only when it passes SQLite's integrity check;
-// the newest seven are kept. A failure writes one line to standard error and nothing else.
+// the newest seven are kept; the check runs on a thread of its own, since it reads the whole copy.
+// A failure writes one line to standard error and nothing else.
 class DailyBackup : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ signals:
 private:
     void stepCopy();
     void completeCopy();
+    void keepCopy();
     void fail(const QString& reason);
     QString temporaryPath() const;
 
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<SqliteFileBackup> m_backup;
     QTimer m_timer;
     qint64 m_busySinceMs = -1;
+    bool m_checking = false;
 };
 
 // Starts today's backup of <data root>/db/kf.sqlite3, owned by `owner`; used once the practice

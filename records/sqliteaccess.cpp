@@ -490,6 +490,15 @@ bool SqliteFileBackup::start(const QString& sourcePath, const QString& destinati
         Api.close(source);
         return false;
     }
+    // The copy is a new file, checked and synced before it is kept: neither a journal nor syncs
+    // between the steps, whose writes would otherwise wait for the disk.
+    const auto ignore = [](const SqlRowFields&) {};
+    if (!StepRows(destination, QStringLiteral("pragma journal_mode = off"), ignore, errorText)
+        || !StepRows(destination, QStringLiteral("pragma synchronous = off"), ignore, errorText)) {
+        Api.close(destination);
+        Api.close(source);
+        return false;
+    }
     sqlite3_backup* backup = FileApi.backupInit(destination, "main", source, "main");
     if (!backup) {
         errorText = ConnectionErrorText(destination, SQLITE_ERROR);

@@ -54,7 +54,9 @@ public:
     SqliteFileBackup(const SqliteFileBackup&) = delete;
     SqliteFileBackup& operator=(const SqliteFileBackup&) = delete;
 
-    // Opens the source and creates the destination. False with an error text when it cannot.
+    // Opens the source and creates the destination, which is written without a journal or syncs:
+    // it is a new file that the caller checks and syncs before keeping it. False with an error text
+    // when it cannot start.
     bool start(const QString& sourcePath, const QString& destinationPath, QString& errorText);
     // Copies up to `pages` more pages. After Done or Failed both connections are closed.
     StepResult step(int pages, QString& errorText);
