@@ -4,6 +4,7 @@
 // day's copy from the event loop as the program does, while a zero-time timer stands for the
 // practice window's events. Prints how long the copy took, in how many steps, the longest step and
 // the longest wait of the timer (what a key press could have waited at worst).
+// bench_backup --fill <db> [runs] only fills that database (for the launch benchmark).
 
 #include "backup.h"
 #include "historyfill.h"
@@ -25,6 +26,12 @@ using namespace keyflow::bench;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--fill") {
+        if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
+            return 2;
+        OpenPracticeDb(QString::fromLocal8Bit(argv[2]));
+        return FillRuns(argc > 3 ? QByteArray(argv[3]).toInt() : 100000) && FillLetters() ? 0 : 2;
+    }
     const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kf.sqlite3"));
