@@ -24,7 +24,7 @@ namespace {
 
     // A source locked by another program is tried again this often, and given up after a while.
     constexpr int BusyRetryMs = 100;
-    constexpr qint64 BusyGiveUpMs = 60 * 1000;
+    constexpr qint64 BusyGiveUpMs = 60000;
 
     const QRegularExpression CopyPattern(QStringLiteral("^kf-([0-9]{8})\\.sqlite3$"));
     // What a start that ended during a copy leaves behind: the copy and its journal.

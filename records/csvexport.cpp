@@ -17,8 +17,8 @@ namespace {
 
     const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
     const QByteArray CrLf = QByteArrayLiteral("\r\n");
-    // What is collected before it goes to the file.
-    constexpr qsizetype FlushBytes = 256 * 1024;
+    // What is collected before it goes to the file (256 KiB).
+    constexpr qsizetype FlushBytes = 262144;
 
     const QString RunsHeader = QStringLiteral("日付,時刻,ドリル,秒");
     const QString KeysHeader = QStringLiteral("日付,時刻,ドリル,文字,ミス,ミリ秒");
