@@ -11,5 +11,5 @@ target_compile_definitions(tst_csvexport PRIVATE
     KEYFLOW_STORE_CHILD="$<TARGET_FILE:exportchild_export>")
 
 keyflow_add_test(NAME tst_backup SOURCES tst_backup.cpp storefixture.h LIBS keyflow_records)
-add_dependencies(tst_backup kf_makedb)
-target_compile_definitions(tst_backup PRIVATE KEYFLOW_STORE_CHILD="")
+add_dependencies(tst_backup kf_makedb storechild_store)
+target_compile_definitions(tst_backup PRIVATE KEYFLOW_STORE_CHILD="$<TARGET_FILE:storechild_store>")

@@ -105,6 +105,7 @@ private slots:
     void onceADay();
     void keepsTheSevenNewest();
     void runStoredDuringTheCopy();
+    void waitsOutALockedSource();
     void failures_data();
     void failures();
 };
@@ -202,6 +203,30 @@ void tst_Backup::runStoredDuringTheCopy()
     ClosePracticeDb();
     // A source changed meanwhile is copied again from its start: the new run is in the copy.
     QCOMPARE(RunCount(QDir(folder).filePath(TodaysCopy)), QStringLiteral("30001"));
+}
+
+void tst_Backup::waitsOutALockedSource()
+{
+    // Another program holds the database locked for a while: the copy waits, then is made.
+    QTemporaryDir dir;
+    const QString db = HistoryDb(dir, 100);
+    ClosePracticeDb();
+    QProcess child;
+    child.start(StoreChild, { QStringLiteral("lock"), db, QStringLiteral("3000") });
+    QByteArray seen;
+    QVERIFY(WaitForLine(child, "locked", seen));
+
+    const QString folder = dir.filePath(QStringLiteral("backup"));
+    DailyBackup backup(db, folder, Today);
+    QSignalSpy made(&backup, &DailyBackup::finished);
+    backup.start();
+    QVERIFY(backup.isRunning());
+    QTest::qWait(300);
+    QVERIFY(made.isEmpty());
+    QVERIFY(child.state() != QProcess::NotRunning);
+    QVERIFY(Finished(made));
+    QCOMPARE(Finish(child).exitCode, 0);
+    QCOMPARE(RunCount(QDir(folder).filePath(TodaysCopy)), QStringLiteral("100"));
 }
 
 void tst_Backup::failures_data()
