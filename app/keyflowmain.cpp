@@ -1,5 +1,6 @@
 #include "keyflowmain.h"
 
+#include "backup.h"
 #include "clock.h"
 #include "cueplayer.h"
 #include "frmkf.h"
@@ -33,6 +34,8 @@ int RunKeyflow(
     window.SetUpFrame();
     window.OpenDatabase();
     window.show();
+    // The day's backup starts a second after the window is up, and is made while the learner practises.
+    QTimer::singleShot(1000, &window, [&clock, &window] { StartDailyBackup(&window, clock.now().date()); });
     if (started)
         QTimer::singleShot(0, &window, started);
     return QApplication::exec();

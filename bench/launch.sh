@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Time from launch until the window is mapped, and resident memory then: the installed program
-# against a bare Qt Widgets window with as many widgets, in one run on one machine.
+# against a bare Qt Widgets window with as many widgets, in one run on one machine; and the program
+# again on a history of 100 000 runs with their letters whose daily backup is due at every launch.
 #   bench/launch.sh <build-dir> [runs]
 set -uo pipefail
 build="$(cd "$1" && pwd)"
@@ -9,8 +10,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../tests/smoke/xsession.sh"
 
 prefix="$(mktemp -d)"
-trap 'stop_x; rm -rf "$prefix"' EXIT
+big="$(mktemp -d)"
+trap 'stop_x; rm -rf "$prefix" "$big"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$big" >/dev/null
+"$build/bench/bench_backup" --fill "$big/db/kf.sqlite3" 100000 || exit 1
 start_x || exit 1
 
 # measure <title> <command...>: prints "milliseconds rss_kib" for one launch.
@@ -37,14 +41,41 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[
 : >"$prefix/keyflow.txt"
 : >"$prefix/minimal.txt"
 : >"$prefix/japanese.txt"
+: >"$prefix/backup.txt"
+: >"$prefix/history.txt"
+today="kf-$(date +%Y%m%d).sqlite3"
 for _ in $(seq "$runs"); do
+    # The long history with today's copy made, then with the copy due.
+    mkdir -p "$big/db/backup" && : >"$big/db/backup/$today"
+    measure 'Keyflow\.exe' "$big/bin/keyflow" >>"$prefix/history.txt"
+    rm -rf "$big/db/backup"
+    measure 'Keyflow\.exe' "$big/bin/keyflow" >>"$prefix/backup.txt"
     measure 'Keyflow\.exe' "$prefix/bin/keyflow" >>"$prefix/keyflow.txt"
     measure 'minimal window' "$build/bench/bench_minimal_window" >>"$prefix/minimal.txt"
     measure 'minimal window' "$build/bench/bench_minimal_window" --japanese >>"$prefix/japanese.txt"
 done
-# "japanese" is the bare window with the practice window's Japanese texts and fonts.
-for name in keyflow minimal japanese; do
+# "japanese" is the bare window with the practice window's Japanese texts and fonts; "history" the
+# program on the long history with today's copy made, "backup" the same with the copy due.
+for name in keyflow minimal japanese history backup; do
     ms=$(cut -d' ' -f1 "$prefix/$name.txt" | median)
     kib=$(cut -d' ' -f2 "$prefix/$name.txt" | median)
     printf "%-8s median launch-to-map %6s ms   median RSS %6.1f MiB   (%s runs)\n" "$name" "$ms" "$(awk -v k="$kib" "BEGIN {print k / 1024}")" "$runs"
 done
+
+# One more launch on the long history, left running until the day's copy is in place.
+rm -rf "$big/db/backup"
+copy="$big/db/backup/$today"
+t0=$(date +%s%N)
+"$big/bin/keyflow" >/dev/null 2>&1 &
+pid=$!
+until xdotool search --onlyvisible --name 'Keyflow\.exe' >/dev/null 2>&1; do sleep 0.002; done
+t1=$(date +%s%N)
+for _ in $(seq 3000); do [[ -f "$copy" ]] && break; sleep 0.02; done
+t2=$(date +%s%N)
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+if [[ -f "$copy" ]]; then
+    echo "backup: window mapped $(((t1 - t0) / 1000000)) ms after launch, the checked copy in place after $(((t2 - t0) / 1000000)) ms"
+else
+    echo "backup: no copy was made"
+fi

@@ -1,10 +1,13 @@
 #include "frmrecord.h"
 
 #include "clock.h"
+#include "csvexport.h"
+#include "exportdialogs.h"
 #include "fonts.h"
 #include "recordlines.h"
 #include "recordstore.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -120,6 +123,15 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
         connect(m_cmdInc[index], &QPushButton::clicked, this, [this, index] { cmdInc_Click(index); });
     connect(m_cmdClose, &QPushButton::clicked, this, &frmRecord::cmdClose_Click);
     connect(m_txtWeekNum, &QLineEdit::returnPressed, this, [this] { ShowRecordWeeks(m_txtWeekNum->text()); });
+
+    m_cmdExport = addButton(this, QStringLiteral("cmdExport"), QStringLiteral("書き出し(&X)"), QRect(376, 72, 65, 28));
+    setTabOrder(m_cmdClose, m_cmdExport);
+    connect(m_cmdExport, &QPushButton::clicked, this, &frmRecord::cmdExport_Click);
+}
+
+void frmRecord::setExportDialogs(ExportDialogs* dialogs)
+{
+    m_exportDialogs = dialogs;
 }
 
 void frmRecord::Activate()
@@ -145,6 +157,22 @@ void frmRecord::cmdInc_Click(int index)
 void frmRecord::cmdClose_Click()
 {
     close();
+}
+
+void frmRecord::cmdExport_Click()
+{
+    static BoxExportDialogs boxes;
+    ExportDialogs& dialogs = m_exportDialogs ? *m_exportDialogs : boxes;
+    const QString path = dialogs.askSavePath(this, DefaultExportPath(m_clock.now().date(), QDir::homePath()));
+    if (path.isEmpty())
+        return;
+    ExportResult result;
+    {
+        const WaitCursor wait;
+        result = ExportHistoryCsv(path);
+    }
+    if (!result.error.isEmpty())
+        dialogs.tellFailure(this, result.error);
 }
 
 void frmRecord::ShowRecordWeeks(const QString& weekText)

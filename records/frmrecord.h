@@ -13,6 +13,7 @@ class QPushButton;
 namespace keyflow {
 
 class Clock;
+class ExportDialogs;
 
 // The records window: the chosen number of weeks day by day, and a summary of the whole history.
 class frmRecord : public QDialog {
@@ -23,12 +24,16 @@ public:
     // Fills both lists and puts the focus on the close button; runs when the window is shown.
     void Activate();
 
+    // The dialogs of the export; the window's own Qt dialogs unless set.
+    void setExportDialogs(ExportDialogs* dialogs);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void cmdInc_Click(int index);
     void cmdClose_Click();
+    void cmdExport_Click();
     void ShowRecordWeeks(const QString& weekText);
 
     const Clock& m_clock;
@@ -39,6 +44,8 @@ private:
     std::array<QPushButton*, 2> m_cmdInc {};
     QLineEdit* m_txtWeekNum = nullptr;
     QLabel* m_Label1 = nullptr;
+    QPushButton* m_cmdExport = nullptr;
+    ExportDialogs* m_exportDialogs = nullptr;
 };
 
 } // namespace keyflow

@@ -8,7 +8,8 @@ packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-translations-l10n q
     fonts-ipafont-gothic)
 if [[ "${1:-}" == "--test" ]]; then
     # Noto CJK: the tests also check the windows under the fallback fonts.
-    packages+=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format clang-tidy fontconfig fonts-noto-cjk)
+    packages+=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format clang-tidy fontconfig fonts-noto-cjk
+        desktop-file-utils appstream librsvg2-bin)
 fi
 
 missing=()

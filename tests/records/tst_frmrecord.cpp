@@ -207,7 +207,9 @@ void TestFrmRecord::tabOrder()
             order.append(w->objectName());
         w = w->nextInFocusChain();
     } while (w != start);
-    QCOMPARE(order, QStringList({ "lstRecord", "lstSummary", "cmdClose", "cmdInc_1", "cmdInc_0", "txtWeekNum" }));
+    // The export button follows the close button.
+    QCOMPARE(order,
+        QStringList({ "lstRecord", "lstSummary", "cmdClose", "cmdExport", "cmdInc_1", "cmdInc_0", "txtWeekNum" }));
 }
 
 void TestFrmRecord::fixedPitchFont_data()

@@ -1,0 +1,45 @@
+#pragma once
+
+// A long history written straight into the open practice database, for the benchmarks.
+
+#include "sqliteaccess.h"
+
+#include <QString>
+
+#include <cstdio>
+
+namespace keyflow::bench {
+
+inline bool Exec(const QString& sql)
+{
+    QString error;
+    SQLite3NonQuery(sql, error);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return error.isEmpty();
+}
+
+// `runs` runs over ten years from 2015, the three drills in turn.
+inline bool FillRuns(int runs)
+{
+    // Built by concatenation: the SQL's own %-formats are no placeholders.
+    return Exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ")
+        + QString::number(runs - 1)
+        + QStringLiteral(") insert into t_learn select strftime('%Y/%m/%d', date('2015-01-01', '+' || (i * 3650 / ")
+        + QString::number(runs)
+        + QStringLiteral(") || ' days')), printf('%02d:%02d:%02d', 8 + i % 14, (i * 7) % 60, (i * 13) % 60), "
+                         "case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end, 5 + i % 40 from n"));
+}
+
+// The letters of every run: 16 for A-P, 10 for Q-Z, 26 for A-Z.
+inline bool FillLetters()
+{
+    return Exec(QStringLiteral("with recursive l(k) as (select 0 union all select k + 1 from l where k < 25) "
+                               "insert into t_key select t.ymd, t.hns, t.target, "
+                               "char((case t.target when 'Q-Z' then 81 else 65 end) + l.k), l.k % 3, "
+                               "case when l.k = 0 then null else 150 + l.k * 7 end "
+                               "from t_learn t join l on l.k < (case t.target when 'A-P' then 16 when 'Q-Z' then 10 "
+                               "else 26 end) order by t.rowid, l.k"));
+}
+
+} // namespace keyflow::bench

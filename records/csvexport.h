@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+
+namespace keyflow {
+
+// The stored history written out as CSV files for spreadsheet programs: UTF-8 with a byte-order
+// mark, CR LF line ends, a Japanese header, every run oldest first. Each file is written whole
+// under a temporary name and renamed into place, or not at all.
+
+// keyflow-<yyyymmdd>.csv in the folder.
+QString DefaultExportPath(const QDate& today, const QString& folder);
+
+// The letters file that goes with a runs file: "<name>-keys.csv" beside it.
+QString KeysExportPath(const QString& runsPath);
+
+// One field as CSV needs it: quoted when it holds a comma, a double quote, CR or LF, with its
+// double quotes doubled; otherwise as it is.
+QByteArray CsvField(QByteArrayView field);
+
+QString ExportRunsSql();
+QString ExportKeysSql();
+
+struct ExportResult {
+    // Empty on success; otherwise a message for the learner. Before the renames nothing has been
+    // changed; the message says so, or says which file did take its place.
+    QString error;
+    // The letters file, when the database keeps the letters and it was written.
+    QString keysPath;
+};
+
+// Writes every stored run into runsPath and, when the database keeps the letters of each run,
+// every letter into KeysExportPath(runsPath). Either both files are written or neither is.
+ExportResult ExportHistoryCsv(const QString& runsPath);
+
+} // namespace keyflow

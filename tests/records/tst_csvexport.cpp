@@ -1,0 +1,343 @@
+// The CSV export: its bytes, its failures, and the records window's button.
+#include "clock.h"
+#include "csvexport.h"
+#include "exportdialogs.h"
+#include "frmrecord.h"
+#include "recordstore.h"
+#include "sqliteaccess.h"
+#include "storefixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace keyflow;
+using namespace keyflow::test;
+
+namespace {
+
+const QString GoldenRuns = QStringLiteral(KEYFLOW_SOURCE_DIR "/tests/data/export_runs.csv");
+const QString GoldenKeys = QStringLiteral(KEYFLOW_SOURCE_DIR "/tests/data/export_keys.csv");
+const QByteArray Old = QByteArrayLiteral("the learner's earlier export\r\n");
+
+class FixedClock final : public Clock {
+public:
+    double secondsSinceMidnight() const override { return 36000; }
+    QDateTime now() const override { return QDateTime(QDate(2024, 5, 7), QTime(10, 0, 0)); }
+};
+
+class FakeDialogs final : public ExportDialogs {
+public:
+    QString askSavePath(QWidget*, const QString& offered) override
+    {
+        suggested = offered;
+        return answer;
+    }
+    void tellFailure(QWidget*, const QString& text) override { failures.append(text); }
+
+    QString answer;
+    QString suggested;
+    QStringList failures;
+};
+
+// An earlier database without the checks, so that fields that need quoting can be stored; the rows
+// go in out of order, two of them at the same moment.
+bool MakeHistoryWithoutChecks(const QString& path)
+{
+    if (!WriteFile(path, QByteArray()))
+        return false;
+    OpenPracticeDb(path);
+    return Exec({
+        QStringLiteral("create table t_learn(ymd text, hns text, target text, sec integer)"),
+        QStringLiteral("create table t_key(ymd text, hns text, target text, letter text, misses integer, ms integer)"),
+        QStringLiteral("insert into t_learn values('2026/12/18', '14:30:54', 'Q-Z', 2)"),
+        QStringLiteral("insert into t_learn values('2025/01/02', '08:00:04', 'x', null)"),
+        QStringLiteral("insert into t_learn values('2025/01/02', '08:00:03', '日本語', 1)"),
+        QStringLiteral("insert into t_learn values('2025/01/02', '08:00:02', 'line1' || char(13, 10) || 'line2', 0)"),
+        QStringLiteral("insert into t_learn values('2025/01/02', '08:00:01', 'say \"hi\"', 7)"),
+        QStringLiteral("insert into t_learn values('2025/01/02', '08:00:00', 'a,b', 5)"),
+        QStringLiteral("insert into t_learn values('2024/05/07', '09:05:03', 'A-Z', 31)"),
+        QStringLiteral("insert into t_learn values('2024/05/07', '09:05:03', 'A-P', 12)"),
+        QStringLiteral("insert into t_key values('2026/12/18', '14:30:54', 'Q-Z', 'Q', 0, null)"),
+        QStringLiteral("insert into t_key values('2026/12/18', '14:30:54', 'Q-Z', 'R', 2, 350)"),
+        QStringLiteral("insert into t_key values('2024/05/07', '09:05:03', 'A-Z', 'A', 1, null)"),
+    });
+}
+
+// A shipped database with a few hundred runs, readable by every user.
+QString MakeShippedHistory(const QTemporaryDir& dir, int runs)
+{
+    const QString path = CopyShippedDb(dir);
+    OpenPracticeDb(path);
+    Exec({ QStringLiteral("begin") });
+    for (int i = 0; i < runs; ++i)
+        AddPracticeRecord(QDateTime(QDate(2024, 1, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i % 20)),
+            QStringLiteral("A-Z"), 30 + i % 7);
+    Exec({ QStringLiteral("commit") });
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+    return path;
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+const QFile::Permissions Open
+    = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+const QFile::Permissions Everyone = Open | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+
+} // namespace
+
+class tst_CsvExport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(LoadSqliteLibraries(StageBin) == 0); }
+    void cleanup() { ClosePracticeDb(); }
+
+    void fields_data();
+    void fields();
+    void paths_data();
+    void paths();
+    void goldenHistory();
+    void withoutLetters();
+    void failuresLeaveFilesIntact_data();
+    void failuresLeaveFilesIntact();
+    void childFailures_data();
+    void childFailures();
+    void exportButton();
+};
+
+void tst_CsvExport::fields_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("plain") << QByteArray("A-Z") << QByteArray("A-Z");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("Japanese") << QByteArray("日本語") << QByteArray("日本語");
+    QTest::newRow("spaces stay unquoted") << QByteArray(" a b ") << QByteArray(" a b ");
+    QTest::newRow("comma") << QByteArray("a,b") << QByteArray("\"a,b\"");
+    QTest::newRow("quote") << QByteArray("a\"b") << QByteArray("\"a\"\"b\"");
+    QTest::newRow("only quotes") << QByteArray("\"\"") << QByteArray("\"\"\"\"\"\"");
+    QTest::newRow("CR") << QByteArray("a\rb") << QByteArray("\"a\rb\"");
+    QTest::newRow("LF") << QByteArray("a\nb") << QByteArray("\"a\nb\"");
+}
+
+void tst_CsvExport::fields()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, written);
+    QCOMPARE(CsvField(field), written);
+}
+
+void tst_CsvExport::paths_data()
+{
+    QTest::addColumn<QString>("runs");
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("csv") << QStringLiteral("/h/記録/a.csv") << QStringLiteral("/h/記録/a-keys.csv");
+    QTest::newRow("upper case") << QStringLiteral("/h/a.CSV") << QStringLiteral("/h/a-keys.csv");
+    QTest::newRow("other ending") << QStringLiteral("/h/a.txt") << QStringLiteral("/h/a.txt-keys.csv");
+    QTest::newRow("no ending") << QStringLiteral("/h/a") << QStringLiteral("/h/a-keys.csv");
+}
+
+void tst_CsvExport::paths()
+{
+    QFETCH(QString, runs);
+    QFETCH(QString, keys);
+    QCOMPARE(KeysExportPath(runs), keys);
+    QCOMPARE(DefaultExportPath(QDate(2026, 12, 8), QStringLiteral("/home/学習者")),
+        QStringLiteral("/home/学習者/keyflow-20261208.csv"));
+    QCOMPARE(DefaultExportPath(QDate(2026, 12, 8), QStringLiteral("/")), QStringLiteral("/keyflow-20261208.csv"));
+}
+
+void tst_CsvExport::goldenHistory()
+{
+    QTemporaryDir dir;
+    QVERIFY(MakeHistoryWithoutChecks(dir.filePath(QStringLiteral("kf.sqlite3"))));
+    const QString folder = dir.filePath(QStringLiteral("記録の書き出し 2026"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString runs = folder + QStringLiteral("/履歴.csv");
+
+    // An earlier export is replaced whole.
+    QVERIFY(WriteFile(runs, Old + Old + Old + Old + Old + Old + Old + Old));
+    const ExportResult result = ExportHistoryCsv(runs);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.keysPath, folder + QStringLiteral("/履歴-keys.csv"));
+    QCOMPARE(FileBytes(runs), FileBytes(GoldenRuns));
+    QCOMPARE(FileBytes(result.keysPath), FileBytes(GoldenKeys));
+    QCOMPARE(Entries(folder), QStringList({ QStringLiteral("履歴-keys.csv"), QStringLiteral("履歴.csv") }));
+}
+
+void tst_CsvExport::withoutLetters()
+{
+    // A database from before the letters were kept gives the runs file alone.
+    QTemporaryDir dir;
+    QVERIFY(MakeHistoryWithoutChecks(dir.filePath(QStringLiteral("kf.sqlite3"))));
+    QVERIFY(Exec({ QStringLiteral("drop table t_key") }));
+    const ExportResult result = ExportHistoryCsv(dir.filePath(QStringLiteral("a.csv")));
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.keysPath, QString());
+    QCOMPARE(FileBytes(dir.filePath(QStringLiteral("a.csv"))), FileBytes(GoldenRuns));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("a-keys.csv"))));
+
+    // An empty history is the header alone.
+    QTemporaryDir empty;
+    OpenPracticeDb(CopyShippedDb(empty));
+    const QString path = empty.filePath(QStringLiteral("b.csv"));
+    QCOMPARE(ExportHistoryCsv(path).error, QString());
+    QCOMPARE(FileBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日付,時刻,ドリル,秒\r\n").toUtf8());
+    QCOMPARE(FileBytes(KeysExportPath(path)),
+        QByteArray("\xEF\xBB\xBF") + QStringLiteral("日付,時刻,ドリル,文字,ミス,ミリ秒\r\n").toUtf8());
+}
+
+void tst_CsvExport::failuresLeaveFilesIntact_data()
+{
+    QTest::addColumn<QString>("runsName");
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("reason");
+
+    // Each case: an earlier a.csv and a-keys.csv, and a folder or a file where a new file would go.
+    QTest::newRow("a folder of the file's name")
+        << QStringLiteral("a.csv") << QStringLiteral("a.csv") << QStringLiteral("同じ名前のフォルダがあります。");
+    QTest::newRow("a folder of the letters file's name")
+        << QStringLiteral("b.csv") << QStringLiteral("b-keys.csv") << QStringLiteral("同じ名前のフォルダがあります。");
+    QTest::newRow("a file where the folder should be")
+        << QStringLiteral("a.csv/c.csv") << QString() << QStringLiteral("このフォルダにファイルを作れません。");
+    QTest::newRow("the practice database itself")
+        << QStringLiteral("kf.sqlite3") << QString() << QStringLiteral("練習の記録のデータベースには書き出せません。");
+}
+
+void tst_CsvExport::failuresLeaveFilesIntact()
+{
+    QFETCH(QString, runsName);
+    QFETCH(QString, folderName);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString db = CopyShippedDb(dir);
+    OpenPracticeDb(db);
+    AddPracticeRecord(QDateTime(QDate(2024, 5, 7), QTime(9, 0, 0)), QStringLiteral("A-P"), 9);
+    const QByteArray dbBytes = FileBytes(db);
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("a.csv")), Old));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("b.csv")), Old));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("a-keys.csv")), Old));
+    if (!folderName.isEmpty()) {
+        QFile::remove(dir.filePath(folderName));
+        QVERIFY(QDir(dir.path()).mkdir(folderName));
+    }
+    const QStringList before = Entries(dir.path());
+
+    const QString runs = dir.filePath(runsName);
+    const ExportResult result = ExportHistoryCsv(runs);
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    QVERIFY(result.error.contains(QDir::toNativeSeparators(runsName == u"b.csv" ? KeysExportPath(runs) : runs)));
+    QCOMPARE(Entries(dir.path()), before);
+    for (const QString& name : before) {
+        if (name.endsWith(u".csv") && QFileInfo(dir.filePath(name)).isFile())
+            QCOMPARE(FileBytes(dir.filePath(name)), Old);
+    }
+    QCOMPARE(FileBytes(db), dbBytes);
+}
+
+void tst_CsvExport::childFailures_data()
+{
+    QTest::addColumn<bool>("asNobody");
+    QTest::addColumn<QFile::Permissions>("folderMode");
+    QTest::addColumn<QFile::Permissions>("fileMode");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<QString>("reason");
+
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup;
+    QTest::newRow("a folder the learner may not write") << true << Open << (readOnly | QFile::WriteOwner) << qint64(-1)
+                                                        << QStringLiteral("このファイルを置き換えられません。");
+    QTest::newRow("a file the learner may not write")
+        << true << Everyone << readOnly << qint64(-1) << QStringLiteral("このファイルを置き換えられません。");
+    QTest::newRow("a full disk") << false << Everyone << (readOnly | QFile::WriteOwner) << qint64(4096)
+                                 << QStringLiteral("ディスクの空きが足りないかもしれません。");
+}
+
+void tst_CsvExport::childFailures()
+{
+    QFETCH(bool, asNobody);
+    QFETCH(QFile::Permissions, folderMode);
+    QFETCH(QFile::Permissions, fileMode);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString db = MakeShippedHistory(dir, 600);
+    ClosePracticeDb();
+    const QString folder = dir.filePath(QStringLiteral("書き出し"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString runs = folder + QStringLiteral("/a.csv");
+    QVERIFY(WriteFile(runs, Old));
+    QVERIFY(QFile::setPermissions(runs, fileMode));
+    QVERIFY(QFile::setPermissions(folder, folderMode));
+    QVERIFY(QFile::setPermissions(dir.path(), Open));
+
+    QStringList arguments { db, runs };
+    if (asNobody)
+        arguments << QStringLiteral("--as-nobody");
+    if (sizeLimit >= 0)
+        arguments << QStringLiteral("--size-limit") << QString::number(sizeLimit);
+    const ChildResult child = RunChild(arguments);
+    QFile::setPermissions(folder, Everyone);
+    if (child.exitCode == 77)
+        QSKIP("running as root without the right to become nobody");
+    QVERIFY(!child.crashed);
+    QCOMPARE(child.exitCode, 0);
+    QVERIFY2(child.out.contains(reason), qPrintable(child.out + child.err));
+    QCOMPARE(FileBytes(runs), Old);
+    QCOMPARE(Entries(folder), QStringList { QStringLiteral("a.csv") });
+}
+
+void tst_CsvExport::exportButton()
+{
+    QTemporaryDir dir;
+    const QString db = MakeShippedHistory(dir, 3);
+    FixedClock clock;
+    FakeDialogs dialogs;
+    frmRecord window(clock);
+    window.setExportDialogs(&dialogs);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdExport"));
+    QVERIFY(button);
+    QCOMPARE(button->geometry(), QRect(376, 72, 65, 28));
+    QCOMPARE(button->text(), QStringLiteral("書き出し(&X)"));
+    QVERIFY(button->isVisible());
+
+    // Cancelled: nothing is written and nothing is said.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(dialogs.suggested, QDir::homePath() + QStringLiteral("/keyflow-20240507.csv"));
+    QVERIFY(dialogs.failures.isEmpty());
+
+    // Alt+X, as the caption promises, through the window as a typed key comes.
+    dialogs.answer = dir.filePath(QStringLiteral("記録.csv"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_X, Qt::AltModifier);
+    // A mnemonic presses the button visibly and clicks it a moment later.
+    QTRY_VERIFY(QFileInfo::exists(dialogs.answer));
+    QVERIFY(dialogs.failures.isEmpty());
+    const QList<QByteArray> lines = FileBytes(dialogs.answer).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(1), QByteArray("2024/01/01,08:00:00,A-Z,30\r"));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("記録-keys.csv"))));
+
+    // A failure is told, and the window stays open.
+    dialogs.answer = dir.path();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(dialogs.failures.size(), 1);
+    QVERIFY(dialogs.failures.first().startsWith(QStringLiteral("記録を書き出せませんでした。")));
+    QVERIFY(window.isVisible());
+}
+
+QTEST_MAIN(tst_CsvExport)
+#include "tst_csvexport.moc"
