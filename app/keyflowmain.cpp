@@ -24,8 +24,9 @@ int RunKeyflow(
     setMessageService(messages);
 
     SystemClock systemClock;
+    const Clock& time = clock ? *clock : systemClock;
     SoundEffectCuePlayer cues;
-    frmKF window(clock ? *clock : systemClock, cues, *messages);
+    frmKF window(time, cues, *messages);
     window.StartupChecks();
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
     QTranslator translator;
@@ -35,7 +36,7 @@ int RunKeyflow(
     window.OpenDatabase();
     window.show();
     // The day's backup starts a second after the window is up, and is made while the learner practises.
-    QTimer::singleShot(1000, &window, [&clock, &window] { StartDailyBackup(&window, clock.now().date()); });
+    QTimer::singleShot(1000, &window, [&time, &window] { StartDailyBackup(&window, time.now().date()); });
     if (started)
         QTimer::singleShot(0, &window, started);
     return QApplication::exec();
