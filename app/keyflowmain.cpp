@@ -7,6 +7,7 @@
 #include "modfunc.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTimer>
 #include <QTranslator>
 
@@ -24,6 +25,13 @@ int RunKeyflow(int argc, char** argv, MessageService* messages, const std::funct
     SystemClock clock;
     SoundEffectCuePlayer cues;
     frmKF window(clock, cues, *messages);
+    // Sound is loaded when the learner asks for it, so that the first cue does not wait for it.
+    if (auto* sound = window.findChild<QCheckBox*>(QStringLiteral("chkSound"))) {
+        QObject::connect(sound, &QCheckBox::toggled, &window, [&cues](bool on) {
+            if (on)
+                cues.prepare();
+        });
+    }
     window.StartupChecks();
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
     QTranslator translator;
