@@ -7,12 +7,14 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPushButton;
 
 namespace keyflow {
 
 class Clock;
+class RecordListModel;
 
 // The records window: the chosen number of weeks day by day, and a summary of the whole history.
 class frmRecord : public QDialog {
@@ -32,7 +34,8 @@ private:
     void ShowRecordWeeks(const QString& weekText);
 
     const Clock& m_clock;
-    QListWidget* m_lstRecord = nullptr;
+    QListView* m_lstRecord = nullptr;
+    RecordListModel* m_records = nullptr;
     QListWidget* m_lstSummary = nullptr;
     QPushButton* m_cmdClose = nullptr;
     QGroupBox* m_Frame1 = nullptr;

@@ -6,6 +6,7 @@
 #include "recordstore.h"
 #include "sqliteaccess.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -13,9 +14,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,12 +53,19 @@ const QDateTime Tuesday(QDate(2024, 5, 7), QTime(10, 0, 0));
 const QString Ideo(u'\u3000');
 const QString Pad(14, u' ');
 
-QStringList items(const QListWidget* list)
+// The lines a list shows, read from its model as the view reads them.
+QStringList items(const QAbstractItemView* list)
 {
+    const QAbstractItemModel* model = list->model();
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
+    for (int i = 0; i < model->rowCount(); ++i)
+        texts.append(model->data(model->index(i, 0)).toString());
     return texts;
+}
+
+int count(const QAbstractItemView* list)
+{
+    return list->model()->rowCount();
 }
 
 QStringList headingsFrom(const QDate& today, int days)
@@ -97,6 +107,9 @@ private slots:
     void headingsAcrossBoundaries_data();
     void headingsAcrossBoundaries();
     void closeAndReopen();
+    void linesReadByPages_data();
+    void linesReadByPages();
+    void typeToFind();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -181,10 +194,10 @@ void TestFrmRecord::layout()
     } else {
         QCOMPARE(control->font(), window.font());
     }
-    if (auto* list = qobject_cast<QListWidget*>(control)) {
+    if (auto* list = qobject_cast<QListView*>(control))
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    if (auto* list = qobject_cast<QListWidget*>(control))
         QVERIFY(!list->isSortingEnabled());
-    }
 }
 
 void TestFrmRecord::tabOrder()
@@ -235,7 +248,7 @@ void TestFrmRecord::emptyTable()
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
-    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))),
+    QCOMPARE(items(window.findChild<QListView*>(QStringLiteral("lstRecord"))),
         QStringList({ "2024/05/07(火)", "2024/05/06(月)", "2024/05/05(日)", "2024/05/04(土)", "2024/05/03(金)",
             "2024/05/02(木)", "2024/05/01(水)" }));
     QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))),
@@ -258,7 +271,7 @@ void TestFrmRecord::runsListedInTimeOrder()
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
-    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))),
+    QCOMPARE(items(window.findChild<QListView*>(QStringLiteral("lstRecord"))),
         QStringList({ "2024/05/07(火)", Pad + "09:30:00 A-P   7秒", Pad + "12:00:00 Q-Z 123秒",
             Pad + "18:00:00 A-Z  42秒", "2024/05/06(月)", "2024/05/05(日)", Pad + "23:59:59 A-Z   0秒",
             "2024/05/04(土)", "2024/05/03(金)", "2024/05/02(木)", "2024/05/01(水)" }));
@@ -377,11 +390,11 @@ void TestFrmRecord::weekButtons()
     frmRecord window(clock);
     window.show();
     auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
-    auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
+    auto* lstRecord = window.findChild<QListView*>(QStringLiteral("lstRecord"));
     auto* lstSummary = window.findChild<QListWidget*>(QStringLiteral("lstSummary"));
     week->setText(typed);
     // Typing alone refills nothing.
-    QCOMPARE(lstRecord->count(), 8);
+    QCOMPARE(count(lstRecord), 8);
 
     lstSummary->clear();
     QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
@@ -427,7 +440,7 @@ void TestFrmRecord::headingsAcrossBoundaries()
     window.show();
     QStringList expected = headings;
     expected.insert(3, Pad + QStringLiteral("07:00:00 A-P   9秒"));
-    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))), expected);
+    QCOMPARE(items(window.findChild<QListView*>(QStringLiteral("lstRecord"))), expected);
     QCOMPARE(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))->item(0)->text(),
         "最初の記録日付" + Ideo + headings[2]);
 }
@@ -444,12 +457,12 @@ void TestFrmRecord::closeAndReopen()
         QString weekAtOpening;
         // No check may return early in here: the close button must be clicked or exec never returns.
         QTimer::singleShot(0, &window, [&] {
-            auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
-            daysAtOpening = lstRecord->count();
+            auto* lstRecord = window.findChild<QListView*>(QStringLiteral("lstRecord"));
+            daysAtOpening = count(lstRecord);
             weekAtOpening = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->text();
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
-            daysAfterTwoClicks = lstRecord->count();
+            daysAfterTwoClicks = count(lstRecord);
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
         });
         window.exec();
@@ -458,6 +471,87 @@ void TestFrmRecord::closeAndReopen()
         QCOMPARE(weekAtOpening, QStringLiteral("1"));
         QCOMPARE(daysAfterTwoClicks, 21);
     }
+}
+
+void TestFrmRecord::linesReadByPages_data()
+{
+    QTest::addColumn<QString>("order"); // the order in which the lines are first shown
+    QTest::newRow("top down") << "down";
+    QTest::newRow("bottom up") << "up";
+    QTest::newRow("scattered") << "scattered";
+}
+
+// A day of many runs, several in the same second and stored out of time order, is read a page at a
+// time in whatever order the lines are shown; the lines are those of the day's query.
+void TestFrmRecord::linesReadByPages()
+{
+    QFETCH(QString, order);
+    QString error;
+    SQLite3NonQuery(QStringLiteral("insert into t_learn\r\n"
+                                   "with recursive n(i) as (select 0 union all select i + 1 from n where i < 999)\r\n"
+                                   "select '2024/05/06', printf('%02d:%02d:%02d', k / 3600, k / 60 % 60, k % 60),\r\n"
+                                   "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end, i\r\n"
+                                   "from (select i, (i * 7919 % 1000) / 3 * 37 as k from n)"),
+        error);
+    QCOMPARE(error, QString());
+    addRun(QStringLiteral("2024/05/04"), QStringLiteral("12:00:00"), QStringLiteral("A-Z"), 30);
+
+    QStringList expected = headingsFrom(Tuesday.date(), 7);
+    QStringList rows;
+    QStringList lines;
+    GetDayRecords(QStringLiteral("2024/05/06"), rows);
+    FormatDayRows(rows, lines);
+    QCOMPARE(lines.size(), 1001);
+    expected = expected.mid(0, 2) + lines.mid(1) + expected.mid(2, 2) + QStringList { Pad + "12:00:00 A-Z  30秒" }
+        + expected.mid(4);
+
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    const QAbstractItemModel* model = window.findChild<QListView*>(QStringLiteral("lstRecord"))->model();
+    QCOMPARE(model->rowCount(), expected.size());
+    QList<int> sequence;
+    for (int row = 0; row < expected.size(); ++row)
+        sequence.append(order == u"up" ? int(expected.size()) - 1 - row : row);
+    if (order == u"scattered") {
+        for (int row = 0; row < expected.size(); ++row)
+            sequence[row] = int(qint64(row) * 389 % expected.size());
+    }
+    QStringList shown(expected.size());
+    for (int row : sequence)
+        shown[row] = model->data(model->index(row, 0)).toString();
+    QCOMPARE(shown, expected);
+}
+
+// Typing into the list finds the next line that starts with the typed text, as in any list.
+void TestFrmRecord::typeToFind()
+{
+    for (const char* hns : { "08:00:00", "09:00:00", "10:00:00" })
+        addRun(QStringLiteral("2024/05/06"), QString::fromLatin1(hns), QStringLiteral("A-Z"), 30);
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    auto* list = window.findChild<QListView*>(QStringLiteral("lstRecord"));
+    // Each search on its own, not a continuation of the one before.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(-1);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    list->setCurrentIndex(list->model()->index(0, 0));
+    list->keyboardSearch(QStringLiteral("2024/05/05"));
+    QCOMPARE(list->currentIndex().row(), 5);
+    list->keyboardSearch(QStringLiteral("x"));
+    QCOMPARE(list->currentIndex().row(), 5);
+    // The run lines are found by their start too, past the wrap at the end.
+    const QAbstractItemModel* model = list->model();
+    const auto found = [model](int from, const QString& text) {
+        const QModelIndexList hits
+            = model->match(model->index(from, 0), Qt::DisplayRole, text, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+        return hits.isEmpty() ? -1 : hits.first().row();
+    };
+    QCOMPARE(found(3, Pad), 3);
+    QCOMPARE(found(5, Pad + "09:00"), 3);
+    QCOMPARE(found(5, Pad + "11:00"), -1);
+    QCOMPARE(found(2, QStringLiteral("2024/05/07")), 0);
 }
 
 QTEST_MAIN(TestFrmRecord)
