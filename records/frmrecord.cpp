@@ -4,13 +4,13 @@
 #include "fonts.h"
 #include "recordlines.h"
 #include "recordlistmodel.h"
+#include "recordlistview.h"
 #include "recordstore.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
@@ -34,8 +34,6 @@ namespace {
         list->setGeometry(rect);
         list->setFont(JapaneseFont(FontRole::Gothic, 9.75));
         list->setSelectionMode(QAbstractItemView::SingleSelection);
-        // Every line has the font's height; without this a long listing is measured line by line.
-        list->setUniformItemSizes(true);
         return list;
     }
 
@@ -58,11 +56,13 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
 
     // The days and their runs come from a model that makes the lines shown; the summary's few lines
     // are items.
-    m_lstRecord = addList<QListView>(this, "lstRecord", QRect(104, 8, 269, 498));
+    m_lstRecord = addList<RecordListView>(this, "lstRecord", QRect(104, 8, 269, 498));
     m_records = new RecordListModel(m_lstRecord);
     m_lstRecord->setModel(m_records);
     m_lstSummary = addList<QListWidget>(this, "lstSummary", QRect(104, 508, 273, 82));
     m_lstSummary->setSortingEnabled(false);
+    // Every line has the font's height; without this a long listing is measured line by line.
+    m_lstSummary->setUniformItemSizes(true);
     m_cmdClose = addButton(this, QStringLiteral("cmdClose"), QStringLiteral("閉じる(&C)"), QRect(376, 8, 65, 28));
 
     m_Frame1 = new QGroupBox(QStringLiteral("期間"), this);

@@ -7,7 +7,6 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QListWidget;
 class QPushButton;
 
@@ -15,6 +14,7 @@ namespace keyflow {
 
 class Clock;
 class RecordListModel;
+class RecordListView;
 
 // The records window: the chosen number of weeks day by day, and a summary of the whole history.
 class frmRecord : public QDialog {
@@ -34,7 +34,7 @@ private:
     void ShowRecordWeeks(const QString& weekText);
 
     const Clock& m_clock;
-    QListView* m_lstRecord = nullptr;
+    RecordListView* m_lstRecord = nullptr;
     RecordListModel* m_records = nullptr;
     QListWidget* m_lstSummary = nullptr;
     QPushButton* m_cmdClose = nullptr;

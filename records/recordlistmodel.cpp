@@ -114,18 +114,29 @@ const RecordListModel::Page& RecordListModel::page(int day, int number) const
     }
 
     // Next to a page already read, the page starts from that page's edge in the index; anywhere else
-    // it skips to its place among the day's runs.
+    // it skips to its place among the day's runs, from the nearer end of the day.
+    const int runs = m_firstRow[static_cast<std::size_t>(day) + 1] - m_firstRow[static_cast<std::size_t>(day)] - 1;
+    const int first = number * PageSize;
+    const int end = std::min(first + PageSize, runs);
     PageStart start;
-    start.offset = qint64(number) * PageSize;
+    int limit = PageSize;
+    if (first > runs - end) {
+        start = { PageStart::FromEnd, runs - end, {}, {} };
+        limit = end - first;
+    } else {
+        start.offset = first;
+    }
     if (const auto previous = m_pages.find({ day, number - 1 });
         previous != m_pages.end() && !previous->second.lastRowId.isEmpty()) {
         start = { PageStart::After, 0, previous->second.lastHns, previous->second.lastRowId };
+        limit = PageSize;
     } else if (const auto next = m_pages.find({ day, number + 1 });
                next != m_pages.end() && !next->second.firstRowId.isEmpty()) {
         start = { PageStart::Before, 0, next->second.firstHns, next->second.firstRowId };
+        limit = PageSize;
     }
     QStringList rows;
-    GetDayRecordsPage(YmdText(m_today.addDays(-day)), start, PageSize, rows);
+    GetDayRecordsPage(YmdText(m_today.addDays(-day)), start, limit, rows);
 
     Page& made = m_pages[key];
     made.used = ++m_uses;

@@ -31,6 +31,9 @@ namespace {
 
 QString DayCountsSql(const QString& firstDay, const QString& lastDay)
 {
+    // One pass over the period's part of the index on (ymd, hns). Finding each day by its own step in
+    // the index instead halves the cost of a period of few days with many runs, but costs ten times
+    // as much where every day has a few.
     return QStringLiteral("select ymd") + CrLf + QStringLiteral("      ,count(*) as cnt") + CrLf
         + QStringLiteral("from   t_learn") + CrLf + QStringLiteral("where  ymd between ") + Quoted(firstDay)
         + QStringLiteral(" and ") + Quoted(lastDay) + CrLf + QStringLiteral("group by") + CrLf
@@ -40,12 +43,12 @@ QString DayCountsSql(const QString& firstDay, const QString& lastDay)
 QString DayRecordsPageSql(const QString& day, const PageStart& start, int limit)
 {
     // The index on (ymd, hns) holds the runs of one second in row-id order: the pages follow it.
-    const bool before = start.kind == PageStart::Before;
+    const bool before = start.kind == PageStart::Before || start.kind == PageStart::FromEnd;
     QString sql = QStringLiteral("select ymd") + CrLf + QStringLiteral("      ,hns") + CrLf
         + QStringLiteral("      ,target") + CrLf + QStringLiteral("      ,sec") + CrLf
         + QStringLiteral("      ,rowid as rid") + CrLf + QStringLiteral("from   t_learn") + CrLf
         + QStringLiteral("where  ymd = ") + Quoted(day) + CrLf;
-    if (start.kind != PageStart::At) {
+    if (start.kind == PageStart::After || start.kind == PageStart::Before) {
         // A row id that is no whole number matches no run rather than entering the statement.
         const QString rowId = IsDigitsOnly(start.rowId) ? start.rowId : QStringLiteral("-1");
         sql += QStringLiteral("  and  (hns, rowid) ") + (before ? u'<' : u'>') + QStringLiteral(" (")
@@ -54,7 +57,7 @@ QString DayRecordsPageSql(const QString& day, const PageStart& start, int limit)
     sql += QStringLiteral("order by") + CrLf
         + (before ? QStringLiteral("       hns desc, rowid desc") : QStringLiteral("       hns, rowid")) + CrLf
         + QStringLiteral("limit  ") + QString::number(std::max(limit, 0)) + CrLf;
-    if (start.kind == PageStart::At && start.offset > 0)
+    if ((start.kind == PageStart::At || start.kind == PageStart::FromEnd) && start.offset > 0)
         sql += QStringLiteral("offset ") + QString::number(start.offset) + CrLf;
     return sql;
 }
@@ -67,7 +70,7 @@ void GetDayCounts(const QString& firstDay, const QString& lastDay, QStringList& 
 void GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows)
 {
     RunQuery(DayRecordsPageSql(day, start, limit), rows);
-    if (start.kind == PageStart::Before && rows.size() > 2)
+    if ((start.kind == PageStart::Before || start.kind == PageStart::FromEnd) && rows.size() > 2)
         std::reverse(rows.begin() + 1, rows.end());
 }
 

@@ -15,8 +15,8 @@ void GetDayCounts(const QString& firstDay, const QString& lastDay, QStringList& 
 
 // Where a page starts: at a position among the day's runs, or just after or just before a known run.
 struct PageStart {
-    enum Kind { At, After, Before } kind = At;
-    qint64 offset = 0; // At: the number of runs skipped
+    enum Kind { At, FromEnd, After, Before } kind = At;
+    qint64 offset = 0; // At: the number of runs skipped from the first; FromEnd: from the last
     QString hns; // After and Before: the time and row id of the known run
     QString rowId;
 };

@@ -6,6 +6,7 @@
 #include "recordstore.h"
 #include "sqliteaccess.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -194,7 +194,7 @@ void TestFrmRecord::layout()
     } else {
         QCOMPARE(control->font(), window.font());
     }
-    if (auto* list = qobject_cast<QListView*>(control))
+    if (auto* list = qobject_cast<QAbstractItemView*>(control))
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
     if (auto* list = qobject_cast<QListWidget*>(control))
         QVERIFY(!list->isSortingEnabled());
@@ -248,7 +248,7 @@ void TestFrmRecord::emptyTable()
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
-    QCOMPARE(items(window.findChild<QListView*>(QStringLiteral("lstRecord"))),
+    QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))),
         QStringList({ "2024/05/07(火)", "2024/05/06(月)", "2024/05/05(日)", "2024/05/04(土)", "2024/05/03(金)",
             "2024/05/02(木)", "2024/05/01(水)" }));
     QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))),
@@ -271,7 +271,7 @@ void TestFrmRecord::runsListedInTimeOrder()
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
-    QCOMPARE(items(window.findChild<QListView*>(QStringLiteral("lstRecord"))),
+    QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))),
         QStringList({ "2024/05/07(火)", Pad + "09:30:00 A-P   7秒", Pad + "12:00:00 Q-Z 123秒",
             Pad + "18:00:00 A-Z  42秒", "2024/05/06(月)", "2024/05/05(日)", Pad + "23:59:59 A-Z   0秒",
             "2024/05/04(土)", "2024/05/03(金)", "2024/05/02(木)", "2024/05/01(水)" }));
@@ -390,7 +390,7 @@ void TestFrmRecord::weekButtons()
     frmRecord window(clock);
     window.show();
     auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
-    auto* lstRecord = window.findChild<QListView*>(QStringLiteral("lstRecord"));
+    auto* lstRecord = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
     auto* lstSummary = window.findChild<QListWidget*>(QStringLiteral("lstSummary"));
     week->setText(typed);
     // Typing alone refills nothing.
@@ -440,7 +440,7 @@ void TestFrmRecord::headingsAcrossBoundaries()
     window.show();
     QStringList expected = headings;
     expected.insert(3, Pad + QStringLiteral("07:00:00 A-P   9秒"));
-    QCOMPARE(items(window.findChild<QListView*>(QStringLiteral("lstRecord"))), expected);
+    QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))), expected);
     QCOMPARE(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))->item(0)->text(),
         "最初の記録日付" + Ideo + headings[2]);
 }
@@ -457,7 +457,7 @@ void TestFrmRecord::closeAndReopen()
         QString weekAtOpening;
         // No check may return early in here: the close button must be clicked or exec never returns.
         QTimer::singleShot(0, &window, [&] {
-            auto* lstRecord = window.findChild<QListView*>(QStringLiteral("lstRecord"));
+            auto* lstRecord = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
             daysAtOpening = count(lstRecord);
             weekAtOpening = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->text();
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
@@ -508,7 +508,7 @@ void TestFrmRecord::linesReadByPages()
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
-    const QAbstractItemModel* model = window.findChild<QListView*>(QStringLiteral("lstRecord"))->model();
+    const QAbstractItemModel* model = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))->model();
     QCOMPARE(model->rowCount(), expected.size());
     QList<int> sequence;
     for (int row = 0; row < expected.size(); ++row)
@@ -531,7 +531,7 @@ void TestFrmRecord::typeToFind()
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
-    auto* list = window.findChild<QListView*>(QStringLiteral("lstRecord"));
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
     // Each search on its own, not a continuation of the one before.
     const int interval = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(-1);
