@@ -84,7 +84,7 @@ QString FileFingerprint(const QString& path, QString* errorText)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(file);
     ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    constexpr qsizetype PieceSize = 64 * 1024;
+    constexpr qsizetype PieceSize = qsizetype(64) * 1024;
     std::array<char, PieceSize> buffer;
     Sums sums;
     for (;;) {
