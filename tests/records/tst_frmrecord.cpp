@@ -110,6 +110,7 @@ private slots:
     void linesReadByPages_data();
     void linesReadByPages();
     void typeToFind();
+    void impossibleDayListedNowhere();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -552,6 +553,22 @@ void TestFrmRecord::typeToFind()
     QCOMPARE(found(5, Pad + "09:00"), 3);
     QCOMPARE(found(5, Pad + "11:00"), -1);
     QCOMPARE(found(2, QStringLiteral("2024/05/07")), 0);
+}
+
+// A stored day that no calendar has sorts among the listed days but is none of them.
+void TestFrmRecord::impossibleDayListedNowhere()
+{
+    addRun(QStringLiteral("2024/05/01"), QStringLiteral("08:00:00"), QStringLiteral("A-Z"), 30);
+    QString error;
+    SQLite3NonQuery(QStringLiteral("insert into t_learn values('2024/04/31', '09:00:00', 'A-P', 12)"), error);
+    QCOMPARE(error, QString());
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
+    QStringList expected = headingsFrom(Tuesday.date(), 14);
+    expected.insert(7, Pad + QStringLiteral("08:00:00 A-Z  30秒"));
+    QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))), expected);
 }
 
 QTEST_MAIN(TestFrmRecord)

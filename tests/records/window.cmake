@@ -8,3 +8,5 @@ target_compile_definitions(tst_recordlines PRIVATE
 add_dependencies(tst_recordlines recordlineschild_window)
 
 keyflow_add_test(NAME tst_frmrecord SOURCES tst_frmrecord.cpp LIBS keyflow_records)
+
+keyflow_add_test(NAME tst_recordpages SOURCES tst_recordpages.cpp LIBS keyflow_records)
