@@ -1,8 +1,11 @@
 #include "recordlistmodel.h"
 
+#include "messages.h"
 #include "recordlines.h"
 #include "recordpages.h"
 #include "recordstore.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -40,6 +43,7 @@ void RecordListModel::ShowDays(const QDate& today, int days)
 {
     beginResetModel();
     m_pages.clear();
+    m_failed = false;
     m_today = today;
     const int count = std::max(days, 0);
     std::vector<int> runs(static_cast<std::size_t>(count), 0);
@@ -136,7 +140,13 @@ const RecordListModel::Page& RecordListModel::page(int day, int number) const
         limit = PageSize;
     }
     QStringList rows;
-    GetDayRecordsPage(YmdText(m_today.addDays(-day)), start, limit, rows);
+    QString errorText;
+    if (!m_failed && !GetDayRecordsPage(YmdText(m_today.addDays(-day)), start, limit, rows, errorText)) {
+        // The page was asked for while the list paints: the message and the end come right after.
+        m_failed = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [errorText] { MessageAndEnd(errorText); }, Qt::QueuedConnection);
+    }
 
     Page& made = m_pages[key];
     made.used = ++m_uses;

@@ -49,6 +49,7 @@ private:
     std::vector<int> m_firstRow { 0 };
     mutable std::map<std::pair<int, int>, Page> m_pages;
     mutable quint64 m_uses = 0;
+    mutable bool m_failed = false;
 };
 
 } // namespace keyflow

@@ -67,11 +67,13 @@ void GetDayCounts(const QString& firstDay, const QString& lastDay, QStringList& 
     RunQuery(DayCountsSql(firstDay, lastDay), rows);
 }
 
-void GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows)
+bool GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows, QString& errorText)
 {
-    RunQuery(DayRecordsPageSql(day, start, limit), rows);
+    if (!SQLite3Query(DayRecordsPageSql(day, start, limit), rows, errorText))
+        return false;
     if ((start.kind == PageStart::Before || start.kind == PageStart::FromEnd) && rows.size() > 2)
         std::reverse(rows.begin() + 1, rows.end());
+    return true;
 }
 
 } // namespace keyflow

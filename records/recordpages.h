@@ -23,8 +23,10 @@ struct PageStart {
 
 // Query result rows with the columns ymd, hns, target, sec and rid (the run's row id) for up to
 // `limit` runs of the day in time order (runs of the same second in the order they were stored),
-// starting as `start` says. The rows are in time order for every kind of start.
-void GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows);
+// starting as `start` says. The rows are in time order for every kind of start. A page is read while
+// the list is painted, where no message box may open: a failure is returned as the store's error
+// text (the connection is then closed), for the caller to show and end the program with.
+bool GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows, QString& errorText);
 
 // The statement texts, exactly as they are run (lines end with CR LF).
 QString DayCountsSql(const QString& firstDay, const QString& lastDay);

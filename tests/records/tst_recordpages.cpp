@@ -4,6 +4,7 @@
 #include "sqliteaccess.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,7 @@ private slots:
     void dayCounts();
     void pages_data();
     void pages();
+    void unreadablePageEnds();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -97,8 +99,10 @@ void TestRecordPages::textsFromTheDatabaseStayLiterals()
         PageStart { PageStart::After, 0, QStringLiteral("x') or ('1' = '1"), QStringLiteral("0 or 1") }, 128);
     QVERIFY2(sql.contains(QStringLiteral("('x'') or (''1'' = ''1', -1)")), qPrintable(sql));
     QStringList rows;
-    GetDayRecordsPage(QStringLiteral("2024/05/07"),
-        PageStart { PageStart::After, 0, QStringLiteral("10:00:03' or '1' = '1"), QStringLiteral("1") }, 128, rows);
+    QString error;
+    QVERIFY(GetDayRecordsPage(QStringLiteral("2024/05/07"),
+        PageStart { PageStart::After, 0, QStringLiteral("10:00:03' or '1' = '1"), QStringLiteral("1") }, 128, rows,
+        error));
     QCOMPARE(rows, QStringList { QString() });
 }
 
@@ -141,7 +145,8 @@ void TestRecordPages::pages()
     QCOMPARE(all.size(), 12);
 
     QStringList rows;
-    GetDayRecordsPage(QStringLiteral("2024/05/07"), start, limit, rows);
+    QString error;
+    QVERIFY(GetDayRecordsPage(QStringLiteral("2024/05/07"), start, limit, rows, error));
     QCOMPARE(Lines(rows), all.mid(from, count));
 
     // The pages on either side, found from this one's first and last runs.
@@ -150,11 +155,32 @@ void TestRecordPages::pages()
     const QString lastHns = GetResultValue(rows, count, QStringLiteral("hns"));
     const QString lastId = GetResultValue(rows, count, QStringLiteral("rid"));
     QStringList before;
-    GetDayRecordsPage(QStringLiteral("2024/05/07"), PageStart { PageStart::Before, 0, firstHns, firstId }, 3, before);
+    QVERIFY(GetDayRecordsPage(
+        QStringLiteral("2024/05/07"), PageStart { PageStart::Before, 0, firstHns, firstId }, 3, before, error));
     QCOMPARE(Lines(before), all.mid(std::max(from - 3, 0), std::min(from, 3)));
     QStringList after;
-    GetDayRecordsPage(QStringLiteral("2024/05/07"), PageStart { PageStart::After, 0, lastHns, lastId }, 3, after);
+    QVERIFY(GetDayRecordsPage(
+        QStringLiteral("2024/05/07"), PageStart { PageStart::After, 0, lastHns, lastId }, 3, after, error));
     QCOMPARE(Lines(after), all.mid(from + count, 3));
+}
+
+// A page that cannot be read while the list paints shows the store's error and ends the program,
+// once the paint is over.
+void TestRecordPages::unreadablePageEnds()
+{
+    Run(QStringLiteral("insert into t_learn\r\n"
+                       "with recursive n(i) as (select 0 union all select i + 1 from n where i < 999)\r\n"
+                       "select '2024/05/07', '11:00:00', 'Q-Z', i from n"));
+    ClosePracticeDb();
+    QProcess child;
+    child.start(QStringLiteral(KEYFLOW_RECORDPAGES_CHILD), { m_dir->filePath(QStringLiteral("kf.sqlite3")) });
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QStringLiteral("box[Keyflow]\n"));
+    const QString error = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("Returned 21:Library used incorrectly\r\nselect ymd")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("DBファイルを閉じました")), qPrintable(error));
 }
 
 QTEST_MAIN(TestRecordPages)
