@@ -29,6 +29,26 @@ void RecordListView::changeEvent(QEvent* event)
         fitRowHeight();
 }
 
+QModelIndex RecordListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QAbstractItemModel* lines = model();
+    if (!lines || lines->rowCount() == 0)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    switch (cursorAction) {
+    case MoveHome:
+        return lines->index(0, 0);
+    case MoveEnd:
+        return lines->index(lines->rowCount() - 1, 0);
+    case MoveLeft:
+    case MoveRight:
+    case MoveNext:
+    case MovePrevious:
+        return currentIndex();
+    default:
+        return QTableView::moveCursor(cursorAction, modifiers);
+    }
+}
+
 void RecordListView::fitRowHeight()
 {
     // The height a list view gives a line of this font.

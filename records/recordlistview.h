@@ -13,6 +13,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Home and End go to the first and the last line, as in a list box.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void fitRowHeight();

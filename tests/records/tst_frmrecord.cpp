@@ -111,6 +111,7 @@ private slots:
     void linesReadByPages();
     void typeToFind();
     void impossibleDayListedNowhere();
+    void keysMoveAsInAListBox();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -569,6 +570,33 @@ void TestFrmRecord::impossibleDayListedNowhere()
     QStringList expected = headingsFrom(Tuesday.date(), 14);
     expected.insert(7, Pad + QStringLiteral("08:00:00 A-Z  30秒"));
     QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))), expected);
+}
+
+void TestFrmRecord::keysMoveAsInAListBox()
+{
+    addRun(QStringLiteral("2024/05/07"), QStringLiteral("08:00:00"), QStringLiteral("A-Z"), 30);
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(3, 0));
+    const auto press = [list](Qt::Key key) {
+        QTest::keyClick(list, key);
+        return list->currentIndex().row();
+    };
+    QCOMPARE(press(Qt::Key_End), 7);
+    QCOMPARE(press(Qt::Key_Left), 7);
+    QCOMPARE(press(Qt::Key_Up), 6);
+    QCOMPARE(press(Qt::Key_Home), 0);
+    QCOMPARE(press(Qt::Key_Right), 0);
+    QCOMPARE(press(Qt::Key_Down), 1);
+    QCOMPARE(press(Qt::Key_PageDown), 7);
+    QCOMPARE(list->selectionModel()->selectedIndexes(), QModelIndexList { list->model()->index(7, 0) });
+    // Tab leaves the list for the next control.
+    QTest::keyClick(list, Qt::Key_Tab);
+    QCOMPARE(window.focusWidget(), window.findChild<QWidget*>(QStringLiteral("lstSummary")));
 }
 
 QTEST_MAIN(TestFrmRecord)
