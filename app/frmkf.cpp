@@ -259,6 +259,7 @@ void frmKF::buildControls()
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
 
     setTabOrder(picNothing, cmdAP);
     setTabOrder(cmdAP, cmdQZ);

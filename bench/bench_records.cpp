@@ -1,24 +1,27 @@
-// Opens the records window on a database of many runs and times its refill for 1, 52 and 520
-// weeks, and for the largest week number. Usage: bench_records [--runs N] [--repeat N] [--no-index]
-//   --no-index  drops the shipped indexes from the copy first, to show what they are worth.
+// Opens the records window on databases of many runs and times the opening and the refills through
+// the ">" button at week counts up to the largest, then scrolling the list to its end; it also reads
+// what the longest list costs in memory. Usage:
+//   bench_records [--repeat N] [--no-index] [--only 100k|1m-today|1m-3y]
+//   --no-index  drops the shipped indexes from each copy first, to show what they are worth.
 
 #include "clock.h"
 #include "frmrecord.h"
 #include "recordlines.h"
 #include "sqliteaccess.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <malloc.h>
 #include <vector>
 
 using namespace keyflow;
@@ -38,6 +41,8 @@ private:
     QDateTime m_moment;
 };
 
+const QDate Today(2024, 5, 7);
+
 void run(const QString& sql)
 {
     QString error;
@@ -48,26 +53,21 @@ void run(const QString& sql)
     }
 }
 
-// The runs spread evenly at random over the 520 weeks that end today, so every listed day has some.
-void fill(const QDate& today, int runs)
+// The runs spread evenly at pseudo-random over the days that end today (one day: all of them
+// today), at pseudo-random seconds, inserted in no particular order.
+void fill(int runs, int days)
 {
-    const char* targets[] = { "A-P", "Q-Z", "A-Z" };
-    std::mt19937 random(20240507);
-    std::uniform_int_distribution<int> dayBack(0, 520 * 7 - 1);
-    std::uniform_int_distribution<int> second(0, 86399);
-    std::uniform_int_distribution<int> target(0, 2);
-    std::uniform_int_distribution<int> seconds(4, 120);
-    const int batch = 500;
-    for (int done = 0; done < runs;) {
-        QString sql = QStringLiteral("insert into t_learn values\r\n");
-        for (int k = 0; k < batch && done < runs; ++k, ++done) {
-            const QTime time = QTime(0, 0).addSecs(second(random));
-            sql += QString::asprintf("%s('%s','%s','%s',%d)\r\n", k == 0 ? " " : ",",
-                qPrintable(YmdText(today.addDays(-dayBack(random)))), qPrintable(time.toString(u"hh:mm:ss")),
-                targets[target(random)], seconds(random));
-        }
-        run(sql);
-    }
+    run(QStringLiteral("insert into t_learn\r\n"
+                       "with recursive n(i) as (select 0 union all select i + 1 from n where i < ")
+        + QString::number(runs - 1)
+        + QStringLiteral(")\r\n"
+                         "select strftime('%Y/%m/%d', julianday('")
+        + Today.toString(u"yyyy-MM-dd") + QStringLiteral("') - (i * 2654435761 % ") + QString::number(days)
+        + QStringLiteral(")),\r\n"
+                         "       printf('%02d:%02d:%02d', h / 3600, h / 60 % 60, h % 60),\r\n"
+                         "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end,\r\n"
+                         "       4 + i * 40503 % 117\r\n"
+                         "from (select i, i * 2246822519 % 86400 as h from n)"));
 }
 
 void dropIndexes()
@@ -89,6 +89,111 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// The list as the learner would see it: laid out and painted.
+void settle(QAbstractItemView* list)
+{
+    QApplication::processEvents();
+    list->viewport()->repaint();
+}
+
+struct Scenario {
+    const char* name;
+    int runs;
+    int days;
+};
+
+bool runScenario(const Scenario& scenario, int repeat, bool index)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
+    if (!dir.isValid() || !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path)
+        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
+        std::fprintf(stderr, "bench_records: cannot copy the shipped database\n");
+        return false;
+    }
+    OpenPracticeDb(path);
+    if (!index)
+        dropIndexes();
+    QElapsedTimer timer;
+    timer.start();
+    fill(scenario.runs, scenario.days);
+    std::printf("\n== %s: %d runs over %d days%s (filled in %.1f s)\n", scenario.name, scenario.runs, scenario.days,
+        index ? "" : ", no indexes", timer.elapsed() / 1000.0);
+
+    const FixedClock clock(QDateTime(Today, QTime(10, 0)));
+    bool met = true;
+    {
+        std::vector<double> opens;
+        for (int r = 0; r < repeat; ++r) {
+            timer.restart();
+            frmRecord window(clock);
+            window.show();
+            settle(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord")));
+            opens.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("open (construct, show, 1 week): median %.1f ms\n", median(opens));
+    }
+
+    frmRecord window(clock);
+    window.show();
+    auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
+    auto* more = window.findChild<QPushButton*>(QStringLiteral("cmdInc_1"));
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
+    const double target = scenario.runs > 100000 ? 250 : 100;
+
+    // The empty list is the base of the memory figure.
+    week->setText(QStringLiteral("-1"));
+    more->click();
+    settle(list);
+    malloc_trim(0);
+    const double emptyMiB = residentMiB();
+
+    std::printf("%8s %10s %12s %12s %14s\n", "weeks", "lines", "median ms", "worst ms", "end, page ms");
+    for (const int weeks : { 1, 52, 156, 520, 2600, MaxWeekNumber }) {
+        std::vector<double> times;
+        for (int r = 0; r < repeat; ++r) {
+            week->setText(QString::number(weeks - 1));
+            timer.restart();
+            more->click();
+            settle(list);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        // The lines at the end are made only when they are shown, then one page up from there.
+        timer.restart();
+        list->scrollToBottom();
+        settle(list);
+        const double end = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        settle(list);
+        const double page = timer.nsecsElapsed() / 1e6;
+        const double worst = *std::max_element(times.begin(), times.end());
+        met = met && worst < target;
+        std::printf(
+            "%8d %10d %12.1f %12.1f %7.1f %6.1f\n", weeks, list->model()->rowCount(), median(times), worst, end, page);
+    }
+    malloc_trim(0);
+    const double longMiB = residentMiB();
+    std::printf("memory: empty list %.1f MiB, %d weeks %.1f MiB resident: %.1f MiB more\n", emptyMiB, MaxWeekNumber,
+        longMiB, longMiB - emptyMiB);
+    std::printf("target: every refill under %.0f ms: %s\n", target, met ? "met" : "MISSED");
+    std::fflush(stdout);
+    ClosePracticeDb();
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,65 +202,31 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    int runs = 100000;
-    int repeat = 3;
+    int repeat = 5;
     bool index = true;
+    QString only;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == u"--runs" && i + 1 < args.size())
-            runs = args[++i].toInt();
-        else if (args[i] == u"--repeat" && i + 1 < args.size())
+        if (args[i] == u"--repeat" && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
         else if (args[i] == u"--no-index")
             index = false;
-    }
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
-    if (!dir.isValid() || !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path)
-        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
-        std::fprintf(stderr, "bench_records: cannot copy the shipped database\n");
-        return 1;
+        else if (args[i] == u"--only" && i + 1 < args.size())
+            only = args[++i];
     }
     if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0) {
         std::fprintf(stderr, "bench_records: cannot load SQLite\n");
         return 1;
     }
-    OpenPracticeDb(path);
-    if (!index)
-        dropIndexes();
-
-    const FixedClock clock(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
-    QElapsedTimer timer;
-    timer.start();
-    fill(clock.now().date(), runs);
-    std::printf("database: %d runs over 520 weeks%s, filled in %.0f ms\n", runs,
-        index ? ", shipped schema" : ", shipped schema without its indexes", double(timer.elapsed()));
-
-    timer.restart();
-    frmRecord window(clock);
-    window.show();
-    QApplication::processEvents();
-    std::printf("open (construct, show, 1 week): %.1f ms\n", timer.nsecsElapsed() / 1e6);
-
-    auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
-    auto* more = window.findChild<QPushButton*>(QStringLiteral("cmdInc_1"));
-    auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
-    std::printf("%8s %10s %12s %12s %12s\n", "weeks", "lines", "median ms", "best ms", "ms per week");
-    for (const int weeks : { 1, 52, 520, MaxWeekNumber }) {
-        std::vector<double> times;
-        for (int r = 0; r < repeat; ++r) {
-            week->setText(QString::number(weeks - 1));
-            timer.restart();
-            more->click();
-            // The list lays its items out later; the user sees the refill only after that.
-            QApplication::processEvents();
-            times.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        const double med = median(times);
-        std::printf("%8d %10d %12.1f %12.1f %12.2f\n", weeks, lstRecord->count(), med,
-            *std::min_element(times.begin(), times.end()), med / weeks);
+    const Scenario scenarios[] = {
+        { "100k", 100000, 520 * 7 },
+        { "1m-today", 1000000, 1 },
+        { "1m-3y", 1000000, 3 * 365 },
+    };
+    bool met = true;
+    for (const Scenario& scenario : scenarios) {
+        if (only.isEmpty() || only == QLatin1String(scenario.name))
+            met = runScenario(scenario, repeat, index) && met;
     }
-    ClosePracticeDb();
-    return 0;
+    return met ? 0 : 1;
 }

@@ -1,81 +1,63 @@
 #!/usr/bin/env bash
-# Time from launch until the window is mapped, and resident memory then: the installed program
-# against a bare Qt Widgets window with as many widgets, in one run on one machine; and the program
-# again on a history of 100 000 runs with their letters whose daily backup is due at every launch.
+# Launch to window mapped, and peak memory then and after an idle pause: the installed program
+# against bare Qt Widgets windows, in one interleaved batch on one display.
 #   bench/launch.sh <build-dir> [runs]
+# Each launch gets a fresh HOME and XDG_RUNTIME_DIR. "japanese" is the bare window with the
+# practice window's own controls, texts and fonts (listed by bench_window_texts), the floor.
 set -uo pipefail
 build="$(cd "$1" && pwd)"
 runs="${2:-21}"
+idle_ms=2000
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../tests/smoke/xsession.sh"
 
-prefix="$(mktemp -d)"
-big="$(mktemp -d)"
-trap 'stop_x; rm -rf "$prefix" "$big"' EXIT
+work="$(mktemp -d)"
+prefix="$work/keyflow"
+trap 'stop_x; rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-cmake --install "$build" --prefix "$big" >/dev/null
-"$build/bench/bench_backup" --fill "$big/db/kf.sqlite3" 100000 || exit 1
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_window_texts" >"$work/texts.tsv" 2>/dev/null
 start_x || exit 1
 
-# measure <title> <command...>: prints "milliseconds rss_kib" for one launch.
-measure() {
-    local title="$1"
-    shift
-    local t0 t1 pid rss
-    t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1 &
-    pid=$!
-    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
-        sleep 0.002
-    done
-    t1=$(date +%s%N)
-    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-    kill -KILL "$pid"
-    wait "$pid" 2>/dev/null
-    sleep 0.2
-    echo "$(((t1 - t0) / 1000000)) $rss"
+names=(keyflow japanese minimal)
+command_of() {
+    case "$1" in
+    keyflow) echo "$prefix/bin/keyflow" ;;
+    japanese) echo "$build/bench/bench_minimal_window --japanese $work/texts.tsv" ;;
+    minimal) echo "$build/bench/bench_minimal_window" ;;
+    esac
 }
 
+for name in "${names[@]}"; do : >"$work/$name.txt"; done
+for run in $(seq "$runs"); do
+    # The order turns each round, so that none of them always follows the same one.
+    for k in 0 1 2; do
+        name="${names[$(((run + k) % 3))]}"
+        home="$(mktemp -d "$work/home.XXXXXX")"
+        runtime="$(mktemp -d "$work/runtime.XXXXXX")"
+        chmod 700 "$runtime"
+        # shellcheck disable=SC2046
+        HOME="$home" XDG_RUNTIME_DIR="$runtime" "$build/bench/bench_mapwait" "$idle_ms" $(command_of "$name") \
+            >>"$work/$name.txt"
+        rm -rf "$home" "$runtime"
+        sleep 0.2
+    done
+done
+
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+column() { cut -d' ' -f"$2" "$work/$1.txt" | median; }
 
-: >"$prefix/keyflow.txt"
-: >"$prefix/minimal.txt"
-: >"$prefix/japanese.txt"
-: >"$prefix/backup.txt"
-: >"$prefix/history.txt"
-today="kf-$(date +%Y%m%d).sqlite3"
-for _ in $(seq "$runs"); do
-    # The long history with today's copy made, then with the copy due.
-    mkdir -p "$big/db/backup" && : >"$big/db/backup/$today"
-    measure 'Keyflow\.exe' "$big/bin/keyflow" >>"$prefix/history.txt"
-    rm -rf "$big/db/backup"
-    measure 'Keyflow\.exe' "$big/bin/keyflow" >>"$prefix/backup.txt"
-    measure 'Keyflow\.exe' "$prefix/bin/keyflow" >>"$prefix/keyflow.txt"
-    measure 'minimal window' "$build/bench/bench_minimal_window" >>"$prefix/minimal.txt"
-    measure 'minimal window' "$build/bench/bench_minimal_window" --japanese >>"$prefix/japanese.txt"
+floor_ms=$(column japanese 1)
+floor_hwm=$(column japanese 4)
+printf "%-9s %9s %7s %12s %12s %12s %7s %6s\n" program "map ms" "× jp" "HWM@map MiB" "HWM@2s MiB" "RSS@2s MiB" "× jp" sound
+for name in "${names[@]}"; do
+    ms=$(column "$name" 1)
+    hwm=$(column "$name" 2)
+    idle_hwm=$(column "$name" 4)
+    idle_rss=$(column "$name" 5)
+    sound=$(awk '{s += $6} END {print s + 0}' "$work/$name.txt")
+    awk -v n="$name" -v ms="$ms" -v fm="$floor_ms" -v h="$hwm" -v ih="$idle_hwm" -v ir="$idle_rss" -v fh="$floor_hwm" \
+        -v s="$sound" -v r="$runs" \
+        'BEGIN {printf "%-9s %9.1f %7.3f %12.1f %12.1f %12.1f %7.3f %3d/%d\n", n, ms, ms / fm, h / 1024, ih / 1024, ir / 1024, ih / fh, s, r}'
 done
-# "japanese" is the bare window with the practice window's Japanese texts and fonts; "history" the
-# program on the long history with today's copy made, "backup" the same with the copy due.
-for name in keyflow minimal japanese history backup; do
-    ms=$(cut -d' ' -f1 "$prefix/$name.txt" | median)
-    kib=$(cut -d' ' -f2 "$prefix/$name.txt" | median)
-    printf "%-8s median launch-to-map %6s ms   median RSS %6.1f MiB   (%s runs)\n" "$name" "$ms" "$(awk -v k="$kib" "BEGIN {print k / 1024}")" "$runs"
-done
-
-# One more launch on the long history, left running until the day's copy is in place.
-rm -rf "$big/db/backup"
-copy="$big/db/backup/$today"
-t0=$(date +%s%N)
-"$big/bin/keyflow" >/dev/null 2>&1 &
-pid=$!
-until xdotool search --onlyvisible --name 'Keyflow\.exe' >/dev/null 2>&1; do sleep 0.002; done
-t1=$(date +%s%N)
-for _ in $(seq 3000); do [[ -f "$copy" ]] && break; sleep 0.02; done
-t2=$(date +%s%N)
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null
-if [[ -f "$copy" ]]; then
-    echo "backup: window mapped $(((t1 - t0) / 1000000)) ms after launch, the checked copy in place after $(((t2 - t0) / 1000000)) ms"
-else
-    echo "backup: no copy was made"
-fi
+echo "libraries linked into the program: $(ldd "$prefix/bin/keyflow" | wc -l)," \
+    "of Qt Multimedia or PulseAudio: $(ldd "$prefix/bin/keyflow" | grep -ci 'multimedia\|pulse')"

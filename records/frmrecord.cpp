@@ -5,6 +5,8 @@
 #include "exportdialogs.h"
 #include "fonts.h"
 #include "recordlines.h"
+#include "recordlistmodel.h"
+#include "recordlistview.h"
 #include "recordstore.h"
 
 #include <QDir>
@@ -29,16 +31,13 @@ namespace {
         WaitCursor& operator=(const WaitCursor&) = delete;
     };
 
-    QListWidget* addList(QWidget* parent, const char* name, const QRect& rect)
+    template <typename List> List* addList(QWidget* parent, const char* name, const QRect& rect)
     {
-        auto* list = new QListWidget(parent);
+        auto* list = new List(parent);
         list->setObjectName(QLatin1String(name));
         list->setGeometry(rect);
         list->setFont(JapaneseFont(FontRole::Gothic, 9.75));
         list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setSortingEnabled(false);
-        // Every line has the font's height; without this a long listing is measured line by line.
-        list->setUniformItemSizes(true);
         return list;
     }
 
@@ -89,8 +88,15 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     setWindowTitle(QStringLiteral(" 記録"));
     resize(446, 594);
 
-    m_lstRecord = addList(this, "lstRecord", QRect(104, 8, 269, 498));
-    m_lstSummary = addList(this, "lstSummary", QRect(104, 508, 273, 82));
+    // The days and their runs come from a model that makes the lines shown; the summary's few lines
+    // are items.
+    m_lstRecord = addList<RecordListView>(this, "lstRecord", QRect(104, 8, 269, 498));
+    m_records = new RecordListModel(m_lstRecord);
+    m_lstRecord->setModel(m_records);
+    m_lstSummary = addList<QListWidget>(this, "lstSummary", QRect(104, 508, 273, 82));
+    m_lstSummary->setSortingEnabled(false);
+    // Every line has the font's height; without this a long listing is measured line by line.
+    m_lstSummary->setUniformItemSizes(true);
     // A font with taller lines than the designed one: the summary grows downwards, and the window
     // with it, so that every line shows.
     const int grow = heightForLines(m_lstSummary, SummaryLines) - m_lstSummary->height();
@@ -179,20 +185,8 @@ void frmRecord::ShowRecordWeeks(const QString& weekText)
 {
     const WaitCursor wait;
 
-    m_lstRecord->clear();
     const int last = LastDayIndex(weekText);
-    const QDate today = m_clock.now().date();
-    QStringList listed;
-    QStringList rows;
-    QStringList lines;
-    for (int i = 0; i <= last; ++i) {
-        const QDate day = today.addDays(-i);
-        listed.append(DayHeading(day));
-        GetDayRecords(YmdText(day), rows);
-        FormatDayRows(rows, lines);
-        listed.append(lines.mid(1));
-    }
-    m_lstRecord->addItems(listed);
+    m_records->ShowDays(m_clock.now().date(), last + 1);
 
     m_lstSummary->clear();
     const QString first = GetFirstRecordDate();

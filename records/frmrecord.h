@@ -14,6 +14,8 @@ namespace keyflow {
 
 class Clock;
 class ExportDialogs;
+class RecordListModel;
+class RecordListView;
 
 // The records window: the chosen number of weeks day by day, and a summary of the whole history.
 class frmRecord : public QDialog {
@@ -37,7 +39,8 @@ private:
     void ShowRecordWeeks(const QString& weekText);
 
     const Clock& m_clock;
-    QListWidget* m_lstRecord = nullptr;
+    RecordListView* m_lstRecord = nullptr;
+    RecordListModel* m_records = nullptr;
     QListWidget* m_lstSummary = nullptr;
     QPushButton* m_cmdClose = nullptr;
     QGroupBox* m_Frame1 = nullptr;

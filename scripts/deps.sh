@@ -9,7 +9,7 @@ packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-translations-l10n q
 if [[ "${1:-}" == "--test" ]]; then
     # Noto CJK: the tests also check the windows under the fallback fonts.
     packages+=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format clang-tidy fontconfig fonts-noto-cjk
-        desktop-file-utils appstream librsvg2-bin)
+        desktop-file-utils appstream librsvg2-bin libxcb1-dev)
 fi
 
 missing=()

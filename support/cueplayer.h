@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace keyflow {
 
 // Plays a short wav file in the background. A new cue replaces one still playing; a file that
@@ -12,16 +15,26 @@ public:
     virtual void play(const QString& path) = 0;
 };
 
-// The production player, built on QSoundEffect.
+// The production player. The sound system is reached through the sound module, a library of its own
+// that is loaded only when sound is first wanted (prepare, or the first cue); until it is loaded, and
+// wherever it cannot be, every cue is the beep.
 class SoundEffectCuePlayer final : public CuePlayer {
 public:
-    SoundEffectCuePlayer();
+    // The module file (empty: the sound module in the program folder) and what stands in for a cue
+    // (empty: the platform's beep).
+    explicit SoundEffectCuePlayer(QString modulePath = {}, std::function<void()> beep = {});
     ~SoundEffectCuePlayer() override;
+    SoundEffectCuePlayer(const SoundEffectCuePlayer&) = delete;
+    SoundEffectCuePlayer& operator=(const SoundEffectCuePlayer&) = delete;
+
     void play(const QString& path) override;
+    // Loads the sound module ahead of the first cue. It is tried once; a failure is not reported.
+    void prepare();
+    bool soundModuleLoaded() const;
 
 private:
     struct Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace keyflow

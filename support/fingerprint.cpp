@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+
+#include <array>
+
 namespace keyflow {
 
 // One subtraction must bring every running sum back below the modulus, and each group must fit four
@@ -17,48 +21,81 @@ namespace {
         const QString hex = QStringLiteral("000") + QString::number(value, 16).toUpper();
         return hex.right(4);
     }
+
+    // Reducing a running sum below the modulus after every addition leaves exactly the remainder of
+    // the whole sum, so the bytes are summed by their position modulo three (for the weights) and
+    // reduced once at the end: the same groups at a fraction of the cost, and the bytes can come in
+    // pieces of any size.
+    class Sums {
+    public:
+        void add(const unsigned char* data, qsizetype size)
+        {
+            qsizetype p = 0;
+            // Up to the next position that is a multiple of three.
+            for (; p < size && m_phase != 0; ++p, m_phase = (m_phase + 1) % 3)
+                m_sums[m_phase] += data[p];
+            for (; p + 3 <= size; p += 3) {
+                m_sums[0] += data[p];
+                m_sums[1] += data[p + 1];
+                m_sums[2] += data[p + 2];
+            }
+            for (; p < size; ++p, m_phase = (m_phase + 1) % 3)
+                m_sums[m_phase] += data[p];
+            m_length += size;
+        }
+
+        QString fingerprint() const
+        {
+            const quint64 modulus = FingerprintModulus;
+            const quint64 plain = (m_sums[0] + m_sums[1] + m_sums[2]) % modulus;
+            quint64 weighted = 0;
+            for (int k = 0; k < 3; ++k)
+                weighted = (weighted + (m_sums[k] % modulus) * static_cast<quint64>(FingerprintWeights[k])) % modulus;
+            // The length is kept at full width: a file of 2 GiB or more still gives its lowest four
+            // digits, not a sign.
+            return group(m_length) + u'-' + group(static_cast<qint64>(plain)) + u'-'
+                + group(static_cast<qint64>(weighted));
+        }
+
+    private:
+        std::array<quint64, 3> m_sums {};
+        qint64 m_length = 0;
+        int m_phase = 0;
+    };
 } // namespace
 
 QString FingerprintOf(const QByteArray& bytes)
 {
-    // Kept at full width: a file of 2 GiB or more must still give its lowest four digits, not a sign.
-    const qint64 length = bytes.size();
-    // Reducing a running sum below the modulus after every addition leaves exactly the remainder
-    // of the whole sum, so the bytes are summed first (by their position modulo three, for the
-    // weights) and reduced once: the same groups at a fraction of the cost.
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    quint64 sums[3] = { 0, 0, 0 };
-    qsizetype p = 0;
-    for (; p + 3 <= bytes.size(); p += 3) {
-        sums[0] += data[p];
-        sums[1] += data[p + 1];
-        sums[2] += data[p + 2];
-    }
-    for (int k = 0; p < bytes.size(); ++p, ++k)
-        sums[k] += data[p];
-    const quint64 modulus = FingerprintModulus;
-    const quint64 plain = (sums[0] + sums[1] + sums[2]) % modulus;
-    quint64 weighted = 0;
-    for (int k = 0; k < 3; ++k)
-        weighted = (weighted + (sums[k] % modulus) * static_cast<quint64>(FingerprintWeights[k])) % modulus;
-    return group(length) + u'-' + group(static_cast<qint64>(plain)) + u'-' + group(static_cast<qint64>(weighted));
+    Sums sums;
+    sums.add(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+    return sums.fingerprint();
 }
 
 QString FileFingerprint(const QString& path, QString* errorText)
 {
+    const auto fail = [errorText](const QFile& file) {
+        if (errorText)
+            *errorText = file.errorString();
+        return QString();
+    };
+    // Read in pieces into one small buffer: the program's peak memory does not grow by the file,
+    // and the file is not kept in memory beside the copy the system caches (and maps later).
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return {};
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(file);
+    ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    constexpr qsizetype PieceSize = qsizetype(64) * 1024;
+    std::array<char, PieceSize> buffer;
+    Sums sums;
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), PieceSize);
+        if (got < 0)
+            return fail(file);
+        if (got == 0)
+            break;
+        sums.add(reinterpret_cast<const unsigned char*>(buffer.data()), got);
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (errorText)
-            *errorText = file.errorString();
-        return {};
-    }
-    return FingerprintOf(bytes);
+    return sums.fingerprint();
 }
 
 } // namespace keyflow

@@ -78,6 +78,8 @@ private slots:
         QTest::mouseClick(child<QPushButton>(w.get(), QStringLiteral("cmdDemo")), Qt::LeftButton);
         QCOMPARE(w->sessionMode(), QStringLiteral("デモ"));
         QCOMPARE(w->timer()->interval(), 350);
+        // A coarse timer may drift by 5 %, 17.5 ms a tick.
+        QCOMPARE(w->timer()->timerType(), Qt::PreciseTimer);
         QVERIFY(w->timer()->isActive());
         QCOMPARE(w->demoLetter(), 0);
         QCOMPARE(w->firstLetter(), 1);

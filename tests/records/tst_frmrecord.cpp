@@ -7,6 +7,8 @@
 #include "recordstore.h"
 #include "sqliteaccess.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,12 +55,19 @@ const QDateTime Tuesday(QDate(2024, 5, 7), QTime(10, 0, 0));
 const QString Ideo(u'\u3000');
 const QString Pad(14, u' ');
 
-QStringList items(const QListWidget* list)
+// The lines a list shows, read from its model as the view reads them.
+QStringList items(const QAbstractItemView* list)
 {
+    const QAbstractItemModel* model = list->model();
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
+    for (int i = 0; i < model->rowCount(); ++i)
+        texts.append(model->data(model->index(i, 0)).toString());
     return texts;
+}
+
+int count(const QAbstractItemView* list)
+{
+    return list->model()->rowCount();
 }
 
 QStringList headingsFrom(const QDate& today, int days)
@@ -105,6 +115,11 @@ private slots:
     void summaryShowsEveryLine();
     void underFontSet_data();
     void underFontSet();
+    void linesReadByPages_data();
+    void linesReadByPages();
+    void typeToFind();
+    void impossibleDayListedNowhere();
+    void keysMoveAsInAListBox();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -189,10 +204,10 @@ void TestFrmRecord::layout()
     } else {
         QCOMPARE(control->font(), window.font());
     }
-    if (auto* list = qobject_cast<QListWidget*>(control)) {
+    if (auto* list = qobject_cast<QAbstractItemView*>(control))
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    if (auto* list = qobject_cast<QListWidget*>(control))
         QVERIFY(!list->isSortingEnabled());
-    }
 }
 
 void TestFrmRecord::tabOrder()
@@ -245,7 +260,7 @@ void TestFrmRecord::emptyTable()
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
-    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))),
+    QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))),
         QStringList({ "2024/05/07(火)", "2024/05/06(月)", "2024/05/05(日)", "2024/05/04(土)", "2024/05/03(金)",
             "2024/05/02(木)", "2024/05/01(水)" }));
     QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))),
@@ -268,7 +283,7 @@ void TestFrmRecord::runsListedInTimeOrder()
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
-    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))),
+    QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))),
         QStringList({ "2024/05/07(火)", Pad + "09:30:00 A-P   7秒", Pad + "12:00:00 Q-Z 123秒",
             Pad + "18:00:00 A-Z  42秒", "2024/05/06(月)", "2024/05/05(日)", Pad + "23:59:59 A-Z   0秒",
             "2024/05/04(土)", "2024/05/03(金)", "2024/05/02(木)", "2024/05/01(水)" }));
@@ -387,11 +402,11 @@ void TestFrmRecord::weekButtons()
     frmRecord window(clock);
     window.show();
     auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
-    auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
+    auto* lstRecord = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
     auto* lstSummary = window.findChild<QListWidget*>(QStringLiteral("lstSummary"));
     week->setText(typed);
     // Typing alone refills nothing.
-    QCOMPARE(lstRecord->count(), 8);
+    QCOMPARE(count(lstRecord), 8);
 
     lstSummary->clear();
     QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
@@ -437,7 +452,7 @@ void TestFrmRecord::headingsAcrossBoundaries()
     window.show();
     QStringList expected = headings;
     expected.insert(3, Pad + QStringLiteral("07:00:00 A-P   9秒"));
-    QCOMPARE(items(window.findChild<QListWidget*>(QStringLiteral("lstRecord"))), expected);
+    QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))), expected);
     QCOMPARE(window.findChild<QListWidget*>(QStringLiteral("lstSummary"))->item(0)->text(),
         "最初の記録日付" + Ideo + headings[2]);
 }
@@ -454,12 +469,12 @@ void TestFrmRecord::closeAndReopen()
         QString weekAtOpening;
         // No check may return early in here: the close button must be clicked or exec never returns.
         QTimer::singleShot(0, &window, [&] {
-            auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
-            daysAtOpening = lstRecord->count();
+            auto* lstRecord = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
+            daysAtOpening = count(lstRecord);
             weekAtOpening = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->text();
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
-            daysAfterTwoClicks = lstRecord->count();
+            daysAfterTwoClicks = count(lstRecord);
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
         });
         window.exec();
@@ -496,7 +511,7 @@ void TestFrmRecord::returnInWeekBox()
     if (!before.isEmpty())
         QTest::mouseClick(window.findChild<QPushButton*>(before), Qt::LeftButton);
     auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
-    auto* lstRecord = window.findChild<QListWidget*>(QStringLiteral("lstRecord"));
+    auto* lstRecord = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
     QTest::mouseClick(week, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), week);
     week->selectAll();
@@ -519,7 +534,7 @@ void TestFrmRecord::returnInWeekBox()
     // Another Return lists the same weeks again.
     QTest::keyClick(week, key, modifiers);
     QCOMPARE(week->text(), QStringLiteral("3"));
-    QCOMPARE(lstRecord->count(), expected.size());
+    QCOMPARE(count(lstRecord), expected.size());
 }
 
 void TestFrmRecord::fontsInForce()
@@ -584,6 +599,130 @@ void TestFrmRecord::underFontSet()
     QFETCH(QString, set);
     QFETCH(QStringList, functions);
     test::runUnderFontSet(set, functions);
+}
+
+void TestFrmRecord::linesReadByPages_data()
+{
+    QTest::addColumn<QString>("order"); // the order in which the lines are first shown
+    QTest::newRow("top down") << "down";
+    QTest::newRow("bottom up") << "up";
+    QTest::newRow("scattered") << "scattered";
+}
+
+// A day of many runs, several in the same second and stored out of time order, is read a page at a
+// time in whatever order the lines are shown; the lines are those of the day's query.
+void TestFrmRecord::linesReadByPages()
+{
+    QFETCH(QString, order);
+    QString error;
+    SQLite3NonQuery(QStringLiteral("insert into t_learn\r\n"
+                                   "with recursive n(i) as (select 0 union all select i + 1 from n where i < 999)\r\n"
+                                   "select '2024/05/06', printf('%02d:%02d:%02d', k / 3600, k / 60 % 60, k % 60),\r\n"
+                                   "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end, i\r\n"
+                                   "from (select i, (i * 7919 % 1000) / 3 * 37 as k from n)"),
+        error);
+    QCOMPARE(error, QString());
+    addRun(QStringLiteral("2024/05/04"), QStringLiteral("12:00:00"), QStringLiteral("A-Z"), 30);
+
+    QStringList expected = headingsFrom(Tuesday.date(), 7);
+    QStringList rows;
+    QStringList lines;
+    GetDayRecords(QStringLiteral("2024/05/06"), rows);
+    FormatDayRows(rows, lines);
+    QCOMPARE(lines.size(), 1001);
+    expected = expected.mid(0, 2) + lines.mid(1) + expected.mid(2, 2) + QStringList { Pad + "12:00:00 A-Z  30秒" }
+        + expected.mid(4);
+
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    const QAbstractItemModel* model = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))->model();
+    QCOMPARE(model->rowCount(), expected.size());
+    QList<int> sequence;
+    for (int row = 0; row < expected.size(); ++row)
+        sequence.append(order == u"up" ? int(expected.size()) - 1 - row : row);
+    if (order == u"scattered") {
+        for (int row = 0; row < expected.size(); ++row)
+            sequence[row] = int(qint64(row) * 389 % expected.size());
+    }
+    QStringList shown(expected.size());
+    for (int row : sequence)
+        shown[row] = model->data(model->index(row, 0)).toString();
+    QCOMPARE(shown, expected);
+}
+
+// Typing into the list finds the next line that starts with the typed text, as in any list.
+void TestFrmRecord::typeToFind()
+{
+    for (const char* hns : { "08:00:00", "09:00:00", "10:00:00" })
+        addRun(QStringLiteral("2024/05/06"), QString::fromLatin1(hns), QStringLiteral("A-Z"), 30);
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
+    // Each search on its own, not a continuation of the one before.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(-1);
+    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
+    list->setCurrentIndex(list->model()->index(0, 0));
+    list->keyboardSearch(QStringLiteral("2024/05/05"));
+    QCOMPARE(list->currentIndex().row(), 5);
+    list->keyboardSearch(QStringLiteral("x"));
+    QCOMPARE(list->currentIndex().row(), 5);
+    // The run lines are found by their start too, past the wrap at the end.
+    const QAbstractItemModel* model = list->model();
+    const auto found = [model](int from, const QString& text) {
+        const QModelIndexList hits
+            = model->match(model->index(from, 0), Qt::DisplayRole, text, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+        return hits.isEmpty() ? -1 : hits.first().row();
+    };
+    QCOMPARE(found(3, Pad), 3);
+    QCOMPARE(found(5, Pad + "09:00"), 3);
+    QCOMPARE(found(5, Pad + "11:00"), -1);
+    QCOMPARE(found(2, QStringLiteral("2024/05/07")), 0);
+}
+
+// A stored day that no calendar has sorts among the listed days but is none of them.
+void TestFrmRecord::impossibleDayListedNowhere()
+{
+    addRun(QStringLiteral("2024/05/01"), QStringLiteral("08:00:00"), QStringLiteral("A-Z"), 30);
+    QString error;
+    SQLite3NonQuery(QStringLiteral("insert into t_learn values('2024/04/31', '09:00:00', 'A-P', 12)"), error);
+    QCOMPARE(error, QString());
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdInc_1")), Qt::LeftButton);
+    QStringList expected = headingsFrom(Tuesday.date(), 14);
+    expected.insert(7, Pad + QStringLiteral("08:00:00 A-Z  30秒"));
+    QCOMPARE(items(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"))), expected);
+}
+
+void TestFrmRecord::keysMoveAsInAListBox()
+{
+    addRun(QStringLiteral("2024/05/07"), QStringLiteral("08:00:00"), QStringLiteral("A-Z"), 30);
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(3, 0));
+    const auto press = [list](Qt::Key key) {
+        QTest::keyClick(list, key);
+        return list->currentIndex().row();
+    };
+    QCOMPARE(press(Qt::Key_End), 7);
+    QCOMPARE(press(Qt::Key_Left), 7);
+    QCOMPARE(press(Qt::Key_Up), 6);
+    QCOMPARE(press(Qt::Key_Home), 0);
+    QCOMPARE(press(Qt::Key_Right), 0);
+    QCOMPARE(press(Qt::Key_Down), 1);
+    QCOMPARE(press(Qt::Key_PageDown), 7);
+    QCOMPARE(list->selectionModel()->selectedIndexes(), QModelIndexList { list->model()->index(7, 0) });
+    // Tab leaves the list for the next control.
+    QTest::keyClick(list, Qt::Key_Tab);
+    QCOMPARE(window.focusWidget(), window.findChild<QWidget*>(QStringLiteral("lstSummary")));
 }
 
 QTEST_MAIN(TestFrmRecord)

@@ -8,3 +8,12 @@ target_compile_definitions(tst_recordlines PRIVATE
 add_dependencies(tst_recordlines recordlineschild_window)
 
 keyflow_add_test(NAME tst_frmrecord SOURCES tst_frmrecord.cpp LIBS keyflow_records)
+
+add_executable(recordpageschild_window recordpageschild_window.cpp)
+target_link_libraries(recordpageschild_window PRIVATE keyflow_records)
+target_include_directories(recordpageschild_window PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+target_compile_definitions(recordpageschild_window PRIVATE KEYFLOW_STAGE_DIR="${KEYFLOW_STAGE_DIR}")
+
+keyflow_add_test(NAME tst_recordpages SOURCES tst_recordpages.cpp LIBS keyflow_records)
+target_compile_definitions(tst_recordpages PRIVATE KEYFLOW_RECORDPAGES_CHILD="$<TARGET_FILE:recordpageschild_window>")
+add_dependencies(tst_recordpages recordpageschild_window)

@@ -144,6 +144,10 @@ void TestFingerprint::agreesWithStepByStepSums()
 {
     QFETCH(QByteArray, bytes);
     QCOMPARE(FingerprintOf(bytes), stepByStep(bytes));
+    // The file is read in pieces whose size is no multiple of three.
+    const QString path = writeFile(bytes);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(FileFingerprint(path), stepByStep(bytes));
 }
 
 QTEST_GUILESS_MAIN(TestFingerprint)

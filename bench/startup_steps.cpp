@@ -1,0 +1,71 @@
+// Times each step of the program's start, in the program's order, up to the first paint of the
+// practice window. It must run from the installed program folder (copy it beside bin/keyflow),
+// since the checks look there.
+//   bench_startup_steps [rounds]   (one process per round; run it several times)
+#include "clock.h"
+#include "cueplayer.h"
+#include "frmkf.h"
+#include "messages.h"
+#include "modfunc.h"
+#include "runtimefiles.h"
+#include "singleinstance.h"
+#include "sqliteaccess.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+
+using namespace keyflow;
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer step;
+    step.start();
+    const auto report = [&step](const char* name) {
+        std::printf("%-34s %7.2f ms\n", name, step.nsecsElapsed() / 1e6);
+        step.restart();
+    };
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("keyflow"));
+    report("application object");
+    static BoxMessageService boxes;
+    setMessageService(&boxes);
+    SystemClock clock;
+    SoundEffectCuePlayer cues;
+    report("clock, cue player");
+    frmKF window(clock, cues, boxes);
+    report("practice window's controls");
+    SingleInstance instance(QCoreApplication::applicationFilePath() + QStringLiteral(".bench"));
+    instance.acquire();
+    report("single instance (a lock of its own)");
+    VerifyRuntimeFiles(ProgramFolder());
+    report("runtime file verification");
+    window.ChkFolders(QStringLiteral("db"));
+    report("folder check");
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
+        QApplication::installTranslator(&translator);
+    report("toolkit translation");
+    window.SetUpFrame();
+    report("frame");
+    if (LoadSqliteLibraries(QString()) != 0)
+        return 1;
+    report("SQLite loaded");
+    OpenPracticeDb(DataRoot() + QStringLiteral("/db/kf.sqlite3"));
+    report("database opened");
+    window.show();
+    report("show (activation)");
+    QTimer::singleShot(0, &window, [&] {
+        report("first events (layout, paint)");
+        std::printf("%-34s %7.2f ms\n", "total", total.nsecsElapsed() / 1e6);
+        ClosePracticeDb();
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    return QApplication::exec();
+}
