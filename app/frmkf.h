@@ -1,5 +1,7 @@
 #pragma once
 
+#include "letterlog.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QWidget>
@@ -56,6 +58,7 @@ public:
     int keyRestTop(int index) const { return KeyRestTop.at(static_cast<size_t>(index)); }
     const QString& keyRestText(int index) const { return KeyRestText.at(static_cast<size_t>(index)); }
     QTimer* timer() const { return Timer1; }
+    const LetterLog& letterLog() const { return m_letterLog; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     KeyPreview* m_keyPreview = nullptr;
     bool m_activatedOnce = false;
+    LetterLog m_letterLog;
 
     // Session state.
     QString SessionMode;

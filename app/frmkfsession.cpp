@@ -8,6 +8,7 @@
 #include "frmkfstyle.h"
 #include "frmrecord.h"
 #include "keyboardlayout.h"
+#include "messages.h"
 #include "modfunc.h"
 #include "recordstore.h"
 
@@ -147,6 +148,7 @@ void frmKF::StartDrill(qint16 first, qint16 last, const QString& prompt)
     setKeyBold(CurrentLetter - 1, true);
     setKeyBackground(CurrentLetter - 1, TargetKeyColor);
     SessionMode = ModeTyping;
+    m_letterLog.start();
     setBackground(lblInput, QPalette::Window, White);
     // Space or Enter typed during the drill must not press a visible button.
     picNothing->setFocus(Qt::OtherFocusReason);
@@ -179,6 +181,8 @@ void frmKF::KeyDown(int keyCode)
     if (SessionMode != ModeTyping && SessionMode != ModeDemo)
         return;
 
+    if (SessionMode == ModeTyping)
+        m_letterLog.press(keyCode, CurrentLetter, m_clock.monotonicMs());
     const bool cues = chkSound->isChecked() && SessionMode == ModeTyping;
     if (keyCode != CurrentLetter + 64) {
         if (cues)
@@ -234,7 +238,10 @@ void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
     // Demonstrations are shown, never stored.
     if (SessionMode == ModeDemo)
         return;
-    AddPracticeRecord(m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds);
+    const PracticeRun run { m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds, m_letterLog.letters() };
+    const QString errorText = StorePracticeRun(run);
+    if (!errorText.isEmpty())
+        MessageAndEnd(errorText);
 }
 
 void frmKF::KeyUp(int keyCode)

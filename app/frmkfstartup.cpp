@@ -4,6 +4,7 @@
 #include "appinfo.h"
 #include "frmkfstyle.h"
 #include "keypreview.h"
+#include "keytable.h"
 #include "messages.h"
 #include "modfunc.h"
 #include "runtimefiles.h"
@@ -69,6 +70,10 @@ void frmKF::OpenDatabase()
         SilentEnd(QStringLiteral("SQLiteのライブラリを読み込めません: ") + ProgramFolder()
             + QStringLiteral("/libsqlite3.so.0"));
     OpenPracticeDb(DataRoot() + QStringLiteral("/db/kf.sqlite3"));
+    // A database from before the letters were kept gets their table; its runs stay as they are.
+    const QString keyTableError = EnsureKeyTable();
+    if (!keyTableError.isEmpty())
+        MessageAndEnd(keyTableError);
 }
 
 void frmKF::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #include "recordstore.h"
 
+#include "keytable.h"
 #include "messages.h"
 #include "modfunc.h"
 #include "sqliteaccess.h"
@@ -86,6 +87,25 @@ void AddPracticeRecord(const QDateTime& moment, const QString& target, qint32 se
     SQLite3NonQuery(AddPracticeRecordSql(moment, target, seconds), errorText);
     if (!errorText.isEmpty())
         MessageAndEnd(errorText);
+}
+
+QString StorePracticeRun(const PracticeRun& run)
+{
+    QString errorText;
+    // Immediate: the write lock is taken before the first row, so no other writer can come between.
+    SQLite3NonQuery(QStringLiteral("begin immediate"), errorText);
+    if (!errorText.isEmpty())
+        return errorText;
+    SQLite3NonQuery(AddPracticeRecordSql(run.moment, run.target, run.seconds), errorText);
+    if (errorText.isEmpty() && !run.letters.isEmpty())
+        errorText = SQLite3NonQueryBound(KeyInsertSql(), KeyRows(run));
+    if (errorText.isEmpty())
+        SQLite3NonQuery(QStringLiteral("commit"), errorText);
+    if (!errorText.isEmpty()) {
+        QString ignored;
+        SQLite3NonQuery(QStringLiteral("rollback"), ignored);
+    }
+    return errorText;
 }
 
 QString GetResultValue(const QStringList& rows, int row, const QString& column)

@@ -355,3 +355,166 @@ bool SQLite3Query(const QString& sql, QStringList& rows, QString& errorText)
 }
 
 } // namespace keyflow
+
+// ---- Statements with bound values ----
+
+namespace keyflow {
+
+namespace {
+
+    struct BindApi {
+        decltype(&::sqlite3_bind_int64) bindInt64 = nullptr;
+        decltype(&::sqlite3_bind_text16) bindText16 = nullptr;
+        decltype(&::sqlite3_bind_null) bindNull = nullptr;
+        decltype(&::sqlite3_bind_parameter_count) parameterCount = nullptr;
+        decltype(&::sqlite3_reset) reset = nullptr;
+        decltype(&::sqlite3_clear_bindings) clearBindings = nullptr;
+    };
+
+    // Resolved the first time a bound statement runs, from the library already loaded.
+    const BindApi* Binder()
+    {
+        static void* resolvedFrom = nullptr;
+        static BindApi api;
+        if (!SqliteDllHandle)
+            return nullptr;
+        if (resolvedFrom != SqliteDllHandle) {
+            BindApi next;
+            if (!(Resolve(SqliteDllHandle, "sqlite3_bind_int64", next.bindInt64)
+                    && Resolve(SqliteDllHandle, "sqlite3_bind_text16", next.bindText16)
+                    && Resolve(SqliteDllHandle, "sqlite3_bind_null", next.bindNull)
+                    && Resolve(SqliteDllHandle, "sqlite3_bind_parameter_count", next.parameterCount)
+                    && Resolve(SqliteDllHandle, "sqlite3_reset", next.reset)
+                    && Resolve(SqliteDllHandle, "sqlite3_clear_bindings", next.clearBindings)))
+                return nullptr;
+            api = next;
+            resolvedFrom = SqliteDllHandle;
+        }
+        return &api;
+    }
+
+    QString BoundErrorText(const QString& cause, const QString& sql)
+    {
+        return QStringLiteral("Err:SQLite3 BoundFunc") + CrLf + cause + CrLf + sql + CrLf;
+    }
+
+    QString ConnectionMessage()
+    {
+        const char* message = PracticeDbHandle ? Api.errmsg(PracticeDbHandle) : nullptr;
+        return QString::fromUtf8(message ? message : "");
+    }
+
+    bool IsIntegerType(const QVariant& value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Binds the values to parameters 1 to n; SQLite copies the texts.
+    int BindValues(const BindApi& api, sqlite3_stmt* statement, const QVariantList& values)
+    {
+        if (api.parameterCount(statement) != values.size())
+            return SQLITE_RANGE;
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& value = values.at(i);
+            int rc = SQLITE_OK;
+            if (value.isNull())
+                rc = api.bindNull(statement, i + 1);
+            else if (IsIntegerType(value))
+                rc = api.bindInt64(statement, i + 1, value.toLongLong());
+            else {
+                const QString text = value.toString();
+                rc = api.bindText16(
+                    statement, i + 1, text.utf16(), static_cast<int>(2 * text.size()), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK)
+                return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    QString RcCause(int rc)
+    {
+        if (rc == SQLITE_RANGE)
+            return QStringLiteral("Returned 25:the values do not match the parameters");
+        return QStringLiteral("Returned %1:%2").arg(rc).arg(ConnectionMessage());
+    }
+
+} // namespace
+
+QString SQLite3NonQueryBound(const QString& sql, const QList<QVariantList>& rows)
+{
+    const BindApi* api = Binder();
+    if (!PracticeDbHandle || !api)
+        return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
+    Statement statement;
+    int rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
+    if (rc != SQLITE_OK || !statement.get())
+        return BoundErrorText(RcCause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
+    for (const QVariantList& values : rows) {
+        rc = BindValues(*api, statement.get(), values);
+        if (rc == SQLITE_OK)
+            rc = Api.step(statement.get());
+        if (rc != SQLITE_DONE) {
+            const QString cause = RcCause(rc);
+            api->reset(statement.get());
+            return BoundErrorText(cause, sql);
+        }
+        api->reset(statement.get());
+        api->clearBindings(statement.get());
+    }
+    return QString();
+}
+
+bool SqlRow::isNull(int column) const
+{
+    return Api.columnType(static_cast<sqlite3_stmt*>(m_statement), column) == SQLITE_NULL;
+}
+
+qint64 SqlRow::integer(int column) const
+{
+    return Api.columnInt64(static_cast<sqlite3_stmt*>(m_statement), column);
+}
+
+char SqlRow::firstByte(int column) const
+{
+    const unsigned char* text = Api.columnText(static_cast<sqlite3_stmt*>(m_statement), column);
+    return text ? static_cast<char>(text[0]) : '\0';
+}
+
+QString SqlRow::text(int column) const
+{
+    return Utf8PtrToString(Api.columnText(static_cast<sqlite3_stmt*>(m_statement), column));
+}
+
+QString SQLite3QueryBound(const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
+{
+    const BindApi* api = Binder();
+    if (!PracticeDbHandle || !api)
+        return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
+    Statement statement;
+    int rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
+    if (rc != SQLITE_OK || !statement.get())
+        return BoundErrorText(RcCause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
+    rc = BindValues(*api, statement.get(), values);
+    if (rc != SQLITE_OK)
+        return BoundErrorText(RcCause(rc), sql);
+    const SqlRow current(statement.get());
+    while ((rc = Api.step(statement.get())) == SQLITE_ROW)
+        row(current);
+    if (rc != SQLITE_DONE)
+        return BoundErrorText(RcCause(rc), sql);
+    return QString();
+}
+
+} // namespace keyflow

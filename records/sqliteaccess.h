@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 namespace keyflow {
 
@@ -24,5 +27,35 @@ void SQLite3NonQuery(const QString& sql, QString& errorText);
 // Runs a select into query result rows. True when it ran to its end; false with an error text
 // (the connection then is closed) otherwise.
 bool SQLite3Query(const QString& sql, QStringList& rows, QString& errorText);
+
+// ---- Statements with bound values ----
+// A value is bound by its type: a null QVariant as NULL, an integer as an integer, anything else as
+// its text. Nothing of a value ever becomes part of the statement's text.
+
+// Runs a statement that returns no rows once for each row of values; it is prepared once. The error
+// text (empty on success) names the statement and what SQLite says. The connection stays open.
+QString SQLite3NonQueryBound(const QString& sql, const QList<QVariantList>& rows);
+
+// One row of a bound query, read in place while the row is current.
+class SqlRow {
+public:
+    explicit SqlRow(void* statement)
+        : m_statement(statement)
+    {
+    }
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    // The first byte of a text field; 0 for NULL or an empty text.
+    char firstByte(int column) const;
+    QString text(int column) const;
+
+private:
+    void* m_statement;
+};
+
+// Runs a select with bound values, handing each row to `row`. The error text is empty on success;
+// the connection stays open.
+QString SQLite3QueryBound(
+    const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row);
 
 } // namespace keyflow
