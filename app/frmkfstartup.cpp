@@ -70,10 +70,10 @@ void frmKF::OpenDatabase()
         SilentEnd(QStringLiteral("SQLiteのライブラリを読み込めません: ") + ProgramFolder()
             + QStringLiteral("/libsqlite3.so.0"));
     OpenPracticeDb(DataRoot() + QStringLiteral("/db/kf.sqlite3"));
-    // A database from before the letters were kept gets their table; its runs stay as they are.
-    const QString keyTableError = EnsureKeyTable();
-    if (!keyTableError.isEmpty())
-        MessageAndEnd(keyTableError);
+    // A database from before the letters were kept gets their table; its runs stay as they are. A
+    // database that cannot take it (read-only, locked, damaged) starts as before: the first question
+    // or store that fails says why.
+    EnsureKeyTable();
 }
 
 void frmKF::closeEvent(QCloseEvent* event)

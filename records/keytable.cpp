@@ -23,9 +23,9 @@ QStringList KeyTableSchemaSql()
 
 QString EnsureKeyTable()
 {
+    // The bound runner returns every failure, a lock included, instead of ending the program.
     for (const QString& sql : KeyTableSchemaSql()) {
-        QString errorText;
-        SQLite3NonQuery(sql, errorText);
+        const QString errorText = SQLite3NonQueryBound(sql, { QVariantList() });
         if (!errorText.isEmpty())
             return errorText;
     }

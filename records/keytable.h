@@ -14,7 +14,8 @@ namespace keyflow {
 // schema has them; they change nothing where both exist.
 QStringList KeyTableSchemaSql();
 
-// Adds the table to a practice database opened before it had one. Empty on success, else the error.
+// Adds the table to a practice database opened before it had one. Empty on success, else the error;
+// it never ends the program.
 QString EnsureKeyTable();
 
 // The insert of one letter, with its values bound: ymd, hns, target, letter, misses, ms.
