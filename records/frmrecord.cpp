@@ -2,6 +2,9 @@
 
 #include "clock.h"
 #include "fonts.h"
+#include "graphmodule.h"
+#include "keystats.h"
+#include "messages.h"
 #include "recordlines.h"
 #include "recordstore.h"
 
@@ -12,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace keyflow {
 
@@ -59,6 +64,8 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     m_lstSummary = addList(this, "lstSummary", QRect(104, 508, 273, 82));
     m_cmdClose = addButton(this, QStringLiteral("cmdClose"), QStringLiteral("閉じる(&C)"), QRect(376, 8, 65, 28));
 
+    m_cmdGraph = addButton(this, QStringLiteral("cmdGraph"), QStringLiteral("グラフ(&G)"), QRect(376, 40, 65, 28));
+
     m_Frame1 = new QGroupBox(QStringLiteral("期間"), this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
     m_Frame1->setGeometry(4, 4, 93, 69);
@@ -81,6 +88,7 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     for (int index = 0; index < 2; ++index)
         connect(m_cmdInc[index], &QPushButton::clicked, this, [this, index] { cmdInc_Click(index); });
     connect(m_cmdClose, &QPushButton::clicked, this, &frmRecord::cmdClose_Click);
+    connect(m_cmdGraph, &QPushButton::clicked, this, &frmRecord::cmdGraph_Click);
 }
 
 void frmRecord::Activate()
@@ -106,6 +114,36 @@ void frmRecord::cmdInc_Click(int index)
 void frmRecord::cmdClose_Click()
 {
     close();
+}
+
+void frmRecord::cmdGraph_Click()
+{
+    QString errorText;
+    const GraphFactory factory = LoadGraphModule(errorText);
+    if (!factory) {
+        // The records go on without the graph.
+        m_cmdGraph->setText(QStringLiteral("グラフなし"));
+        m_cmdGraph->setToolTip(
+            QStringLiteral("グラフを表示できません（グラフのモジュールを読み込めません）: ") + errorText);
+        m_cmdGraph->setEnabled(false);
+        return;
+    }
+    GraphData graph;
+    {
+        const WaitCursor wait;
+        const QDate today = m_clock.now().date();
+        const QString loaded
+            = LoadGraphData(today.addDays(-std::max(-1, GraphLastDayIndex(m_txtWeekNum->text()))), today, graph);
+        if (!loaded.isEmpty())
+            MessageAndEnd(loaded);
+    }
+    graph.textFont = JapaneseFont(FontRole::Gothic, 9.75);
+    graph.captionFont = m_cmdClose->font();
+    delete m_graph;
+    m_graph = factory(graph, this);
+    m_graph->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_graph->setWindowModality(Qt::ApplicationModal);
+    m_graph->open();
 }
 
 void frmRecord::ShowRecordWeeks(const QString& weekText)

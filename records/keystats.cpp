@@ -1,0 +1,158 @@
+#include "keystats.h"
+
+#include "keyboardlayout.h"
+#include "recordlines.h"
+#include "sqliteaccess.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace keyflow {
+
+namespace {
+
+    const QString DrillNames[GraphDrillCount] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
+
+    double MissRate(const GraphLetter& letter)
+    {
+        return letter.typed > 0 ? double(letter.misses) / double(letter.typed) : 0.0;
+    }
+
+    QColor Mix(const QColor& a, const QColor& b, double t)
+    {
+        const auto channel = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+        return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
+    }
+
+    QString DaysSql()
+    {
+        return QStringLiteral("select ymd, target, min(sec), count(*) from t_learn"
+                              " where ymd >= ?1 and ymd <= ?2 group by ymd, target order by ymd");
+    }
+
+    QString LettersSql()
+    {
+        return QStringLiteral("select letter, misses, ms from t_key where ymd >= ?1 and ymd <= ?2");
+    }
+
+} // namespace
+
+int GraphLastDayIndex(const QString& weekText)
+{
+    bool ok = false;
+    const double weeks = weekText.toDouble(&ok);
+    return LastDayIndex(ok && std::isfinite(weeks) ? weekText : QStringLiteral("1"));
+}
+
+int MedianOf(QList<int>& values)
+{
+    if (values.isEmpty())
+        return -1;
+    const qsizetype middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + middle, values.end());
+    const int upper = values.at(middle);
+    if (values.size() % 2 == 1)
+        return upper;
+    const int lower = *std::max_element(values.begin(), values.begin() + middle);
+    return static_cast<int>((qint64(lower) + upper + 1) / 2);
+}
+
+QColor MissRateColor(double rate)
+{
+    static const QColor none(200, 235, 200);
+    static const QColor some(255, 236, 140);
+    static const QColor many(240, 110, 100);
+    const double t = std::clamp(rate * 8.0, 0.0, 1.0);
+    return t < 0.5 ? Mix(none, some, t * 2) : Mix(some, many, (t - 0.5) * 2);
+}
+
+QList<char> WeakestLetters(const std::array<GraphLetter, 26>& letters, int count)
+{
+    QList<const GraphLetter*> typed;
+    for (const GraphLetter& letter : letters) {
+        if (letter.typed > 0)
+            typed.append(&letter);
+    }
+    std::stable_sort(typed.begin(), typed.end(), [](const GraphLetter* a, const GraphLetter* b) {
+        // Compared as fractions, so that equal rates are equal.
+        const qint64 left = a->misses * b->typed;
+        const qint64 right = b->misses * a->typed;
+        if (left != right)
+            return left > right;
+        return a->medianMs > b->medianMs;
+    });
+    QList<char> weakest;
+    for (const GraphLetter* letter : typed.first(std::min<qsizetype>(count, typed.size())))
+        weakest.append(letter->letter);
+    return weakest;
+}
+
+QString WeakestText(const std::array<GraphLetter, 26>& letters)
+{
+    const QList<char> weakest = WeakestLetters(letters);
+    if (weakest.isEmpty())
+        return QStringLiteral("この期間に打ったキーの記録はありません。");
+    const QLocale c = QLocale::c();
+    QStringList parts;
+    for (char letter : weakest) {
+        const GraphLetter& stats = letters.at(static_cast<size_t>(letter - 'A'));
+        const QString time
+            = stats.medianMs < 0 ? QStringLiteral("時間なし") : QStringLiteral("%1ミリ秒").arg(stats.medianMs);
+        parts.append(QStringLiteral("%1（ミス率 %2%、%3）")
+                         .arg(QString(QLatin1Char(letter)), c.toString(MissRate(stats) * 100, 'f', 1), time));
+    }
+    return QStringLiteral("苦手なキー: ") + parts.join(QStringLiteral("、"));
+}
+
+QString LoadGraphData(const QDate& from, const QDate& to, GraphData& data)
+{
+    data.from = from;
+    data.to = to;
+    data.days.clear();
+    const QVariantList period { YmdText(from), YmdText(to) };
+
+    QString lastYmd;
+    QString errorText = SQLite3QueryBound(DaysSql(), period, [&](const SqlRow& row) {
+        const QString ymd = row.text(0);
+        if (ymd != lastYmd) {
+            lastYmd = ymd;
+            data.days.append(GraphDay { QDate::fromString(ymd, u"yyyy/MM/dd"), {}, 0 });
+        }
+        GraphDay& day = data.days.last();
+        const QString target = row.text(1);
+        for (int i = 0; i < GraphDrillCount; ++i) {
+            if (target == DrillNames[i])
+                day.best[static_cast<size_t>(i)] = static_cast<int>(row.integer(2));
+        }
+        day.runs += static_cast<int>(row.integer(3));
+    });
+    if (!errorText.isEmpty())
+        return errorText;
+
+    std::array<QList<int>, 26> times;
+    for (size_t i = 0; i < data.letters.size(); ++i)
+        data.letters[i] = GraphLetter { static_cast<char>('A' + i), 0, 0, -1, {}, LetterKeyLayout().at(i).rect };
+    errorText = SQLite3QueryBound(LettersSql(), period, [&](const SqlRow& row) {
+        const char letter = row.firstByte(0);
+        if (letter < 'A' || letter > 'Z')
+            return;
+        const auto i = static_cast<size_t>(letter - 'A');
+        ++data.letters[i].typed;
+        data.letters[i].misses += row.integer(1);
+        if (!row.isNull(2))
+            times[i].append(static_cast<int>(row.integer(2)));
+    });
+    if (!errorText.isEmpty())
+        return errorText;
+    for (size_t i = 0; i < data.letters.size(); ++i) {
+        GraphLetter& letter = data.letters[i];
+        letter.medianMs = MedianOf(times[i]);
+        letter.color = letter.typed > 0 ? MissRateColor(MissRate(letter)) : UntypedKeyColor;
+    }
+    data.weakestText = WeakestText(data.letters);
+    return QString();
+}
+
+} // namespace keyflow
