@@ -118,7 +118,9 @@ QString LoadGraphData(const QDate& from, const QDate& to, GraphData& data)
         const QString ymd = row.text(0);
         if (ymd != lastYmd) {
             lastYmd = ymd;
-            data.days.append(GraphDay { QDate::fromString(ymd, u"yyyy/MM/dd"), {}, 0 });
+            GraphDay day;
+            day.day = QDate::fromString(ymd, u"yyyy/MM/dd");
+            data.days.append(day);
         }
         GraphDay& day = data.days.last();
         const QString target = row.text(1);

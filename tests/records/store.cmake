@@ -14,3 +14,7 @@ foreach(_t tst_sqliteaccess tst_recordstore)
         KEYFLOW_STORE_CHILD="$<TARGET_FILE:storechild_store>"
         KEYFLOW_MAKEDB="$<TARGET_FILE:kf_makedb>")
 endforeach()
+
+keyflow_add_test(NAME tst_keystore SOURCES tst_keystore.cpp storefixture.h LIBS keyflow_records)
+add_dependencies(tst_keystore kf_makedb)
+target_compile_definitions(tst_keystore PRIVATE KEYFLOW_STORE_CHILD="$<TARGET_FILE:storechild_store>")
