@@ -8,3 +8,9 @@ target_compile_definitions(tst_recordlines PRIVATE
 add_dependencies(tst_recordlines recordlineschild_window)
 
 keyflow_add_test(NAME tst_frmrecord SOURCES tst_frmrecord.cpp LIBS keyflow_records)
+
+# The test reads the charts of the window; the program itself never links Qt Charts.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Charts)
+keyflow_add_test(NAME tst_graph SOURCES tst_graph.cpp LIBS keyflow_records Qt6::Charts)
+add_dependencies(tst_graph keyflow_graph kf_makedb)
+target_compile_definitions(tst_graph PRIVATE KEYFLOW_STORE_CHILD="")
