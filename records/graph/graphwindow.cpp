@@ -21,7 +21,6 @@ namespace {
 
     constexpr int Width = 720;
     constexpr int Height = 600;
-    constexpr qint64 HalfDayMs = 12 * 3600 * 1000LL;
     // Up to about two months every day's point is drawn; beyond that the lines alone.
     constexpr qsizetype MarkedDays = 62;
 
@@ -61,10 +60,11 @@ namespace {
         auto* axis = new QDateTimeAxis();
         axis->setFormat(QStringLiteral("MM/dd"));
         axis->setLabelsFont(font);
-        const qint64 days = std::max<qint64>(1, data.from.daysTo(data.to) + 1);
-        axis->setTickCount(static_cast<int>(std::clamp<qint64>(days, 2, 8)));
-        axis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DayX(data.from)) - HalfDayMs),
-            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(DayX(data.to)) + HalfDayMs));
+        // Up to eight days every tick falls on a day; a single day gets a day on either side.
+        const QDate from = data.from < data.to ? data.from : data.from.addDays(-1);
+        const QDate to = data.from < data.to ? data.to : data.to.addDays(1);
+        axis->setTickCount(static_cast<int>(std::clamp<qint64>(from.daysTo(to) + 1, 2, 8)));
+        axis->setRange(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
         chart->addAxis(axis, Qt::AlignBottom);
         return axis;
     }
