@@ -73,9 +73,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
 
+    // A second argument keeps the filled database there, and reuses it when it exists.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
-    if (!QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path)
+    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("kf.sqlite3"));
+    const bool filled = argc > 2 && QFile::exists(path);
+    if ((!filled && !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path))
         || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)
         || LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
         return 2;
@@ -88,7 +90,7 @@ int main(int argc, char** argv)
     if (!Exec(QStringLiteral("begin")))
         return 2;
     qint64 letters = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < (filled ? 0 : count); ++i) {
         const PracticeRun run = MakeRun(i, count, seed);
         QString error;
         SQLite3NonQuery(AddPracticeRecordSql(run.moment, run.target, run.seconds), error);
@@ -108,7 +110,9 @@ int main(int argc, char** argv)
     bool ok = true;
     std::vector<double> store;
     for (int i = 0; i < 50; ++i) {
+        // The learner's next runs, on the day after the history, one after the other.
         PracticeRun run = MakeRun(count - 1, count, seed);
+        run.moment = QDateTime(Today.addDays(1), QTime(9, 0).addSecs(30 * i));
         run.target = QStringLiteral("A-Z");
         run.letters.clear();
         for (int n = 1; n <= 26; ++n)
@@ -122,11 +126,27 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // The same without letters: what the run's row alone costs, its commit included.
+    std::vector<double> alone;
+    for (int i = 0; i < 50; ++i) {
+        PracticeRun run = MakeRun(count - 1, count, seed);
+        run.moment = QDateTime(Today.addDays(1), QTime(12, 0).addSecs(30 * i));
+        run.letters.clear();
+        QElapsedTimer t;
+        t.start();
+        const QString error = StorePracticeRun(run);
+        alone.push_back(t.nsecsElapsed() / 1e6);
+        if (!error.isEmpty())
+            return 2;
+    }
+    std::printf("store a run without letters: median %.2f ms\n", Median(alone));
     const double storeMs = Median(store);
     std::printf("store an A-Z run with its 26 letters: median %.2f ms, worst %.2f ms (target 2 ms)\n", storeMs,
         *std::max_element(store.begin(), store.end()));
     ok = ok && storeMs < 2.0;
 
+    if (qEnvironmentVariableIsSet("BENCH_STORE_ONLY"))
+        return ok ? 0 : 1;
     QString error;
     const GraphFactory factory = LoadGraphModule(error);
     if (!factory) {
@@ -136,6 +156,7 @@ int main(int argc, char** argv)
     QWidget parent;
     for (const auto& [weeks, target] : { std::pair { 52, 150.0 }, std::pair { 520, 400.0 } }) {
         std::vector<double> times;
+        std::vector<double> loads;
         for (int repeat = 0; repeat < 5; ++repeat) {
             QElapsedTimer t;
             t.start();
@@ -145,6 +166,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s\n", qPrintable(loaded));
                 return 2;
             }
+            loads.push_back(t.nsecsElapsed() / 1e6);
             QDialog* graph = factory(data, &parent);
             graph->show();
             graph->grab();
@@ -152,7 +174,8 @@ int main(int argc, char** argv)
             delete graph;
         }
         const double ms = Median(times);
-        std::printf("open the graph for %d weeks: median %.0f ms (target %.0f ms)\n", weeks, ms, target);
+        std::printf("open the graph for %d weeks: median %.0f ms (target %.0f ms), of which the questions %.0f ms\n",
+            weeks, ms, target, Median(loads));
         ok = ok && ms < target;
     }
     ClosePracticeDb();

@@ -7,13 +7,13 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace keyflow {
 
 namespace {
 
-    const QString DrillNames[GraphDrillCount] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
 
     double MissRate(const GraphLetter& letter)
     {
@@ -26,15 +26,34 @@ namespace {
         return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
     }
 
+    // Every run of the period. The whole table is read in its own order: an index would be read in
+    // date order but each of its rows then looked up in the table, which on a long period is slower.
     QString DaysSql()
     {
-        return QStringLiteral("select ymd, target, min(sec), count(*) from t_learn"
-                              " where ymd >= ?1 and ymd <= ?2 group by ymd, target order by ymd");
+        return QStringLiteral("select ymd, target, sec from t_learn not indexed where ymd >= ?1 and ymd <= ?2");
     }
 
+    // Every letter of the period, read from the index alone.
     QString LettersSql()
     {
         return QStringLiteral("select letter, misses, ms from t_key where ymd >= ?1 and ymd <= ?2");
+    }
+
+    // The day of a stored "yyyy/mm/dd"; invalid for anything else.
+    QDate DayOf(const char* ymd)
+    {
+        const auto digits = [ymd](int from, int count) {
+            int value = 0;
+            for (int i = from; i < from + count; ++i) {
+                if (ymd[i] < '0' || ymd[i] > '9')
+                    return -1;
+                value = value * 10 + (ymd[i] - '0');
+            }
+            return value;
+        };
+        if (qstrlen(ymd) != 10 || ymd[4] != '/' || ymd[7] != '/')
+            return QDate();
+        return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
     }
 
 } // namespace
@@ -113,25 +132,33 @@ QString LoadGraphData(const QDate& from, const QDate& to, GraphData& data)
     data.days.clear();
     const QVariantList period { YmdText(from), YmdText(to) };
 
-    QString lastYmd;
+    const qint64 dayCount = std::max<qint64>(0, from.daysTo(to) + 1);
+    std::vector<GraphDay> byDay(static_cast<size_t>(dayCount));
+    static const QByteArray drills[GraphDrillCount] = { "A-P", "Q-Z", "A-Z" };
     QString errorText = SQLite3QueryBound(DaysSql(), period, [&](const SqlRow& row) {
-        const QString ymd = row.text(0);
-        if (ymd != lastYmd) {
-            lastYmd = ymd;
-            GraphDay day;
-            day.day = QDate::fromString(ymd, u"yyyy/MM/dd");
-            data.days.append(day);
+        const qint64 offset = from.daysTo(DayOf(row.utf8(0)));
+        if (offset < 0 || offset >= dayCount)
+            return;
+        GraphDay& day = byDay[static_cast<size_t>(offset)];
+        ++day.runs;
+        const char* target = row.utf8(1);
+        for (size_t i = 0; i < std::size(drills); ++i) {
+            if (drills[i] == target) {
+                const int seconds = static_cast<int>(row.integer(2));
+                if (day.best[i] < 0 || seconds < day.best[i])
+                    day.best[i] = seconds;
+            }
         }
-        GraphDay& day = data.days.last();
-        const QString target = row.text(1);
-        for (int i = 0; i < GraphDrillCount; ++i) {
-            if (target == DrillNames[i])
-                day.best[static_cast<size_t>(i)] = static_cast<int>(row.integer(2));
-        }
-        day.runs += static_cast<int>(row.integer(3));
     });
     if (!errorText.isEmpty())
         return errorText;
+    for (qint64 i = 0; i < dayCount; ++i) {
+        GraphDay& day = byDay[static_cast<size_t>(i)];
+        if (day.runs > 0) {
+            day.day = from.addDays(i);
+            data.days.append(day);
+        }
+    }
 
     std::array<QList<int>, 26> times;
     for (size_t i = 0; i < data.letters.size(); ++i)

@@ -492,6 +492,12 @@ char SqlRow::firstByte(int column) const
     return text ? static_cast<char>(text[0]) : '\0';
 }
 
+const char* SqlRow::utf8(int column) const
+{
+    const unsigned char* text = Api.columnText(static_cast<sqlite3_stmt*>(m_statement), column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 QString SqlRow::text(int column) const
 {
     return Utf8PtrToString(Api.columnText(static_cast<sqlite3_stmt*>(m_statement), column));

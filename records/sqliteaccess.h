@@ -48,6 +48,8 @@ public:
     // The first byte of a text field; 0 for NULL or an empty text.
     char firstByte(int column) const;
     QString text(int column) const;
+    // The UTF-8 bytes of a text field, valid until the next row; empty for NULL.
+    const char* utf8(int column) const;
 
 private:
     void* m_statement;

@@ -156,6 +156,10 @@ void frmGraph::buildCharts(const GraphData& graph)
     for (const GraphDay& day : graph.days)
         most = std::max(most, day.runs);
     QValueAxis* counts = addValueAxis(chart, QStringLiteral("回"), most, graph.textFont);
+    // A low chart: few ticks, so that the numbers are not squeezed out.
+    const int top = std::max(2, static_cast<int>(std::ceil(most * 1.1)));
+    counts->setRange(0, top + top % 2);
+    counts->setTickCount(3);
     auto* line = new QLineSeries();
     line->setName(QStringLiteral("回数"));
     line->setObjectName(QStringLiteral("runs"));
@@ -171,13 +175,14 @@ void frmGraph::buildKeys(const GraphData& graph)
     auto* keys = new KeyPicture(graph.letters, graph.textFont, this);
     keys->setGeometry(8, 400, 480, 142);
 
-    const QString legend = QStringLiteral("キーの色: ミス率（打った文字あたりのミス）\n"
-                                          "　緑 ミスなし → 黄 → 赤 8文字に1回以上\n"
-                                          "　灰色 この期間に打っていない\n"
-                                          "キーの数字: 1文字の時間の中央値（ミリ秒）");
+    const QString legend = QStringLiteral("キーの色: ミス率\n"
+                                          "（打った文字あたりのミス）\n"
+                                          "　緑 なし → 黄 → 赤 8回に1回以上\n"
+                                          "　灰色 打っていない\n"
+                                          "キーの数字: 1文字の時間の\n"
+                                          "中央値（ミリ秒）");
     QLabel* explanation = addLabel(this, "lblLegend", legend, QRect(494, 404, 218, 136), graph.textFont);
     explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    explanation->setWordWrap(true);
 
     QLabel* weakest = addLabel(this, "lblWeakest", graph.weakestText, QRect(8, 544, 630, 52), graph.textFont);
     weakest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
