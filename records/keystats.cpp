@@ -7,13 +7,12 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 namespace keyflow {
 
 namespace {
-
 
     double MissRate(const GraphLetter& letter)
     {

@@ -177,7 +177,7 @@ void frmGraph::buildKeys(const GraphData& graph)
 
     const QString legend = QStringLiteral("キーの色: ミス率\n"
                                           "（打った文字あたりのミス）\n"
-                                          "　緑 なし → 黄 → 赤 8回に1回以上\n"
+                                          "　緑 なし→黄→赤 8回に1回以上\n"
                                           "　灰色 打っていない\n"
                                           "キーの数字: 1文字の時間の\n"
                                           "中央値（ミリ秒）");
