@@ -25,7 +25,7 @@ QString EnsureKeyTable()
 {
     // The bound runner returns every failure, a lock included, instead of ending the program.
     for (const QString& sql : KeyTableSchemaSql()) {
-        const QString errorText = SQLite3NonQueryBound(sql, { QVariantList() });
+        QString errorText = SQLite3NonQueryBound(sql, { QVariantList() });
         if (!errorText.isEmpty())
             return errorText;
     }
