@@ -84,6 +84,7 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     setTabOrder(m_cmdClose, m_cmdInc[1]);
     setTabOrder(m_cmdInc[1], m_cmdInc[0]);
     setTabOrder(m_cmdInc[0], m_txtWeekNum);
+    setTabOrder(m_cmdClose, m_cmdGraph);
 
     for (int index = 0; index < 2; ++index)
         connect(m_cmdInc[index], &QPushButton::clicked, this, [this, index] { cmdInc_Click(index); });

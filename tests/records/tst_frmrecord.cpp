@@ -199,7 +199,8 @@ void TestFrmRecord::tabOrder()
             order.append(w->objectName());
         w = w->nextInFocusChain();
     } while (w != start);
-    QCOMPARE(order, QStringList({ "lstRecord", "lstSummary", "cmdClose", "cmdInc_1", "cmdInc_0", "txtWeekNum" }));
+    QCOMPARE(order,
+        QStringList({ "lstRecord", "lstSummary", "cmdClose", "cmdGraph", "cmdInc_1", "cmdInc_0", "txtWeekNum" }));
 }
 
 void TestFrmRecord::fixedPitchFont_data()
