@@ -73,11 +73,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
 
-    // A second argument keeps the filled database there, and reuses it when it exists.
+    // A second argument keeps the filled database there; when it exists, a copy of it is used.
     QTemporaryDir dir;
-    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("kf.sqlite3"));
-    const bool filled = argc > 2 && QFile::exists(path);
-    if ((!filled && !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path))
+    const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
+    const QString kept = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool filled = !kept.isEmpty() && QFile::exists(kept);
+    if (!QFile::copy(filled ? kept : QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path)
         || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)
         || LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
         return 2;
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
         return 2;
     std::printf("filled %d runs with %lld letters in %.1f s\n", count, static_cast<long long>(letters),
         fill.elapsed() / 1000.0);
+    if (!kept.isEmpty() && !filled)
+        QFile::copy(path, kept);
 
     bool ok = true;
     std::vector<double> store;

@@ -5,6 +5,7 @@
 #include "sqliteaccess.h"
 
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,10 @@ namespace {
     {
         return QStringLiteral("select letter, misses, ms from t_key where ymd >= ?1 and ymd <= ?2");
     }
+
+    // From this many days on, the letters are read in parallel parts.
+    constexpr qint64 LongPeriodDays = 120;
+    constexpr int MaxReadingThreads = 4;
 
     // The day of a stored "yyyy/mm/dd"; invalid for anything else.
     QDate DayOf(const char* ymd)
@@ -159,21 +164,46 @@ QString LoadGraphData(const QDate& from, const QDate& to, GraphData& data)
         }
     }
 
-    std::array<QList<int>, 26> times;
     for (size_t i = 0; i < data.letters.size(); ++i)
         data.letters[i] = GraphLetter { static_cast<char>('A' + i), 0, 0, -1, {}, LetterKeyLayout().at(i).rect };
-    errorText = SQLite3QueryBound(LettersSql(), period, [&](const SqlRow& row) {
+    // A long period is read in parts of days, each on a core of its own.
+    struct Part {
+        std::array<qint64, 26> typed {};
+        std::array<qint64, 26> misses {};
+        std::array<QList<int>, 26> times;
+    };
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxReadingThreads);
+    const qint64 partCount = dayCount >= LongPeriodDays ? threads : 1;
+    std::vector<Part> parts(static_cast<size_t>(partCount));
+    QList<QVariantList> ranges;
+    for (qint64 i = 0; i < partCount; ++i) {
+        const QDate first = from.addDays(dayCount * i / partCount);
+        const QDate last = from.addDays(dayCount * (i + 1) / partCount - 1);
+        ranges.append({ YmdText(first), YmdText(last) });
+    }
+    const auto count = [&parts](qsizetype part, const SqlRow& row) {
         const char letter = row.firstByte(0);
         if (letter < 'A' || letter > 'Z')
             return;
+        Part& mine = parts[static_cast<size_t>(part)];
         const auto i = static_cast<size_t>(letter - 'A');
-        ++data.letters[i].typed;
-        data.letters[i].misses += row.integer(1);
+        ++mine.typed[i];
+        mine.misses[i] += row.integer(1);
         if (!row.isNull(2))
-            times[i].append(static_cast<int>(row.integer(2)));
-    });
+            mine.times[i].append(static_cast<int>(row.integer(2)));
+    };
+    errorText = partCount > 1 ? SQLite3QueryBoundParallel(LettersSql(), ranges, count)
+                              : SQLite3QueryBound(LettersSql(), period, [&count](const SqlRow& row) { count(0, row); });
     if (!errorText.isEmpty())
         return errorText;
+    std::array<QList<int>, 26> times;
+    for (Part& part : parts) {
+        for (size_t i = 0; i < data.letters.size(); ++i) {
+            data.letters[i].typed += part.typed[i];
+            data.letters[i].misses += part.misses[i];
+            times[i].append(std::move(part.times[i]));
+        }
+    }
     for (size_t i = 0; i < data.letters.size(); ++i) {
         GraphLetter& letter = data.letters[i];
         letter.medianMs = MedianOf(times[i]);

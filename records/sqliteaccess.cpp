@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <dlfcn.h>
+#include <thread>
+#include <vector>
 
 namespace keyflow {
 
@@ -369,6 +371,8 @@ namespace {
         decltype(&::sqlite3_bind_parameter_count) parameterCount = nullptr;
         decltype(&::sqlite3_reset) reset = nullptr;
         decltype(&::sqlite3_clear_bindings) clearBindings = nullptr;
+        decltype(&::sqlite3_open_v2) openV2 = nullptr;
+        decltype(&::sqlite3_db_filename) dbFilename = nullptr;
     };
 
     // Resolved the first time a bound statement runs, from the library already loaded.
@@ -385,7 +389,9 @@ namespace {
                     && Resolve(SqliteDllHandle, "sqlite3_bind_null", next.bindNull)
                     && Resolve(SqliteDllHandle, "sqlite3_bind_parameter_count", next.parameterCount)
                     && Resolve(SqliteDllHandle, "sqlite3_reset", next.reset)
-                    && Resolve(SqliteDllHandle, "sqlite3_clear_bindings", next.clearBindings)))
+                    && Resolve(SqliteDllHandle, "sqlite3_clear_bindings", next.clearBindings)
+                    && Resolve(SqliteDllHandle, "sqlite3_open_v2", next.openV2)
+                    && Resolve(SqliteDllHandle, "sqlite3_db_filename", next.dbFilename)))
                 return nullptr;
             api = next;
             resolvedFrom = SqliteDllHandle;
@@ -503,23 +509,76 @@ QString SqlRow::text(int column) const
     return Utf8PtrToString(Api.columnText(static_cast<sqlite3_stmt*>(m_statement), column));
 }
 
+namespace {
+
+    // One bound select on the given connection; the connection's message says what failed.
+    QString QueryBoundOn(sqlite3* db, const BindApi& api, const QString& sql, const QVariantList& values,
+        const std::function<void(const SqlRow&)>& row)
+    {
+        const auto cause = [db](int rc) {
+            if (rc == SQLITE_RANGE)
+                return QStringLiteral("Returned 25:the values do not match the parameters");
+            const char* message = Api.errmsg(db);
+            return QStringLiteral("Returned %1:%2").arg(rc).arg(QString::fromUtf8(message ? message : ""));
+        };
+        Statement statement;
+        int rc = SQLite3PrepareV2(db, sql, statement);
+        if (rc != SQLITE_OK || !statement.get())
+            return BoundErrorText(cause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
+        rc = BindValues(api, statement.get(), values);
+        if (rc != SQLITE_OK)
+            return BoundErrorText(cause(rc), sql);
+        const SqlRow current(statement.get());
+        while ((rc = Api.step(statement.get())) == SQLITE_ROW)
+            row(current);
+        if (rc != SQLITE_DONE)
+            return BoundErrorText(cause(rc), sql);
+        return QString();
+    }
+
+} // namespace
+
 QString SQLite3QueryBound(const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
 {
     const BindApi* api = Binder();
     if (!PracticeDbHandle || !api)
         return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
-    Statement statement;
-    int rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
-    if (rc != SQLITE_OK || !statement.get())
-        return BoundErrorText(RcCause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
-    rc = BindValues(*api, statement.get(), values);
-    if (rc != SQLITE_OK)
-        return BoundErrorText(RcCause(rc), sql);
-    const SqlRow current(statement.get());
-    while ((rc = Api.step(statement.get())) == SQLITE_ROW)
-        row(current);
-    if (rc != SQLITE_DONE)
-        return BoundErrorText(RcCause(rc), sql);
+    return QueryBoundOn(PracticeDbHandle, *api, sql, values, row);
+}
+
+QString SQLite3QueryBoundParallel(
+    const QString& sql, const QList<QVariantList>& parts, const std::function<void(qsizetype part, const SqlRow&)>& row)
+{
+    const BindApi* api = Binder();
+    const char* file = PracticeDbHandle && api ? api->dbFilename(PracticeDbHandle, "main") : nullptr;
+    if (!file || !*file)
+        return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
+    const QByteArray path(file);
+    std::vector<QString> errors(static_cast<size_t>(parts.size()));
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(parts.size()));
+    for (qsizetype part = 0; part < parts.size(); ++part) {
+        threads.emplace_back([&, part] {
+            // Each connection is used by its own thread alone, so it needs no mutex.
+            sqlite3* db = nullptr;
+            const int rc = api->openV2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            QString& error = errors[static_cast<size_t>(part)];
+            if (rc != SQLITE_OK) {
+                error = BoundErrorText(QStringLiteral("Returned %1:cannot open a reading connection").arg(rc), sql);
+            } else {
+                Api.busyTimeout(db, BusyTimeoutMs);
+                error = QueryBoundOn(db, *api, sql, parts.at(part), [&](const SqlRow& current) { row(part, current); });
+            }
+            if (db)
+                SQLite3Close(db);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& error : errors) {
+        if (!error.isEmpty())
+            return error;
+    }
     return QString();
 }
 

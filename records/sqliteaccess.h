@@ -60,4 +60,11 @@ private:
 QString SQLite3QueryBound(
     const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row);
 
+// Runs the same select once for each set of bound values, each on a read-only connection of its
+// own to the open database and in a thread of its own, so that a long period can be read on several
+// cores. row(part, current row) is called on the part's thread: each part may touch only its own
+// state. The error text (of the first part that failed) is empty on success.
+QString SQLite3QueryBoundParallel(const QString& sql, const QList<QVariantList>& parts,
+    const std::function<void(qsizetype part, const SqlRow&)>& row);
+
 } // namespace keyflow

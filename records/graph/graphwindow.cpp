@@ -140,10 +140,13 @@ void frmGraph::buildCharts(const GraphData& graph)
         line->setObjectName(QLatin1String(DrillNames[i]));
         line->setPen(QPen(DrillColors[i], 2));
         line->setPointsVisible(marked);
+        // All points at once: appending one by one makes the series signal each of them.
+        QList<QPointF> points;
         for (const GraphDay& day : graph.days) {
             if (day.best[static_cast<size_t>(i)] >= 0)
-                line->append(DayX(day.day), day.best[static_cast<size_t>(i)]);
+                points.append(QPointF(DayX(day.day), day.best[static_cast<size_t>(i)]));
         }
+        line->replace(points);
         attach(chart, line, days, seconds);
     }
 
@@ -165,8 +168,10 @@ void frmGraph::buildCharts(const GraphData& graph)
     line->setObjectName(QStringLiteral("runs"));
     line->setPen(QPen(QColor(90, 90, 90), 2));
     line->setPointsVisible(marked);
+    QList<QPointF> points;
     for (const GraphDay& day : graph.days)
-        line->append(DayX(day.day), day.runs);
+        points.append(QPointF(DayX(day.day), day.runs));
+    line->replace(points);
     attach(chart, line, days, counts);
 }
 

@@ -188,6 +188,15 @@ private slots:
         QCOMPARE(data.letters[16].color, MissRateColor(4.0));
         QCOMPARE(data.letters[0].key, QRect(116, 384, 57, 57));
 
+        // A long period is read in parts on several connections; the parts add up.
+        GraphData year;
+        QCOMPARE(LoadGraphData(today.addDays(-364), today, year), QString());
+        QCOMPARE(year.days.size(), 3);
+        QCOMPARE(year.letters[0].typed, 4);
+        QCOMPARE(year.letters[1].misses, 3);
+        QCOMPARE(year.letters[1].medianMs, 100);
+        QCOMPARE(year.letters[25].typed, 1);
+
         GraphData none;
         QCOMPARE(LoadGraphData(today.addDays(-30), today.addDays(-20), none), QString());
         QVERIFY(none.isEmpty());
