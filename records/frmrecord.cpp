@@ -142,6 +142,8 @@ void frmRecord::cmdGraph_Click()
     graph.captionFont = m_cmdClose->font();
     delete m_graph;
     m_graph = factory(graph, this);
+    if (!m_graph)
+        return;
     m_graph->setAttribute(Qt::WA_DeleteOnClose, false);
     m_graph->setWindowModality(Qt::ApplicationModal);
     m_graph->open();
