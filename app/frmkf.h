@@ -1,5 +1,7 @@
 #pragma once
 
+#include "letterlog.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QWidget>
@@ -57,6 +59,7 @@ public:
     int keyRestTop(int index) const { return KeyRestTop.at(static_cast<size_t>(index)); }
     const QString& keyRestText(int index) const { return KeyRestText.at(static_cast<size_t>(index)); }
     QTimer* timer() const { return Timer1; }
+    const LetterLog& letterLog() const { return m_letterLog; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,6 +98,7 @@ private:
     bool m_activatedOnce = false;
     // A finished run is being stored: the window neither closes nor stores a second one meanwhile.
     bool m_storing = false;
+    LetterLog m_letterLog;
 
     // Session state.
     QString SessionMode;

@@ -151,6 +151,7 @@ void frmKF::StartDrill(qint16 first, qint16 last, const QString& prompt)
     setKeyBold(CurrentLetter - 1, true);
     setKeyBackground(CurrentLetter - 1, TargetKeyColor);
     SessionMode = ModeTyping;
+    m_letterLog.start();
     setBackground(lblInput, QPalette::Window, White);
     // Space or Enter typed during the drill must not press a visible button.
     picNothing->setFocus(Qt::OtherFocusReason);
@@ -183,6 +184,8 @@ void frmKF::KeyDown(int keyCode)
     if (SessionMode != ModeTyping && SessionMode != ModeDemo)
         return;
 
+    if (SessionMode == ModeTyping)
+        m_letterLog.press(keyCode, CurrentLetter, m_clock.monotonicMs());
     const bool cues = chkSound->isChecked() && SessionMode == ModeTyping;
     if (keyCode != CurrentLetter + 64) {
         if (cues)
@@ -239,7 +242,7 @@ void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
     if (SessionMode == ModeDemo || m_storing)
         return;
     // The moment is read once, at the last letter: a store that has to be retried keeps it.
-    const PracticeRun run { m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds, {} };
+    const PracticeRun run { m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds, m_letterLog.letters() };
     const QScopedValueRollback storing(m_storing, true);
     if (StoreRunsOrKeep(this, m_messages, { run })) {
         // The keys released while the learner was asked never reached this window, and the key

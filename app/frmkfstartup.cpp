@@ -5,6 +5,7 @@
 #include "dbcheck.h"
 #include "frmkfstyle.h"
 #include "keypreview.h"
+#include "keytable.h"
 #include "messages.h"
 #include "modfunc.h"
 #include "runsaver.h"
@@ -77,6 +78,9 @@ void frmKF::OpenDatabase()
         ClosePracticeDb();
         MessageAndEnd(problem);
     }
+    // A database from before the letters were kept gets their table; its runs stay as they are. A
+    // database that cannot take it starts as before: the first store that fails says why.
+    EnsureKeyTable();
     StorePendingRuns(nullptr, m_messages);
 }
 

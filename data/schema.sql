@@ -30,5 +30,6 @@ create table t_key(
     ms     integer          check (ms is null or (typeof(ms) = 'integer' and ms >= 0))
 );
 
--- The letters of a period of days.
-create index ix_t_key_day on t_key(ymd, hns);
+-- The letters of a period of days. It holds every column the graph reads, so a period is read from
+-- the index alone, in date order.
+create index ix_t_key_day on t_key(ymd, letter, misses, ms);

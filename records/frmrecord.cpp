@@ -4,6 +4,9 @@
 #include "csvexport.h"
 #include "exportdialogs.h"
 #include "fonts.h"
+#include "graphmodule.h"
+#include "keystats.h"
+#include "messages.h"
 #include "recordlines.h"
 #include "recordlistmodel.h"
 #include "recordlistview.h"
@@ -18,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace keyflow {
 
@@ -106,6 +111,9 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     }
     m_cmdClose = addButton(this, QStringLiteral("cmdClose"), QStringLiteral("閉じる(&C)"), QRect(376, 8, 65, 28));
 
+    m_cmdGraph = addButton(this, QStringLiteral("cmdGraph"), QStringLiteral("グラフ(&G)"), QRect(376, 40, 65, 28));
+    m_cmdExport = addButton(this, QStringLiteral("cmdExport"), QStringLiteral("書き出し(&X)"), QRect(376, 72, 65, 28));
+
     m_Frame1 = new QGroupBox(QStringLiteral("期間"), this);
     m_Frame1->setObjectName(QStringLiteral("Frame1"));
     m_Frame1->setGeometry(4, 4, 93, 69);
@@ -121,7 +129,9 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
 
     setTabOrder(m_lstRecord, m_lstSummary);
     setTabOrder(m_lstSummary, m_cmdClose);
-    setTabOrder(m_cmdClose, m_cmdInc[1]);
+    setTabOrder(m_cmdClose, m_cmdGraph);
+    setTabOrder(m_cmdGraph, m_cmdExport);
+    setTabOrder(m_cmdExport, m_cmdInc[1]);
     setTabOrder(m_cmdInc[1], m_cmdInc[0]);
     setTabOrder(m_cmdInc[0], m_txtWeekNum);
 
@@ -129,9 +139,7 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
         connect(m_cmdInc[index], &QPushButton::clicked, this, [this, index] { cmdInc_Click(index); });
     connect(m_cmdClose, &QPushButton::clicked, this, &frmRecord::cmdClose_Click);
     connect(m_txtWeekNum, &QLineEdit::returnPressed, this, [this] { ShowRecordWeeks(m_txtWeekNum->text()); });
-
-    m_cmdExport = addButton(this, QStringLiteral("cmdExport"), QStringLiteral("書き出し(&X)"), QRect(376, 72, 65, 28));
-    setTabOrder(m_cmdClose, m_cmdExport);
+    connect(m_cmdGraph, &QPushButton::clicked, this, &frmRecord::cmdGraph_Click);
     connect(m_cmdExport, &QPushButton::clicked, this, &frmRecord::cmdExport_Click);
 }
 
@@ -179,6 +187,38 @@ void frmRecord::cmdExport_Click()
     }
     if (!result.error.isEmpty())
         dialogs.tellFailure(this, result.error);
+}
+
+void frmRecord::cmdGraph_Click()
+{
+    QString errorText;
+    const GraphFactory factory = LoadGraphModule(errorText);
+    if (!factory) {
+        // The records go on without the graph.
+        m_cmdGraph->setText(QStringLiteral("グラフなし"));
+        m_cmdGraph->setToolTip(
+            QStringLiteral("グラフを表示できません（グラフのモジュールを読み込めません）: ") + errorText);
+        m_cmdGraph->setEnabled(false);
+        return;
+    }
+    GraphData graph;
+    {
+        const WaitCursor wait;
+        const QDate today = m_clock.now().date();
+        const QString loaded
+            = LoadGraphData(today.addDays(-std::max(-1, GraphLastDayIndex(m_txtWeekNum->text()))), today, graph);
+        if (!loaded.isEmpty())
+            MessageAndEnd(loaded);
+    }
+    graph.textFont = JapaneseFont(FontRole::Gothic, 9.75);
+    graph.captionFont = m_cmdClose->font();
+    delete m_graph;
+    m_graph = factory(graph, this);
+    if (!m_graph)
+        return;
+    m_graph->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_graph->setWindowModality(Qt::ApplicationModal);
+    m_graph->open();
 }
 
 void frmRecord::ShowRecordWeeks(const QString& weekText)

@@ -23,6 +23,9 @@ class frmRecord : public QDialog {
 public:
     explicit frmRecord(const Clock& clock, QWidget* parent = nullptr);
 
+    // The graph window of the weeks txtWeekNum lists, open over this window; null before the first.
+    QDialog* graphWindow() const { return m_graph; }
+
     // Fills both lists and puts the focus on the close button; runs when the window is shown.
     void Activate();
 
@@ -36,6 +39,7 @@ private:
     void cmdInc_Click(int index);
     void cmdClose_Click();
     void cmdExport_Click();
+    void cmdGraph_Click();
     void ShowRecordWeeks(const QString& weekText);
 
     const Clock& m_clock;
@@ -43,12 +47,14 @@ private:
     RecordListModel* m_records = nullptr;
     QListWidget* m_lstSummary = nullptr;
     QPushButton* m_cmdClose = nullptr;
+    QPushButton* m_cmdGraph = nullptr;
     QGroupBox* m_Frame1 = nullptr;
     std::array<QPushButton*, 2> m_cmdInc {};
     QLineEdit* m_txtWeekNum = nullptr;
     QLabel* m_Label1 = nullptr;
     QPushButton* m_cmdExport = nullptr;
     ExportDialogs* m_exportDialogs = nullptr;
+    QDialog* m_graph = nullptr;
 };
 
 } // namespace keyflow

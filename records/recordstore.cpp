@@ -1,5 +1,6 @@
 #include "recordstore.h"
 
+#include "keytable.h"
 #include "messages.h"
 #include "modfunc.h"
 #include "sqliteaccess.h"
@@ -45,8 +46,8 @@ namespace {
 
     constexpr qint64 StoreLockWaitMs = 2000;
 
-    // Every statement that one finished run writes. They all run inside the one transaction of
-    // StoreInOneTransaction, so a run is stored whole or not at all.
+    // The statements of one finished run's row; its letters follow as bound inserts. They all run
+    // inside the one transaction of StoreInOneTransaction, so a run is stored whole or not at all.
     QStringList PracticeRunStatements(const PracticeRun& run)
     {
         return { AddPracticeRecordSql(run.moment, run.target, run.seconds) };
@@ -87,6 +88,11 @@ namespace {
             }
             for (const QString& sql : PracticeRunStatements(run)) {
                 outcome = SQLite3Run(sql);
+                if (!outcome.ok())
+                    return rollBack(outcome);
+            }
+            if (!run.letters.isEmpty()) {
+                outcome = SQLite3RunBound(KeyInsertSql(), KeyRows(run));
                 if (!outcome.ok())
                     return rollBack(outcome);
             }

@@ -12,7 +12,8 @@ namespace keyflow {
 // The only code that knows the table t_learn. Every failure of the questions shows its text and
 // ends the program.
 
-// Stores one finished run in one transaction: all its rows or none. A lock held by another
+// Stores one finished run in one transaction: its row of t_learn and the rows of its letters in
+// t_key, all of them or none. A lock held by another
 // process is waited out for about 2 s. Returns the error text (empty when stored) instead of
 // ending the program: the text of the failed statement, then SQLite's own words on a line of
 // their own (a lock gives "The database file is locked" alone).

@@ -4,7 +4,7 @@
 #   scripts/deps.sh --test   and what the tests need as well
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-qpa-plugins libsqlite3-dev
+packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-charts-dev qt6-translations-l10n qt6-qpa-plugins libsqlite3-dev
     fonts-ipafont-gothic)
 if [[ "${1:-}" == "--test" ]]; then
     # Noto CJK: the tests also check the windows under the fallback fonts.

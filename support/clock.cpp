@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include <QElapsedTimer>
+
 #include <cfenv>
 #include <cmath>
 
@@ -14,6 +16,16 @@ double SystemClock::secondsSinceMidnight() const
 QDateTime SystemClock::now() const
 {
     return QDateTime::currentDateTime();
+}
+
+qint64 Clock::monotonicMs() const
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
 }
 
 int RoundHalfEven(double value)

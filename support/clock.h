@@ -12,6 +12,8 @@ public:
     virtual double secondsSinceMidnight() const = 0;
     // The present local date and time.
     virtual QDateTime now() const = 0;
+    // Milliseconds on a clock that never goes back (the time of day may be set back or jump).
+    virtual qint64 monotonicMs() const;
 };
 
 class SystemClock final : public Clock {

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <cmath>
+
 namespace keyflow::test {
 
 // A clock the test sets: the time of day in seconds (with its fraction) on a given date.
@@ -19,6 +21,8 @@ public:
     }
     void advance(double seconds) { m_seconds += seconds; }
     double secondsSinceMidnight() const override { return m_seconds; }
+    // Follows the time of day, so that advancing the clock advances both.
+    qint64 monotonicMs() const override { return static_cast<qint64>(std::llround(m_seconds * 1000)); }
     QDateTime now() const override
     {
         return QDateTime(m_date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_seconds * 1000)));

@@ -215,6 +215,35 @@ private slots:
         QCOMPARE(filesAfter, filesBefore);
     }
 
+    void olderDatabaseGetsTheLettersTable()
+    {
+        // A database from before the letters were kept: the shipped schema up to the letters table,
+        // and one run.
+        PortableFolder f;
+        QFile shipped(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QByteArray schema = shipped.readAll();
+        const qsizetype letters = schema.indexOf("create table t_key");
+        QVERIFY(letters > 0);
+        schema.truncate(letters);
+        schema += "insert into t_learn values('2023/01/02', '08:00:00', 'A-Z', 31);\n";
+        QFile old(f.path(QStringLiteral("old.sql")));
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(schema) == schema.size());
+        old.close();
+        const QString db = f.path(QStringLiteral("db/kf.sqlite3"));
+        QFile::remove(db);
+        QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB), { old.fileName(), db }), 0);
+
+        const auto r = f.run(QStringLiteral("--query"));
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("first=2023/01/02")), qPrintable(r.out + r.err));
+        QFile file(db);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("CREATE TABLE t_key("));
+        QVERIFY(bytes.contains("CREATE INDEX ix_t_key_day on t_key(ymd, letter, misses, ms)"));
+    }
+
     void sqliteLibraryMissing()
     {
         // The verification finds it missing before anything tries to load it.

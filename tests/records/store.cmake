@@ -16,3 +16,6 @@ foreach(_t tst_sqliteaccess tst_recordstore)
 endforeach()
 
 keyflow_add_test(NAME tst_pendingrun SOURCES tst_pendingrun.cpp LIBS keyflow_records)
+keyflow_add_test(NAME tst_keystore SOURCES tst_keystore.cpp storefixture.h LIBS keyflow_records)
+add_dependencies(tst_keystore kf_makedb)
+target_compile_definitions(tst_keystore PRIVATE KEYFLOW_STORE_CHILD="$<TARGET_FILE:storechild_store>")

@@ -222,9 +222,10 @@ void TestFrmRecord::tabOrder()
             order.append(w->objectName());
         w = w->nextInFocusChain();
     } while (w != start);
-    // The export button follows the close button.
+    // The graph and export buttons follow the close button, as they stand below it.
     QCOMPARE(order,
-        QStringList({ "lstRecord", "lstSummary", "cmdClose", "cmdExport", "cmdInc_1", "cmdInc_0", "txtWeekNum" }));
+        QStringList(
+            { "lstRecord", "lstSummary", "cmdClose", "cmdGraph", "cmdExport", "cmdInc_1", "cmdInc_0", "txtWeekNum" }));
 }
 
 void TestFrmRecord::fixedPitchFont_data()

@@ -17,3 +17,8 @@ target_compile_definitions(recordpageschild_window PRIVATE KEYFLOW_STAGE_DIR="${
 keyflow_add_test(NAME tst_recordpages SOURCES tst_recordpages.cpp LIBS keyflow_records)
 target_compile_definitions(tst_recordpages PRIVATE KEYFLOW_RECORDPAGES_CHILD="$<TARGET_FILE:recordpageschild_window>")
 add_dependencies(tst_recordpages recordpageschild_window)
+# The test reads the charts of the window; the program itself never links Qt Charts.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Charts)
+keyflow_add_test(NAME tst_graph SOURCES tst_graph.cpp LIBS keyflow_records Qt6::Charts)
+add_dependencies(tst_graph keyflow_graph kf_makedb)
+target_compile_definitions(tst_graph PRIVATE KEYFLOW_STORE_CHILD="")

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "practicerun.h"
+
+#include <QList>
+
+namespace keyflow {
+
+// What the hands tell about each letter of a typed drill: the wrong letter keys pressed while it was
+// expected, and the milliseconds from the previous correct letter to it.
+class LetterLog {
+public:
+    // A new drill: nothing counted yet, and no previous letter to time from.
+    void start();
+
+    // A key press while the drill expects the letter number `expected` (1 = A), read at `nowMs` on a
+    // monotonic clock. Only the letter keys count: Shift, Caps Lock and the other keys are not misses.
+    void press(int keyCode, int expected, qint64 nowMs);
+
+    const QList<LetterStroke>& letters() const { return m_letters; }
+
+private:
+    QList<LetterStroke> m_letters;
+    int m_misses = 0;
+    qint64 m_previousMs = -1;
+};
+
+} // namespace keyflow

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the graph window shows, handed from the program to the graph module, which draws it and
+// knows nothing of the database.
+
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <array>
+
+class QDialog;
+class QWidget;
+
+namespace keyflow {
+
+inline constexpr int GraphDrillCount = 3; // A-P, Q-Z, A-Z, in this order
+
+// One day of the period with at least one run.
+struct GraphDay {
+    QDate day;
+    std::array<int, GraphDrillCount> best { -1, -1, -1 }; // whole seconds; -1 where the drill was not run
+    int runs = 0;
+};
+
+struct GraphLetter {
+    char letter = 'A';
+    qint64 typed = 0; // letters typed in the period
+    qint64 misses = 0; // wrong letter keys while it was expected
+    int medianMs = -1; // -1 where no time was measured
+    QColor color; // by the miss rate; grey where the letter was never typed
+    QRect key; // where the practice keyboard has it
+};
+
+struct GraphData {
+    QDate from;
+    QDate to;
+    QList<GraphDay> days; // in date order
+    std::array<GraphLetter, 26> letters; // A to Z
+    QString weakestText; // the five weakest letters in words
+    QFont textFont; // the lists' font of the records window
+    QFont captionFont; // the buttons' font of the records window
+
+    bool isEmpty() const { return days.isEmpty(); }
+};
+
+// The one function the module exports: a new graph window over `parent`, owned by it.
+using GraphFactory = QDialog* (*)(const GraphData& data, QWidget* parent);
+inline constexpr const char* GraphFactoryName = "keyflow_create_graph";
+
+} // namespace keyflow

@@ -1,0 +1,44 @@
+#include "graphmodule.h"
+
+#include "modfunc.h"
+
+#include <QLibrary>
+
+namespace keyflow {
+
+namespace {
+    QString& ModuleFolder()
+    {
+        static QString folder;
+        return folder;
+    }
+} // namespace
+
+void SetGraphModuleFolder(const QString& folder)
+{
+    ModuleFolder() = folder;
+}
+
+GraphFactory LoadGraphModule(QString& errorText)
+{
+    errorText.clear();
+    // Kept loaded for the rest of the run once it has loaded.
+    static QLibrary* library = nullptr;
+    if (!library || !library->isLoaded()) {
+        const QString folder = ModuleFolder().isEmpty() ? ProgramFolder() : ModuleFolder();
+        auto* candidate = new QLibrary(folder + PathSeparator + QStringLiteral("keyflow_graph"));
+        if (!candidate->load()) {
+            errorText = candidate->errorString();
+            delete candidate;
+            return nullptr;
+        }
+        delete library;
+        library = candidate;
+    }
+    const auto factory = reinterpret_cast<GraphFactory>(library->resolve(GraphFactoryName));
+    if (!factory)
+        errorText = library->errorString();
+    return factory;
+}
+
+} // namespace keyflow
