@@ -10,7 +10,7 @@ source tests/smoke/xsession.sh
 prefix="$(mktemp -d)"
 trap 'stop_x; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-"$build/tests/smoke/kf_dbtool" sample "$prefix/db/kf.sqlite3" "$(date +%Y/%m/%d)" 40
+"$build/tests/smoke/kf_dbtool" sample "$prefix/db/kf.sqlite3" "$(date +%Y/%m/%d)" 42
 start_x || exit 1
 
 # frame_shot <window id> <png>: the window with the window manager's frame.
@@ -42,6 +42,11 @@ sleep 0.3
 xdotool mousemove --window "$rid" 50 56 click 1 sleep 0.3 click 1 sleep 0.3 click 1 sleep 0.3 click 1 sleep 0.3 click 1
 sleep 0.5
 frame_shot "$rid" docs/records-window.png
+
+xdotool mousemove --window "$rid" 408 54 click 1     # the graph of the six weeks
+gid=$(wait_window '^ グラフ$' 20)
+sleep 1
+frame_shot "$gid" docs/graph-window.png
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-echo "wrote docs/practice-window.png and docs/records-window.png"
+echo "wrote docs/practice-window.png, docs/records-window.png and docs/graph-window.png"
