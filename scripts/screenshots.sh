@@ -29,7 +29,7 @@ xdotool mousemove --window "$wid" 615 161 click 1   # the finger guide
 xdotool mousemove --window "$wid" 424 162 click 1   # the A-Z drill
 until [[ "$(pixel "$wid" 120 390)" == 255,255,255 ]]; do sleep 0.1; done
 # About seven seconds for the whole alphabet, a run that earns a grade.
-xdotool type --delay 280 abcdefghijklmnopqrstuvwxyz
+xdotool type --delay 560 abcdefghijklmnopqrstuvwxyz
 until [[ "$(pixel "$wid" 338 186)" == 255,255,128 ]]; do sleep 0.1; done
 xdotool mousemove --window "$wid" 1000 640
 sleep 0.3
