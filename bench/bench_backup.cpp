@@ -9,6 +9,7 @@
 #include "backup.h"
 #include "historyfill.h"
 #include "sqliteaccess.h"
+#include "sqlitefiles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,6 +10,7 @@
 #include "keytable.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
+#include "sqlitebound.h"
 
 #include <QApplication>
 #include <QDialog>

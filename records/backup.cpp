@@ -1,7 +1,7 @@
 #include "backup.h"
 
 #include "modfunc.h"
-#include "sqliteaccess.h"
+#include "sqlitefiles.h"
 
 #include <QDateTime>
 #include <QDir>

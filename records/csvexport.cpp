@@ -1,7 +1,7 @@
 #include "csvexport.h"
 
 #include "modfunc.h"
-#include "sqliteaccess.h"
+#include "sqlitefiles.h"
 
 #include <QDir>
 #include <QFileInfo>

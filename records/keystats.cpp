@@ -2,7 +2,7 @@
 
 #include "keyboardlayout.h"
 #include "recordlines.h"
-#include "sqliteaccess.h"
+#include "sqlitebound.h"
 
 #include <QLocale>
 #include <QThread>

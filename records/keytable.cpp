@@ -1,6 +1,6 @@
 #include "keytable.h"
 
-#include "sqliteaccess.h"
+#include "sqlitebound.h"
 
 #include <QLocale>
 

@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "modfunc.h"
 #include "sqliteaccess.h"
+#include "sqlitebound.h"
 
 #include <QElapsedTimer>
 #include <QLocale>

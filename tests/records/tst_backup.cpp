@@ -3,6 +3,7 @@
 #include "backup.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
+#include "sqlitefiles.h"
 #include "storefixture.h"
 
 #include <QDir>

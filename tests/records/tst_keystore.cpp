@@ -3,6 +3,7 @@
 #include "keystats.h"
 #include "keytable.h"
 #include "recordstore.h"
+#include "sqlitebound.h"
 #include "storefixture.h"
 
 #include <QTemporaryDir>

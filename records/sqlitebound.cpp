@@ -1,0 +1,244 @@
+// Statements with bound values on the practice connection, and bound selects read on several cores.
+#include "sqlitebound.h"
+
+#include "sqliteinternal.h"
+
+#include <sqlite3.h>
+
+#include <thread>
+#include <vector>
+
+namespace keyflow {
+
+using namespace sqliteinternal;
+
+namespace {
+
+    struct BindApi {
+        decltype(&::sqlite3_bind_int64) bindInt64 = nullptr;
+        decltype(&::sqlite3_bind_text16) bindText16 = nullptr;
+        decltype(&::sqlite3_bind_null) bindNull = nullptr;
+        decltype(&::sqlite3_bind_parameter_count) parameterCount = nullptr;
+        decltype(&::sqlite3_reset) reset = nullptr;
+        decltype(&::sqlite3_clear_bindings) clearBindings = nullptr;
+        decltype(&::sqlite3_open_v2) openV2 = nullptr;
+        decltype(&::sqlite3_db_filename) dbFilename = nullptr;
+    };
+
+    // Resolved the first time a bound statement runs, from the library already loaded.
+    const BindApi* Binder()
+    {
+        static void* resolvedFrom = nullptr;
+        static BindApi api;
+        if (!SqliteDllHandle)
+            return nullptr;
+        if (resolvedFrom != SqliteDllHandle) {
+            BindApi next;
+            if (!(Resolve(SqliteDllHandle, "sqlite3_bind_int64", next.bindInt64)
+                    && Resolve(SqliteDllHandle, "sqlite3_bind_text16", next.bindText16)
+                    && Resolve(SqliteDllHandle, "sqlite3_bind_null", next.bindNull)
+                    && Resolve(SqliteDllHandle, "sqlite3_bind_parameter_count", next.parameterCount)
+                    && Resolve(SqliteDllHandle, "sqlite3_reset", next.reset)
+                    && Resolve(SqliteDllHandle, "sqlite3_clear_bindings", next.clearBindings)
+                    && Resolve(SqliteDllHandle, "sqlite3_open_v2", next.openV2)
+                    && Resolve(SqliteDllHandle, "sqlite3_db_filename", next.dbFilename)))
+                return nullptr;
+            api = next;
+            resolvedFrom = SqliteDllHandle;
+        }
+        return &api;
+    }
+
+    QString BoundErrorText(const QString& cause, const QString& sql)
+    {
+        return QStringLiteral("Err:SQLite3 BoundFunc") + CrLf + cause + CrLf + sql + CrLf;
+    }
+
+    bool IsIntegerType(const QVariant& value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // Binds the values to parameters 1 to n; SQLite copies the texts.
+    int BindValues(const BindApi& api, sqlite3_stmt* statement, const QVariantList& values)
+    {
+        if (api.parameterCount(statement) != values.size())
+            return SQLITE_RANGE;
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& value = values.at(i);
+            int rc = SQLITE_OK;
+            if (value.isNull())
+                rc = api.bindNull(statement, i + 1);
+            else if (IsIntegerType(value))
+                rc = api.bindInt64(statement, i + 1, value.toLongLong());
+            else {
+                const QString text = value.toString();
+                rc = api.bindText16(
+                    statement, i + 1, text.utf16(), static_cast<int>(2 * text.size()), SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK)
+                return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    QString RcCause(int rc)
+    {
+        if (rc == SQLITE_RANGE)
+            return QStringLiteral("Returned 25:the values do not match the parameters");
+        return QStringLiteral("Returned %1:%2").arg(rc).arg(CurrentSqliteMessage());
+    }
+
+} // namespace
+
+QString SQLite3NonQueryBound(const QString& sql, const QList<QVariantList>& rows)
+{
+    const BindApi* api = Binder();
+    if (!PracticeDbHandle || !api)
+        return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
+    Statement statement;
+    int rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
+    if (rc != SQLITE_OK || !statement.get())
+        return BoundErrorText(RcCause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
+    for (const QVariantList& values : rows) {
+        rc = BindValues(*api, statement.get(), values);
+        if (rc == SQLITE_OK)
+            rc = Api.step(statement.get());
+        if (rc != SQLITE_DONE) {
+            const QString cause = RcCause(rc);
+            api->reset(statement.get());
+            return BoundErrorText(cause, sql);
+        }
+        api->reset(statement.get());
+        api->clearBindings(statement.get());
+    }
+    return QString();
+}
+
+SqliteOutcome SQLite3RunBound(const QString& sql, const QList<QVariantList>& rows)
+{
+    SqliteOutcome outcome;
+    const QString errorText = SQLite3NonQueryBound(sql, rows);
+    if (errorText.isEmpty())
+        return outcome;
+    outcome.fault = PracticeDbHandle ? FaultOf(Api.extendedErrcode(PracticeDbHandle)) : SqliteFault::Other;
+    if (outcome.fault == SqliteFault::None)
+        outcome.fault = SqliteFault::Other;
+    outcome.message = CurrentSqliteMessage();
+    outcome.errorText = outcome.fault == SqliteFault::Locked ? LockedText : errorText;
+    LastSqliteMessage = outcome.message;
+    return outcome;
+}
+
+bool SqlRow::isNull(int column) const
+{
+    return Api.columnType(static_cast<sqlite3_stmt*>(m_statement), column) == SQLITE_NULL;
+}
+
+qint64 SqlRow::integer(int column) const
+{
+    return Api.columnInt64(static_cast<sqlite3_stmt*>(m_statement), column);
+}
+
+char SqlRow::firstByte(int column) const
+{
+    const unsigned char* text = Api.columnText(static_cast<sqlite3_stmt*>(m_statement), column);
+    return text ? static_cast<char>(text[0]) : '\0';
+}
+
+const char* SqlRow::utf8(int column) const
+{
+    const unsigned char* text = Api.columnText(static_cast<sqlite3_stmt*>(m_statement), column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+QString SqlRow::text(int column) const
+{
+    return Utf8PtrToString(Api.columnText(static_cast<sqlite3_stmt*>(m_statement), column));
+}
+
+namespace {
+
+    // One bound select on the given connection; the connection's message says what failed.
+    QString QueryBoundOn(sqlite3* db, const BindApi& api, const QString& sql, const QVariantList& values,
+        const std::function<void(const SqlRow&)>& row)
+    {
+        const auto cause = [db](int rc) {
+            if (rc == SQLITE_RANGE)
+                return QStringLiteral("Returned 25:the values do not match the parameters");
+            const char* message = Api.errmsg(db);
+            return QStringLiteral("Returned %1:%2").arg(rc).arg(QString::fromUtf8(message ? message : ""));
+        };
+        Statement statement;
+        int rc = SQLite3PrepareV2(db, sql, statement);
+        if (rc != SQLITE_OK || !statement.get())
+            return BoundErrorText(cause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
+        rc = BindValues(api, statement.get(), values);
+        if (rc != SQLITE_OK)
+            return BoundErrorText(cause(rc), sql);
+        const SqlRow current(statement.get());
+        while ((rc = Api.step(statement.get())) == SQLITE_ROW)
+            row(current);
+        if (rc != SQLITE_DONE)
+            return BoundErrorText(cause(rc), sql);
+        return QString();
+    }
+
+} // namespace
+
+QString SQLite3QueryBound(const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
+{
+    const BindApi* api = Binder();
+    if (!PracticeDbHandle || !api)
+        return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
+    return QueryBoundOn(PracticeDbHandle, *api, sql, values, row);
+}
+
+QString SQLite3QueryBoundParallel(
+    const QString& sql, const QList<QVariantList>& parts, const std::function<void(qsizetype part, const SqlRow&)>& row)
+{
+    const BindApi* api = Binder();
+    const char* file = PracticeDbHandle && api ? api->dbFilename(PracticeDbHandle, "main") : nullptr;
+    if (!file || !*file)
+        return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
+    const QByteArray path(file);
+    std::vector<QString> errors(static_cast<size_t>(parts.size()));
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(parts.size()));
+    for (qsizetype part = 0; part < parts.size(); ++part) {
+        threads.emplace_back([&, part] {
+            // Each connection is used by its own thread alone, so it needs no mutex.
+            sqlite3* db = nullptr;
+            const int rc = api->openV2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            QString& error = errors[static_cast<size_t>(part)];
+            if (rc != SQLITE_OK) {
+                error = BoundErrorText(QStringLiteral("Returned %1:cannot open a reading connection").arg(rc), sql);
+            } else {
+                Api.busyTimeout(db, BusyTimeoutMs);
+                error = QueryBoundOn(db, *api, sql, parts.at(part), [&](const SqlRow& current) { row(part, current); });
+            }
+            if (db)
+                SQLite3Close(db);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& error : errors) {
+        if (!error.isEmpty())
+            return error;
+    }
+    return QString();
+}
+
+} // namespace keyflow
