@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <unistd.h>
 #include <utility>
@@ -26,9 +26,37 @@ namespace {
     constexpr int BusyRetryMs = 100;
     constexpr qint64 BusyGiveUpMs = 60000;
 
-    const QRegularExpression CopyPattern(QStringLiteral("^kf-([0-9]{8})\\.sqlite3$"));
+    // The day of a name "kf-yyyymmdd" followed by one of the endings, or an empty text. A newline
+    // may close the name, as the end of a pattern allows. Matched by hand: compiling a pattern
+    // would load the pattern library's compiler into a start that has no other use for it.
+    QString DayOfName(QStringView name, std::initializer_list<QStringView> endings)
+    {
+        if (name.endsWith(u'\n'))
+            name.chop(1);
+        constexpr qsizetype DayStart = 3;
+        constexpr qsizetype DayLength = 8;
+        if (!name.startsWith(u"kf-") || name.size() < DayStart + DayLength)
+            return QString();
+        const QStringView day = name.mid(DayStart, DayLength);
+        if (!std::all_of(day.begin(), day.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return QString();
+        const QStringView ending = name.mid(DayStart + DayLength);
+        if (std::find(endings.begin(), endings.end(), ending) == endings.end())
+            return QString();
+        return day.toString();
+    }
+
+    // A copy of a day, "kf-yyyymmdd.sqlite3".
+    QString CopyDay(QStringView name)
+    {
+        return DayOfName(name, { u".sqlite3" });
+    }
+
     // What a start that ended during a copy leaves behind: the copy and its journal.
-    const QRegularExpression LeftoverPattern(QStringLiteral("^kf-[0-9]{8}\\.sqlite3\\.tmp(-journal)?$"));
+    bool IsLeftover(QStringView name)
+    {
+        return !DayOfName(name, { u".sqlite3.tmp", u".sqlite3.tmp-journal" }).isEmpty();
+    }
 
     // The copy reaches the disk before it takes its name.
     bool SyncFile(const QString& path)
@@ -72,9 +100,9 @@ void DailyBackup::PruneCopies(const QString& folder, int keep)
     const QDir dir(folder);
     std::vector<std::pair<QString, QString>> copies; // (yyyymmdd, name)
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        const auto match = CopyPattern.match(name);
-        if (match.hasMatch() && QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")).isValid())
-            copies.emplace_back(match.captured(1), name);
+        const QString day = CopyDay(name);
+        if (!day.isEmpty() && QDate::fromString(day, QStringLiteral("yyyyMMdd")).isValid())
+            copies.emplace_back(day, name);
     }
     std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = static_cast<size_t>(std::max(keep, 0)); i < copies.size(); ++i)
@@ -101,7 +129,7 @@ void DailyBackup::start()
     }
     const QDir dir(m_folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (LeftoverPattern.match(name).hasMatch())
+        if (IsLeftover(name))
             QFile::remove(dir.filePath(name));
     }
     m_backup = std::make_unique<SqliteFileBackup>();
