@@ -97,7 +97,19 @@ namespace {
             && Resolve(library, "sqlite3_column_name", api.columnName)
             && Resolve(library, "sqlite3_column_int64", api.columnInt64)
             && Resolve(library, "sqlite3_column_double", api.columnDouble)
-            && Resolve(library, "sqlite3_column_text", api.columnText);
+            && Resolve(library, "sqlite3_column_text", api.columnText)
+            && Resolve(library, "sqlite3_column_bytes", api.columnBytes)
+            && Resolve(library, "sqlite3_bind_int64", api.bindInt64)
+            && Resolve(library, "sqlite3_bind_text16", api.bindText16)
+            && Resolve(library, "sqlite3_bind_null", api.bindNull)
+            && Resolve(library, "sqlite3_bind_parameter_count", api.parameterCount)
+            && Resolve(library, "sqlite3_reset", api.reset)
+            && Resolve(library, "sqlite3_clear_bindings", api.clearBindings)
+            && Resolve(library, "sqlite3_open_v2", api.openV2)
+            && Resolve(library, "sqlite3_db_filename", api.dbFilename)
+            && Resolve(library, "sqlite3_backup_init", api.backupInit)
+            && Resolve(library, "sqlite3_backup_step", api.backupStep)
+            && Resolve(library, "sqlite3_backup_finish", api.backupFinish);
     }
 
     // The error texts, built in one place.

@@ -14,41 +14,6 @@ using namespace sqliteinternal;
 
 namespace {
 
-    struct BindApi {
-        decltype(&::sqlite3_bind_int64) bindInt64 = nullptr;
-        decltype(&::sqlite3_bind_text16) bindText16 = nullptr;
-        decltype(&::sqlite3_bind_null) bindNull = nullptr;
-        decltype(&::sqlite3_bind_parameter_count) parameterCount = nullptr;
-        decltype(&::sqlite3_reset) reset = nullptr;
-        decltype(&::sqlite3_clear_bindings) clearBindings = nullptr;
-        decltype(&::sqlite3_open_v2) openV2 = nullptr;
-        decltype(&::sqlite3_db_filename) dbFilename = nullptr;
-    };
-
-    // Resolved the first time a bound statement runs, from the library already loaded.
-    const BindApi* Binder()
-    {
-        static void* resolvedFrom = nullptr;
-        static BindApi api;
-        if (!SqliteDllHandle)
-            return nullptr;
-        if (resolvedFrom != SqliteDllHandle) {
-            BindApi next;
-            if (!(Resolve(SqliteDllHandle, "sqlite3_bind_int64", next.bindInt64)
-                    && Resolve(SqliteDllHandle, "sqlite3_bind_text16", next.bindText16)
-                    && Resolve(SqliteDllHandle, "sqlite3_bind_null", next.bindNull)
-                    && Resolve(SqliteDllHandle, "sqlite3_bind_parameter_count", next.parameterCount)
-                    && Resolve(SqliteDllHandle, "sqlite3_reset", next.reset)
-                    && Resolve(SqliteDllHandle, "sqlite3_clear_bindings", next.clearBindings)
-                    && Resolve(SqliteDllHandle, "sqlite3_open_v2", next.openV2)
-                    && Resolve(SqliteDllHandle, "sqlite3_db_filename", next.dbFilename)))
-                return nullptr;
-            api = next;
-            resolvedFrom = SqliteDllHandle;
-        }
-        return &api;
-    }
-
     QString BoundErrorText(const QString& cause, const QString& sql)
     {
         return QStringLiteral("Err:SQLite3 BoundFunc") + CrLf + cause + CrLf + sql + CrLf;
@@ -71,20 +36,20 @@ namespace {
     }
 
     // Binds the values to parameters 1 to n; SQLite copies the texts.
-    int BindValues(const BindApi& api, sqlite3_stmt* statement, const QVariantList& values)
+    int BindValues(sqlite3_stmt* statement, const QVariantList& values)
     {
-        if (api.parameterCount(statement) != values.size())
+        if (Api.parameterCount(statement) != values.size())
             return SQLITE_RANGE;
         for (int i = 0; i < values.size(); ++i) {
             const QVariant& value = values.at(i);
             int rc = SQLITE_OK;
             if (value.isNull())
-                rc = api.bindNull(statement, i + 1);
+                rc = Api.bindNull(statement, i + 1);
             else if (IsIntegerType(value))
-                rc = api.bindInt64(statement, i + 1, value.toLongLong());
+                rc = Api.bindInt64(statement, i + 1, value.toLongLong());
             else {
                 const QString text = value.toString();
-                rc = api.bindText16(
+                rc = Api.bindText16(
                     statement, i + 1, text.utf16(), static_cast<int>(2 * text.size()), SQLITE_TRANSIENT);
             }
             if (rc != SQLITE_OK)
@@ -104,24 +69,23 @@ namespace {
 
 QString SQLite3NonQueryBound(const QString& sql, const QList<QVariantList>& rows)
 {
-    const BindApi* api = Binder();
-    if (!PracticeDbHandle || !api)
+    if (!PracticeDbHandle)
         return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
     Statement statement;
     int rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
     if (rc != SQLITE_OK || !statement.get())
         return BoundErrorText(RcCause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
     for (const QVariantList& values : rows) {
-        rc = BindValues(*api, statement.get(), values);
+        rc = BindValues(statement.get(), values);
         if (rc == SQLITE_OK)
             rc = Api.step(statement.get());
         if (rc != SQLITE_DONE) {
             const QString cause = RcCause(rc);
-            api->reset(statement.get());
+            Api.reset(statement.get());
             return BoundErrorText(cause, sql);
         }
-        api->reset(statement.get());
-        api->clearBindings(statement.get());
+        Api.reset(statement.get());
+        Api.clearBindings(statement.get());
     }
     return QString();
 }
@@ -171,8 +135,8 @@ QString SqlRow::text(int column) const
 namespace {
 
     // One bound select on the given connection; the connection's message says what failed.
-    QString QueryBoundOn(sqlite3* db, const BindApi& api, const QString& sql, const QVariantList& values,
-        const std::function<void(const SqlRow&)>& row)
+    QString QueryBoundOn(
+        sqlite3* db, const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
     {
         const auto cause = [db](int rc) {
             if (rc == SQLITE_RANGE)
@@ -184,7 +148,7 @@ namespace {
         int rc = SQLite3PrepareV2(db, sql, statement);
         if (rc != SQLITE_OK || !statement.get())
             return BoundErrorText(cause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
-        rc = BindValues(api, statement.get(), values);
+        rc = BindValues(statement.get(), values);
         if (rc != SQLITE_OK)
             return BoundErrorText(cause(rc), sql);
         const SqlRow current(statement.get());
@@ -199,17 +163,15 @@ namespace {
 
 QString SQLite3QueryBound(const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
 {
-    const BindApi* api = Binder();
-    if (!PracticeDbHandle || !api)
+    if (!PracticeDbHandle)
         return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
-    return QueryBoundOn(PracticeDbHandle, *api, sql, values, row);
+    return QueryBoundOn(PracticeDbHandle, sql, values, row);
 }
 
 QString SQLite3QueryBoundParallel(
     const QString& sql, const QList<QVariantList>& parts, const std::function<void(qsizetype part, const SqlRow&)>& row)
 {
-    const BindApi* api = Binder();
-    const char* file = PracticeDbHandle && api ? api->dbFilename(PracticeDbHandle, "main") : nullptr;
+    const char* file = PracticeDbHandle ? Api.dbFilename(PracticeDbHandle, "main") : nullptr;
     if (!file || !*file)
         return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
     const QByteArray path(file);
@@ -220,13 +182,13 @@ QString SQLite3QueryBoundParallel(
         threads.emplace_back([&, part] {
             // Each connection is used by its own thread alone, so it needs no mutex.
             sqlite3* db = nullptr;
-            const int rc = api->openV2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            const int rc = Api.openV2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
             QString& error = errors[static_cast<size_t>(part)];
             if (rc != SQLITE_OK) {
                 error = BoundErrorText(QStringLiteral("Returned %1:cannot open a reading connection").arg(rc), sql);
             } else {
                 Api.busyTimeout(db, BusyTimeoutMs);
-                error = QueryBoundOn(db, *api, sql, parts.at(part), [&](const SqlRow& current) { row(part, current); });
+                error = QueryBoundOn(db, sql, parts.at(part), [&](const SqlRow& current) { row(part, current); });
             }
             if (db)
                 SQLite3Close(db);

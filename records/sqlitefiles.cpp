@@ -13,36 +13,6 @@ using namespace sqliteinternal;
 
 namespace {
 
-    struct SqliteFileApi {
-        decltype(&::sqlite3_open_v2) openV2 = nullptr;
-        decltype(&::sqlite3_column_bytes) columnBytes = nullptr;
-        decltype(&::sqlite3_backup_init) backupInit = nullptr;
-        decltype(&::sqlite3_backup_step) backupStep = nullptr;
-        decltype(&::sqlite3_backup_finish) backupFinish = nullptr;
-    };
-
-    SqliteFileApi FileApi;
-    bool FileApiResolved = false;
-
-    // Resolved from the library already loaded, the first time one of these functions is needed.
-    bool HaveFileApi()
-    {
-        if (FileApiResolved)
-            return true;
-        if (!SqliteDllHandle)
-            return false;
-        SqliteFileApi api;
-        if (!(Resolve(SqliteDllHandle, "sqlite3_open_v2", api.openV2)
-                && Resolve(SqliteDllHandle, "sqlite3_column_bytes", api.columnBytes)
-                && Resolve(SqliteDllHandle, "sqlite3_backup_init", api.backupInit)
-                && Resolve(SqliteDllHandle, "sqlite3_backup_step", api.backupStep)
-                && Resolve(SqliteDllHandle, "sqlite3_backup_finish", api.backupFinish)))
-            return false;
-        FileApi = api;
-        FileApiResolved = true;
-        return true;
-    }
-
     const QString NoLibraryText = QStringLiteral("SQLite is not loaded");
 
     QString ConnectionErrorText(sqlite3* db, int rc)
@@ -55,7 +25,7 @@ namespace {
     bool OpenFile(const QString& path, int flags, sqlite3*& db, QString& errorText)
     {
         db = nullptr;
-        const int rc = FileApi.openV2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+        const int rc = Api.openV2(QFile::encodeName(path).constData(), &db, flags, nullptr);
         if (rc == SQLITE_OK)
             return true;
         errorText = ConnectionErrorText(db, rc);
@@ -88,8 +58,7 @@ namespace {
             for (size_t i = 0; i < fields.size(); ++i) {
                 const int column = static_cast<int>(i);
                 const auto* text = reinterpret_cast<const char*>(Api.columnText(statement.get(), column));
-                fields[i]
-                    = text ? QByteArrayView(text, FileApi.columnBytes(statement.get(), column)) : QByteArrayView();
+                fields[i] = text ? QByteArrayView(text, Api.columnBytes(statement.get(), column)) : QByteArrayView();
             }
             onRow(fields);
         }
@@ -105,7 +74,7 @@ namespace {
 
 bool SQLite3QueryEach(const QString& sql, const std::function<void(const SqlRowFields&)>& onRow, QString& errorText)
 {
-    if (!PracticeDbHandle || !HaveFileApi()) {
+    if (!PracticeDbHandle) {
         errorText = PracticeDbHandle ? NoLibraryText : QStringLiteral("The database is not open");
         return false;
     }
@@ -133,7 +102,7 @@ bool SqliteFileBackup::start(const QString& sourcePath, const QString& destinati
 {
     close();
     errorText.clear();
-    if (!HaveFileApi()) {
+    if (!SqliteDllHandle) {
         errorText = NoLibraryText;
         return false;
     }
@@ -154,7 +123,7 @@ bool SqliteFileBackup::start(const QString& sourcePath, const QString& destinati
         Api.close(source);
         return false;
     }
-    sqlite3_backup* backup = FileApi.backupInit(destination, "main", source, "main");
+    sqlite3_backup* backup = Api.backupInit(destination, "main", source, "main");
     if (!backup) {
         errorText = ConnectionErrorText(destination, SQLITE_ERROR);
         Api.close(destination);
@@ -174,13 +143,13 @@ SqliteFileBackup::StepResult SqliteFileBackup::step(int pages, QString& errorTex
         errorText = QStringLiteral("No backup is running");
         return StepResult::Failed;
     }
-    const int rc = FileApi.backupStep(static_cast<sqlite3_backup*>(m_backup), pages);
+    const int rc = Api.backupStep(static_cast<sqlite3_backup*>(m_backup), pages);
     if (rc == SQLITE_OK)
         return StepResult::More;
     if (IsLockCode(rc))
         return StepResult::Busy;
     // Finishing reports the step's error; it also ends the copy's write transaction.
-    const int finished = FileApi.backupFinish(static_cast<sqlite3_backup*>(m_backup));
+    const int finished = Api.backupFinish(static_cast<sqlite3_backup*>(m_backup));
     m_backup = nullptr;
     if (rc != SQLITE_DONE || finished != SQLITE_OK)
         errorText = ConnectionErrorText(static_cast<sqlite3*>(m_destination), rc == SQLITE_DONE ? finished : rc);
@@ -191,7 +160,7 @@ SqliteFileBackup::StepResult SqliteFileBackup::step(int pages, QString& errorTex
 void SqliteFileBackup::close()
 {
     if (m_backup)
-        FileApi.backupFinish(static_cast<sqlite3_backup*>(m_backup));
+        Api.backupFinish(static_cast<sqlite3_backup*>(m_backup));
     if (m_destination)
         Api.close(static_cast<sqlite3*>(m_destination));
     if (m_source)
@@ -204,7 +173,7 @@ void SqliteFileBackup::close()
 bool SQLite3FileIntegrityOk(const QString& path, QString& errorText)
 {
     errorText.clear();
-    if (!HaveFileApi()) {
+    if (!SqliteDllHandle) {
         errorText = NoLibraryText;
         return false;
     }

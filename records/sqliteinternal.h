@@ -32,9 +32,23 @@ struct SqliteApi {
     decltype(&::sqlite3_column_int64) columnInt64 = nullptr;
     decltype(&::sqlite3_column_double) columnDouble = nullptr;
     decltype(&::sqlite3_column_text) columnText = nullptr;
+    decltype(&::sqlite3_column_bytes) columnBytes = nullptr;
+    // Statements with bound values.
+    decltype(&::sqlite3_bind_int64) bindInt64 = nullptr;
+    decltype(&::sqlite3_bind_text16) bindText16 = nullptr;
+    decltype(&::sqlite3_bind_null) bindNull = nullptr;
+    decltype(&::sqlite3_bind_parameter_count) parameterCount = nullptr;
+    decltype(&::sqlite3_reset) reset = nullptr;
+    decltype(&::sqlite3_clear_bindings) clearBindings = nullptr;
+    // Connections of their own (reading in parallel, backups) and online backups.
+    decltype(&::sqlite3_open_v2) openV2 = nullptr;
+    decltype(&::sqlite3_db_filename) dbFilename = nullptr;
+    decltype(&::sqlite3_backup_init) backupInit = nullptr;
+    decltype(&::sqlite3_backup_step) backupStep = nullptr;
+    decltype(&::sqlite3_backup_finish) backupFinish = nullptr;
 };
 
-// Null until the library is loaded; the functions the other files need are resolved from it later.
+// Null until the library is loaded; every function of Api is resolved when it is.
 extern void* SqliteDllHandle;
 extern SqliteApi Api;
 // Null whenever no connection is open, so a closed connection is never used again.
