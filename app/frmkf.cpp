@@ -1,6 +1,7 @@
 // The practice window's controls, built from the layout tables.
 #include "frmkf.h"
 
+#include "cueplayer.h"
 #include "drill.h"
 #include "fonts.h"
 #include "frmkfstyle.h"
@@ -282,6 +283,11 @@ void frmKF::buildControls()
     connect(cmdOpenFfmRecord, &QPushButton::clicked, this, &frmKF::cmdOpenFfmRecord_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
     connect(Check1, &QCheckBox::clicked, this, &frmKF::Check1_Click);
+    // Sound is readied when the learner asks for it, so that the first cue does not wait for it.
+    connect(chkSound, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_cues.prepare();
+    });
     connect(Timer1, &QTimer::timeout, this, &frmKF::Timer1_Timer);
 }
 

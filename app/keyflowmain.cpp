@@ -8,7 +8,6 @@
 #include "modfunc.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QTimer>
 #include <QTranslator>
 
@@ -28,13 +27,6 @@ int RunKeyflow(
     const Clock& time = clock ? *clock : systemClock;
     SoundEffectCuePlayer cues;
     frmKF window(time, cues, *messages);
-    // Sound is loaded when the learner asks for it, so that the first cue does not wait for it.
-    if (auto* sound = window.findChild<QCheckBox*>(QStringLiteral("chkSound"))) {
-        QObject::connect(sound, &QCheckBox::toggled, &window, [&cues](bool on) {
-            if (on)
-                cues.prepare();
-        });
-    }
     window.StartupChecks();
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
     QTranslator translator;

@@ -13,6 +13,9 @@ class CuePlayer {
 public:
     virtual ~CuePlayer() = default;
     virtual void play(const QString& path) = 0;
+    // Readies the player for the cues to come, so that the first one does not wait; a player that
+    // needs nothing ignores it.
+    virtual void prepare() { }
 };
 
 // The production player. The sound system is reached through the sound module, a library of its own
@@ -29,7 +32,7 @@ public:
 
     void play(const QString& path) override;
     // Loads the sound module ahead of the first cue. It is tried once; a failure is not reported.
-    void prepare();
+    void prepare() override;
     bool soundModuleLoaded() const;
 
 private:

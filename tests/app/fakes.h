@@ -36,7 +36,9 @@ private:
 class RecordingCuePlayer final : public CuePlayer {
 public:
     void play(const QString& path) override { played << path.section(u'/', -1); }
+    void prepare() override { ++prepared; }
     QStringList played;
+    int prepared = 0;
 };
 
 class RecordingMessages final : public MessageService {

@@ -480,6 +480,21 @@ private slots:
         QCOMPARE(f.cues.played, QStringList(10, QStringLiteral("start.wav")));
     }
 
+    // Ticking the box readies the player, so that the first cue does not wait for the sound system;
+    // unticking does not.
+    void tickingSoundReadiesThePlayer()
+    {
+        auto w = f.makeWindow();
+        f.cues.prepared = 0;
+        auto* sound = child<QCheckBox>(w.get(), QStringLiteral("chkSound"));
+        QTest::mouseClick(sound, Qt::LeftButton);
+        QCOMPARE(f.cues.prepared, 1);
+        QTest::mouseClick(sound, Qt::LeftButton);
+        QVERIFY(!sound->isChecked());
+        QCOMPARE(f.cues.prepared, 1);
+        QVERIFY(f.cues.played.isEmpty());
+    }
+
     void shiftAndCapsLockCountAsTheLetter()
     {
         auto w = f.makeWindow();
