@@ -23,7 +23,8 @@ QString KeyInsertSql();
 // The bound values of the run's letters, in the order of KeyInsertSql; ms -1 is stored as NULL.
 QList<QVariantList> KeyRows(const PracticeRun& run);
 
-// "yyyy/MM/dd" and "HH:mm:ss" of a moment in local time, the forms both tables store.
+// "yyyy/MM/dd" and "HH:mm:ss" of a moment in local time, the forms both tables store. Fixed formats,
+// never the user's locale: the texts must sort in time order.
 QString RunDayText(const QDateTime& moment);
 QString RunTimeText(const QDateTime& moment);
 

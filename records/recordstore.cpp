@@ -7,9 +7,6 @@
 #include "sqlitebound.h"
 
 #include <QElapsedTimer>
-#include <QLocale>
-
-#include <utility>
 
 namespace keyflow {
 
@@ -21,15 +18,6 @@ namespace {
     bool IsWholeNumberText(const QString& text)
     {
         return IsDigitsOnly(text.startsWith(u'-') ? text.mid(1) : text);
-    }
-
-    // The stored date and time of a moment. Fixed formats, never the user's locale: the texts must
-    // sort in time order.
-    std::pair<QString, QString> MomentTexts(const QDateTime& moment)
-    {
-        const QDateTime local = moment.toLocalTime();
-        const QLocale c = QLocale::c();
-        return { c.toString(local, u"yyyy/MM/dd"), c.toString(local, u"HH:mm:ss") };
     }
 
     // SQLite's own words, as the line that follows an error text.
@@ -118,7 +106,8 @@ namespace {
 
 QString AddPracticeRecordSql(const QDateTime& moment, const QString& target, qint32 seconds)
 {
-    const auto [date, time] = MomentTexts(moment);
+    const QString date = RunDayText(moment);
+    const QString time = RunTimeText(moment);
     return QStringLiteral("insert into t_learn values(") + CrLf + QStringLiteral("   '") + date + u'\'' + CrLf
         + QStringLiteral("  ,'") + time + u'\'' + CrLf + QStringLiteral("  ,'") + target + u'\'' + CrLf
         + QStringLiteral("  ,") + QString::number(seconds) + CrLf + u')';
@@ -157,7 +146,8 @@ QString BestAZDateSql(const QString& bestSeconds)
 
 QString StoredRunCountSql(const PracticeRun& run)
 {
-    const auto [date, time] = MomentTexts(run.moment);
+    const QString date = RunDayText(run.moment);
+    const QString time = RunTimeText(run.moment);
     return QStringLiteral("select count(*) as n") + CrLf + QStringLiteral("from   t_learn") + CrLf
         + QStringLiteral("where  ymd = '") + date + u'\'' + CrLf + QStringLiteral("  and  hns = '") + time + u'\''
         + CrLf + QStringLiteral("  and  target = '") + run.target + u'\'' + CrLf + QStringLiteral("  and  sec = ")
