@@ -29,10 +29,15 @@ namespace sqliteinternal {
     const QString CrLf = QStringLiteral("\r\n");
     const QString LockedText = QStringLiteral("The database file is locked");
 
+    QString ConnectionMessage(sqlite3* db)
+    {
+        const char* message = db ? Api.errmsg(db) : nullptr;
+        return QString::fromUtf8(message ? message : "");
+    }
+
     QString CurrentSqliteMessage()
     {
-        const char* message = PracticeDbHandle ? Api.errmsg(PracticeDbHandle) : nullptr;
-        return QString::fromUtf8(message ? message : "");
+        return ConnectionMessage(PracticeDbHandle);
     }
 
     SqliteFault FaultOf(int rc)
@@ -131,8 +136,7 @@ namespace {
     {
         if (rc == SQLITE_MISUSE)
             return QStringLiteral("Returned 21:Library used incorrectly");
-        const char* message = PracticeDbHandle ? Api.errmsg(PracticeDbHandle) : nullptr;
-        return QStringLiteral("Returned %1:%2").arg(rc).arg(QString::fromUtf8(message ? message : ""));
+        return QStringLiteral("Returned %1:%2").arg(rc).arg(CurrentSqliteMessage());
     }
 
     int SQLite3Open(const QString& path, sqlite3*& db)

@@ -141,8 +141,7 @@ namespace {
         const auto cause = [db](int rc) {
             if (rc == SQLITE_RANGE)
                 return QStringLiteral("Returned 25:the values do not match the parameters");
-            const char* message = Api.errmsg(db);
-            return QStringLiteral("Returned %1:%2").arg(rc).arg(QString::fromUtf8(message ? message : ""));
+            return QStringLiteral("Returned %1:%2").arg(rc).arg(ConnectionMessage(db));
         };
         Statement statement;
         int rc = SQLite3PrepareV2(db, sql, statement);

@@ -17,8 +17,7 @@ namespace {
 
     QString ConnectionErrorText(sqlite3* db, int rc)
     {
-        const char* message = db ? Api.errmsg(db) : nullptr;
-        return QStringLiteral("SQLite error %1: %2").arg(rc).arg(QString::fromUtf8(message ? message : ""));
+        return QStringLiteral("SQLite error %1: %2").arg(rc).arg(ConnectionMessage(db));
     }
 
     // Opens a connection of its own; false with an error text (and nothing left open) otherwise.

@@ -102,7 +102,9 @@ inline bool IsLockCode(int rc)
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
 
-// SQLite's words about the practice connection's last failure; empty when it is closed.
+// SQLite's words about a connection's last failure; empty for no connection.
+QString ConnectionMessage(sqlite3* db);
+// The same for the practice connection.
 QString CurrentSqliteMessage();
 
 // What a failure means for the learner's file: SQLite's primary code, and for an I/O error the
