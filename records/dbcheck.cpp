@@ -6,7 +6,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTime>
 
 #include <cstdio>
@@ -16,7 +15,6 @@ namespace keyflow {
 namespace {
 
     const QString CrLf = QStringLiteral("\r\n");
-    constexpr qint64 LockWaitMs = 2000;
 
     QString CauseText(SqliteFault fault)
     {
@@ -45,14 +43,7 @@ namespace {
     // Another process's lock is waited out for a while, as a write during a drill would.
     SqliteOutcome RunWaitingOutLocks(const QString& sql, QStringList* rows = nullptr)
     {
-        QElapsedTimer waited;
-        waited.start();
-        SqliteOutcome outcome = SQLite3Run(sql, rows);
-        while (outcome.fault == SqliteFault::Locked && waited.elapsed() < LockWaitMs) {
-            PauseForLock();
-            outcome = SQLite3Run(sql, rows);
-        }
-        return outcome;
+        return RetryWhileLocked([&] { return SQLite3Run(sql, rows); });
     }
 
     // A reading failure that is not the file's kind says it is damaged.

@@ -6,8 +6,6 @@
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 
-#include <QElapsedTimer>
-
 namespace keyflow {
 
 namespace {
@@ -32,8 +30,6 @@ namespace {
         if (!SQLite3Query(sql, rows, errorText))
             MessageAndEnd(errorText + SqliteLine(SQLite3LastErrorMessage()));
     }
-
-    constexpr qint64 StoreLockWaitMs = 2000;
 
     // The statements of one finished run's row; its letters follow as bound inserts. They all run
     // inside the one transaction of StoreInOneTransaction, so a run is stored whole or not at all.
@@ -171,16 +167,9 @@ QString NewestRunSql()
 
 QString StorePracticeRuns(const QList<PracticeRun>& runs, bool skipStored)
 {
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        const SqliteOutcome outcome = StoreInOneTransaction(runs, skipStored);
-        if (outcome.ok())
-            return QString();
-        if (outcome.fault != SqliteFault::Locked || waited.elapsed() >= StoreLockWaitMs)
-            return FailureText(outcome);
-        PauseForLock();
-    }
+    // A lock is waited out for the whole transaction, so that every try starts from the same database.
+    const SqliteOutcome outcome = RetryWhileLocked([&] { return StoreInOneTransaction(runs, skipStored); });
+    return outcome.ok() ? QString() : FailureText(outcome);
 }
 
 QString StorePracticeRun(const PracticeRun& run)

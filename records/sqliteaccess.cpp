@@ -310,6 +310,18 @@ void PauseForLock()
     QThread::msleep(LockPauseMs);
 }
 
+SqliteOutcome RetryWhileLocked(const std::function<SqliteOutcome()>& attempt)
+{
+    QElapsedTimer waited;
+    waited.start();
+    SqliteOutcome outcome = attempt();
+    while (outcome.fault == SqliteFault::Locked && waited.elapsed() < WriteLockWaitMs) {
+        PauseForLock();
+        outcome = attempt();
+    }
+    return outcome;
+}
+
 SqliteOutcome SQLite3Run(const QString& sql, QStringList* rows)
 {
     SqliteOutcome outcome;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace keyflow {
 
 // The only code that talks to SQLite (with sqlitefiles.h and sqlitebound.h). One connection for the
@@ -49,6 +51,10 @@ SqliteOutcome SQLite3Run(const QString& sql, QStringList* rows = nullptr);
 // The pause between two tries of a write that met a lock: the window is repainted, and no key or
 // click is handled meanwhile.
 void PauseForLock();
+
+// Makes the attempt again, after a PauseForLock, for as long as it meets another process's lock,
+// up to about 2 s; returns the last outcome.
+SqliteOutcome RetryWhileLocked(const std::function<SqliteOutcome()>& attempt);
 
 // SQLite's own words about the last failure of a runner, also after the connection was closed.
 QString SQLite3LastErrorMessage();
