@@ -5,6 +5,7 @@
 // For comparison it times SQLite's quick_check over the same file, and the storing of one run as a
 // drill stores it. Exit status 1 when the check misses its target.
 
+#include "benchdb.h"
 #include "dbcheck.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
@@ -25,18 +26,11 @@
 
 using namespace keyflow;
 
+using keyflow::bench::Exec;
+
 namespace {
 
 const QString Targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
-
-bool Exec(const QString& sql)
-{
-    QString error;
-    SQLite3NonQuery(sql, error);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-    return error.isEmpty();
-}
 
 // Milliseconds per call: the median of the calls.
 double MedianMs(int calls, const std::function<void()>& call)

@@ -5,6 +5,7 @@
 // of the graph window (its questions, the window built by the module, shown and painted once) for
 // 52 and 520 weeks. Exit status 1 when a target is missed.
 
+#include "benchdb.h"
 #include "graphmodule.h"
 #include "keystats.h"
 #include "keytable.h"
@@ -23,6 +24,8 @@
 #include <vector>
 
 using namespace keyflow;
+
+using keyflow::bench::Exec;
 
 namespace {
 
@@ -48,15 +51,6 @@ PracticeRun MakeRun(int index, int count, quint32& seed)
             { static_cast<char>('A' + n - 1), misses, n == first ? -1 : 120 + static_cast<int>(next(400)) });
     }
     return run;
-}
-
-bool Exec(const QString& sql)
-{
-    QString error;
-    SQLite3NonQuery(sql, error);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-    return error.isEmpty();
 }
 
 double Median(std::vector<double> values)

@@ -5,6 +5,7 @@
 // questions of the records window on both and the storing of one more run, and checks the figures
 // against the targets. Exit status 1 when a target is missed.
 
+#include "benchdb.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
 
@@ -23,6 +24,8 @@
 #include <vector>
 
 using namespace keyflow;
+
+using keyflow::bench::Exec;
 
 namespace {
 
@@ -59,15 +62,6 @@ std::vector<Run> MakeRuns(int count)
         }
     }
     return runs;
-}
-
-bool Exec(const QString& sql)
-{
-    QString error;
-    SQLite3NonQuery(sql, error);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-    return error.isEmpty();
 }
 
 bool Fill(const QString& path, const std::vector<Run>& runs, size_t count)
