@@ -6,6 +6,7 @@
 #include "recordlines.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
+#include "storefixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -134,9 +135,8 @@ void TestFrmRecord::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    const QString path = m_dir->filePath(QStringLiteral("kf.sqlite3"));
-    QVERIFY(QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QString path = test::CopyShippedDb(*m_dir);
+    QVERIFY(!path.isEmpty());
     OpenPracticeDb(path);
 }
 

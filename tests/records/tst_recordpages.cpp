@@ -2,6 +2,7 @@
 #include "recordpages.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
+#include "storefixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -59,9 +60,8 @@ void TestRecordPages::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    const QString path = m_dir->filePath(QStringLiteral("kf.sqlite3"));
-    QVERIFY(QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QString path = test::CopyShippedDb(*m_dir);
+    QVERIFY(!path.isEmpty());
     OpenPracticeDb(path);
     // Twelve runs of one day, three to a second, stored out of time order; one run the day before.
     Run(QStringLiteral("insert into t_learn\r\n"
