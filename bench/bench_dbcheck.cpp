@@ -5,8 +5,8 @@
 // For comparison it times SQLite's quick_check over the same file, and the storing of one run as a
 // drill stores it. Exit status 1 when the check misses its target.
 
-#include "benchdb.h"
 #include "dbcheck.h"
+#include "historyfill.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
 

@@ -5,8 +5,8 @@
 // of the graph window (its questions, the window built by the module, shown and painted once) for
 // 52 and 520 weeks. Exit status 1 when a target is missed.
 
-#include "benchdb.h"
 #include "graphmodule.h"
+#include "historyfill.h"
 #include "keystats.h"
 #include "keytable.h"
 #include "recordstore.h"

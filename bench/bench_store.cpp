@@ -5,7 +5,7 @@
 // questions of the records window on both and the storing of one more run, and checks the figures
 // against the targets. Exit status 1 when a target is missed.
 
-#include "benchdb.h"
+#include "historyfill.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
 
