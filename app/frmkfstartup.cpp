@@ -78,6 +78,8 @@ void frmKF::OpenDatabase()
         ClosePracticeDb();
         MessageAndEnd(problem);
     }
+    // Every write from here on, a finished run's above all, overwrites one journal in place.
+    KeepJournalBetweenWrites();
     // A database from before the letters were kept gets their table; its runs stay as they are. A
     // database that cannot take it starts as before: the first store that fails says why.
     EnsureKeyTable();

@@ -105,6 +105,8 @@ int main(int argc, char** argv)
     if (!kept.isEmpty() && !filled)
         QFile::copy(path, kept);
 
+    // The program keeps its journal between writes from the end of its start-up on.
+    KeepJournalBetweenWrites();
     bool ok = true;
     std::vector<double> store;
     for (int i = 0; i < 50; ++i) {

@@ -80,6 +80,8 @@ using namespace sqliteinternal;
 namespace {
 
     QString PracticeDbFile;
+    // Whether the connection keeps its journal between writes.
+    bool JournalKept = false;
 
     // A write goes on waiting out a lock up to this long, then reports it.
     constexpr qint64 WriteLockWaitMs = 2000;
@@ -236,6 +238,7 @@ namespace {
 
     void ClosePracticeDbHandle()
     {
+        JournalKept = false;
         if (PracticeDbHandle) {
             SQLite3Close(PracticeDbHandle);
             PracticeDbHandle = nullptr;
@@ -340,8 +343,27 @@ SqliteOutcome SQLite3Run(const QString& sql, QStringList* rows)
     return outcome;
 }
 
+bool KeepJournalBetweenWrites()
+{
+    QStringList rows;
+    if (!SQLite3Run(QStringLiteral("pragma journal_mode = persist"), &rows).ok() || rows.value(1) != u"persist")
+        return false;
+    // A journal grown by a large transaction is cut back after it, so the folder holds no more
+    // than a few runs' worth of it.
+    SQLite3Run(QStringLiteral("pragma journal_size_limit = 1048576"), &rows);
+    JournalKept = true;
+    return true;
+}
+
 void ClosePracticeDb()
 {
+    // Back to a journal that lives only during a write: SQLite removes the kept one, so a closed
+    // database leaves nothing beside it. Where another connection is writing, it stays, zeroed,
+    // and is harmless.
+    if (JournalKept) {
+        QStringList rows;
+        SQLite3Run(QStringLiteral("pragma journal_mode = delete"), &rows);
+    }
     ClosePracticeDbHandle();
 }
 

@@ -95,6 +95,23 @@ class tst_UnstoredRun : public QObject {
 private slots:
     void initTestCase() { QCOMPARE(LoadSqliteLibraries(Stage + QStringLiteral("/bin")), 0); }
 
+    void storedRunLeavesOnlyTheDatabase()
+    {
+        // The journal kept between writes goes when the program ends.
+        PortableFolder f;
+        QProcess child;
+        QByteArray seen;
+        f.start(child, QStringLiteral("--drill"));
+        QByteArray line;
+        QVERIFY2(WaitForLineStarting(child, "started", seen, line), seen.constData());
+        child.write("go\n");
+        const auto r = PortableFolder::finish(child);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
+        QCOMPARE(QDir(f.path(QStringLiteral("db"))).entryList(QDir::Files),
+            QStringList({ QStringLiteral("keyflow.lock"), QStringLiteral("kf.sqlite3") }));
+    }
+
     void lockHeldDuringTheLastLetterThenRetried()
     {
         PortableFolder f;

@@ -47,6 +47,7 @@ private slots:
     void misspeltTableClosesConnection();
     void notADatabase();
     void japanesePath();
+    void keptJournal();
     void queryRefusesStatementWithoutColumns();
     void queryReportsOtherCodesAtOnce_data();
     void queryReportsOtherCodesAtOnce();
@@ -272,6 +273,35 @@ void tst_SqliteAccess::japanesePath()
         Query(QStringLiteral("select a from t")), QStringList({ QStringLiteral("a"), QStringLiteral("全角の値") }));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { QStringLiteral("打鍵データ.sqlite3") });
     QVERIFY(QFileInfo(path).size() > 0);
+}
+
+// A journal kept between writes is zeroed after each commit, so that no later opening takes it for
+// an interrupted write, and it goes when the connection closes.
+void tst_SqliteAccess::keptJournal()
+{
+    QVERIFY(Exec({ QStringLiteral("create table t(a)") }));
+    QVERIFY(KeepJournalBetweenWrites());
+    const QString journal = m_dbPath + QStringLiteral("-journal");
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(Exec({ QStringLiteral("begin immediate"), QStringLiteral("insert into t values(%1)").arg(i),
+            QStringLiteral("commit") }));
+        QFile file(journal);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(28), QByteArray(28, '\0'));
+    }
+    // A rolled-back write leaves the table as it was.
+    QVERIFY(Exec({ QStringLiteral("begin immediate"), QStringLiteral("delete from t"), QStringLiteral("rollback") }));
+
+    // Another connection reads every committed row beside the kept journal.
+    const QString copy = m_dir->filePath(QStringLiteral("copy.sqlite3"));
+    QVERIFY(QFile::copy(m_dbPath, copy) && QFile::copy(journal, copy + QStringLiteral("-journal")));
+    ClosePracticeDb();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+        QStringList({ QStringLiteral("copy.sqlite3"), QStringLiteral("copy.sqlite3-journal"),
+            QStringLiteral("t.sqlite3") }));
+    OpenPracticeDb(copy);
+    QCOMPARE(Query(QStringLiteral("select count(*) as n from t")),
+        QStringList({ QStringLiteral("n"), QStringLiteral("3") }));
 }
 
 void tst_SqliteAccess::queryRefusesStatementWithoutColumns()
