@@ -50,8 +50,8 @@ namespace {
     // blinking caret.
     class KeyBox final : public QLineEdit {
     public:
-        KeyBox(const QString& text, QWidget* parent)
-            : QLineEdit(text, parent)
+        explicit KeyBox(QWidget* parent)
+            : QLineEdit(parent)
         {
             setCursor(Qt::ArrowCursor);
             setAcceptDrops(false);
@@ -241,20 +241,17 @@ void frmKF::buildControls()
     lblInput->setFrameShape(QFrame::Box);
     lblInput->setLineWidth(1);
     lblInput->setIndent(InputIndent);
-    // The box was sized for FixedSys, 8 pixels a letter; a stand-in with wider letters is made
-    // smaller until the whole alphabet fits, with two pixels to spare before the border.
-    lblInput->setFont(FitToWidth(JapaneseFont(FontRole::FixedSys, 13.5), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
-        lblInput->contentsRect().width() - InputIndent - 2));
+    // Fitted to the alphabet when the first drill starts (fitTextLines).
+    lblInput->setFont(JapaneseFont(FontRole::FixedSys, 13.5));
     lblInput->setAutoFillBackground(true);
     setBackground(lblInput, QPalette::Window, White);
 
     lblResult = new QLabel(this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
     // The designed 206 pixels cut the longer grades off: the line reaches to the window's edge, where
-    // nothing else stands, and its font is made smaller only if even that is too narrow.
+    // nothing else stands.
     lblResult->setGeometry(572, 188, OuterSize.width() - 572 - ResultRightMargin, 18);
-    const QFont resultFont = JapaneseFont(FontRole::PGothic, 9);
-    lblResult->setFont(FitToWidth(resultFont, widestResult(resultFont), lblResult->contentsRect().width()));
+    lblResult->setFont(JapaneseFont(FontRole::PGothic, 9));
 
     buildKeyboard();
 
@@ -291,6 +288,22 @@ void frmKF::buildControls()
     connect(Timer1, &QTimer::timeout, this, &frmKF::Timer1_Timer);
 }
 
+void frmKF::fitTextLines()
+{
+    // Both lines are empty until a drill or the demonstration starts, so their fonts are fitted then:
+    // measuring the grades loads the glyphs of every one of them, which the start need not wait for.
+    if (m_textLinesFitted)
+        return;
+    m_textLinesFitted = true;
+    // The box was sized for FixedSys, 8 pixels a letter; a stand-in with wider letters is made
+    // smaller until the whole alphabet fits, with two pixels to spare before the border.
+    lblInput->setFont(FitToWidth(JapaneseFont(FontRole::FixedSys, 13.5), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+        lblInput->contentsRect().width() - InputIndent - 2));
+    // The result line's font is made smaller only if even the widened line is too narrow.
+    const QFont resultFont = JapaneseFont(FontRole::PGothic, 9);
+    lblResult->setFont(FitToWidth(resultFont, widestResult(resultFont), lblResult->contentsRect().width()));
+}
+
 void frmKF::buildKeyboard()
 {
     const QFont otherKeyFont = JapaneseFont(FontRole::Gothic, 12);
@@ -301,7 +314,8 @@ void frmKF::buildKeyboard()
         QString caption = QString::fromUtf8(spec.caption);
         if (spec.element == YenKeyElement && !yenFromBackslash)
             caption = QString(QChar(0x00A5));
-        auto* box = new QLineEdit(caption, this);
+        // A text box lays its text out at once: the caption comes after the font, so it is laid out once.
+        auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtOther_%1").arg(spec.element));
         box->setGeometry(spec.rect);
         box->setAlignment(Qt::AlignCenter);
@@ -313,6 +327,7 @@ void frmKF::buildKeyboard()
         QPalette palette = box->palette();
         palette.setColor(QPalette::Disabled, QPalette::Text, DisabledKeyText);
         box->setPalette(palette);
+        box->setText(caption);
         txtOther[static_cast<size_t>(spec.element)] = box;
     }
 
@@ -321,14 +336,16 @@ void frmKF::buildKeyboard()
     static_cast<QFrame*>(Shape1)->setFrameShape(QFrame::Box);
     Shape1->setGeometry(SpaceBarRect());
 
+    const QFont letterKeyFont = JapaneseFont(FontRole::Gothic, 15);
     for (const KeyBoxSpec& spec : LetterKeyLayout()) {
-        auto* box = new KeyBox(QString::fromUtf8(spec.caption), this);
+        auto* box = new KeyBox(this);
         box->setObjectName(QStringLiteral("txtKey_%1").arg(spec.element));
         box->setGeometry(spec.rect);
         box->setAlignment(Qt::AlignCenter);
-        box->setFont(JapaneseFont(FontRole::Gothic, 15));
+        box->setFont(letterKeyFont);
         box->setFocusPolicy(Qt::ClickFocus);
         setBackground(box, QPalette::Base, RestingKeyColor);
+        box->setText(QString::fromUtf8(spec.caption));
         box->installEventFilter(this);
         const int index = spec.element;
         connect(box, &QLineEdit::textChanged, this, [this, index] { txtKey_Change(index); });

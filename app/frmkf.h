@@ -86,6 +86,8 @@ private:
     void InjectKey(QEvent::Type type, int letter);
     void fitOuterFrame();
     void moveToTopCentre();
+    // Fits the input and result lines' fonts to their widest texts, once.
+    void fitTextLines();
 
     void setKeyBackground(int index, const QColor& color);
     void setKeyBold(int index, bool bold);
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     KeyPreview* m_keyPreview = nullptr;
     bool m_activatedOnce = false;
+    bool m_textLinesFitted = false;
     // A finished run is being stored: the window neither closes nor stores a second one meanwhile.
     bool m_storing = false;
     LetterLog m_letterLog;

@@ -138,6 +138,7 @@ void frmKF::StartDrill(qint16 first, qint16 last, const QString& prompt)
 {
     if (SessionMode != ModeChoosing)
         return;
+    fitTextLines();
     SetDrillButtonsVisible(0);
     setPrompt(prompt);
     lblInput->clear();
@@ -269,6 +270,7 @@ void frmKF::cmdDemo_Click()
 {
     if (SessionMode != ModeChoosing)
         return;
+    fitTextLines();
     SetDrillButtonsVisible(0);
     FirstLetter = 1;
     LastLetter = 26;
