@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
 
 namespace keyflow {
@@ -26,6 +27,13 @@ namespace {
     // the whole sum, so the bytes are summed by their position modulo three (for the weights) and
     // reduced once at the end: the same groups at a fraction of the cost, and the bytes can come in
     // pieces of any size.
+    // Adds the 48 bytes to their lanes; the bytes cannot overlap the lanes.
+    void AddBlock(std::array<quint32, 48>& lanes, const unsigned char* __restrict bytes)
+    {
+        for (size_t i = 0; i < 48; ++i)
+            lanes[i] += bytes[i];
+    }
+
     class Sums {
     public:
         void add(const unsigned char* data, qsizetype size)
@@ -34,10 +42,17 @@ namespace {
             // Up to the next position that is a multiple of three.
             for (; p < size && m_phase != 0; ++p, m_phase = (m_phase + 1) % 3)
                 m_sums[m_phase] += data[p];
-            for (; p + 3 <= size; p += 3) {
-                m_sums[0] += data[p];
-                m_sums[1] += data[p + 1];
-                m_sums[2] += data[p + 2];
+            // Blocks of 48 bytes (three times sixteen), each byte summed in a lane of its own, which
+            // the compiler does sixteen at a time; the lanes go to the sums before they could overflow.
+            constexpr qsizetype Block = 48;
+            constexpr qsizetype BlocksPerFlush = 65536;
+            while (size - p >= Block) {
+                std::array<quint32, Block> lanes {};
+                const qsizetype blocks = std::min<qsizetype>((size - p) / Block, BlocksPerFlush);
+                for (qsizetype b = 0; b < blocks; ++b, p += Block)
+                    AddBlock(lanes, data + p);
+                for (qsizetype i = 0; i < Block; ++i)
+                    m_sums[static_cast<size_t>(i % 3)] += lanes[static_cast<size_t>(i)];
             }
             for (; p < size; ++p, m_phase = (m_phase + 1) % 3)
                 m_sums[m_phase] += data[p];
