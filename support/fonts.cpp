@@ -2,13 +2,12 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace keyflow {
 
@@ -27,23 +26,25 @@ namespace {
         return { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") };
     }
 
-    // The glyph's outline scaled to fill a small square: the shape of the sign, whatever its width.
-    std::optional<QImage> glyphShape(const QRawFont& font, quint32 glyph)
+    // Whether each cell of a small square grid, laid over the glyph's outline scaled to fill it, has
+    // its centre inside the outline: the shape of the sign, whatever its width. The outline is only
+    // asked, never painted, so that no raster engine (and none of its threads) is started for it.
+    constexpr int ShapeSide = 24;
+    std::optional<std::vector<bool>> glyphShape(const QRawFont& font, quint32 glyph)
     {
-        constexpr int Side = 24;
         const QPainterPath outline = font.pathForGlyph(glyph);
         const QRectF bounds = outline.boundingRect();
         if (glyph == 0 || bounds.width() <= 0 || bounds.height() <= 0)
             return std::nullopt;
-        QImage image(Side, Side, QImage::Format_Grayscale8);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(Side / bounds.width(), Side / bounds.height());
-        painter.translate(-bounds.topLeft());
-        painter.fillPath(outline, Qt::black);
-        painter.end();
-        return image;
+        std::vector<bool> ink(static_cast<size_t>(ShapeSide * ShapeSide));
+        for (int y = 0; y < ShapeSide; ++y) {
+            for (int x = 0; x < ShapeSide; ++x) {
+                const QPointF centre(bounds.left() + (x + 0.5) * bounds.width() / ShapeSide,
+                    bounds.top() + (y + 0.5) * bounds.height() / ShapeSide);
+                ink[static_cast<size_t>(y * ShapeSide + x)] = outline.contains(centre);
+            }
+        }
+        return ink;
     }
 } // namespace
 
@@ -94,21 +95,15 @@ bool DrawsBackslashAsYen(const QFont& font)
         return true;
     // Japanese fonts give the backslash a yen glyph of its own, often narrower than the yen sign's:
     // the two are compared as shapes, each scaled to its own extent.
-    const std::optional<QImage> a = glyphShape(raw, backslash[0]);
-    const std::optional<QImage> b = glyphShape(raw, yen[0]);
+    const std::optional<std::vector<bool>> a = glyphShape(raw, backslash[0]);
+    const std::optional<std::vector<bool>> b = glyphShape(raw, yen[0]);
     if (!a || !b)
         return false;
     int both = 0;
     int either = 0;
-    for (int y = 0; y < a->height(); ++y) {
-        const uchar* lineA = a->constScanLine(y);
-        const uchar* lineB = b->constScanLine(y);
-        for (int x = 0; x < a->width(); ++x) {
-            const bool inkA = lineA[x] < 128;
-            const bool inkB = lineB[x] < 128;
-            both += inkA && inkB;
-            either += inkA || inkB;
-        }
+    for (size_t i = 0; i < a->size(); ++i) {
+        both += (*a)[i] && (*b)[i];
+        either += (*a)[i] || (*b)[i];
     }
     return either > 0 && both >= 0.6 * either;
 }
