@@ -23,6 +23,7 @@ enum class Guidance;
 class KeyPreview;
 class MessageService;
 class SingleInstance;
+class StartupFiles;
 
 // The practice window: the drills, the on-screen keyboard, the demonstration and the advice.
 class frmKF : public QWidget {
@@ -33,8 +34,9 @@ public:
 
     // The whole start-up: the checks, the frame and the database. Ends the program on a failure.
     void Load();
-    // The parts of start-up, in their order.
-    void StartupChecks();
+    // The parts of start-up, in their order. The runtime files' verification is taken from the files'
+    // work done beside the window's construction, when it is given.
+    void StartupChecks(StartupFiles* files = nullptr);
     void SetUpFrame();
     void OpenDatabase();
 

@@ -12,6 +12,7 @@
 #include "runtimefiles.h"
 #include "singleinstance.h"
 #include "sqliteaccess.h"
+#include "startupfiles.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -29,12 +30,17 @@ void frmKF::Load()
     OpenDatabase();
 }
 
-void frmKF::StartupChecks()
+void frmKF::StartupChecks(StartupFiles* files)
 {
     m_instance = std::make_unique<SingleInstance>(DataRoot() + QStringLiteral("/db/keyflow.lock"));
     if (!m_instance->acquire())
         MessageAndEnd(QStringLiteral("このプログラムは多重起動できません。"));
-    VerifyRuntimeFiles(ProgramFolder());
+    if (files) {
+        if (const QString& problem = files->runtimeFileProblem(); !problem.isEmpty())
+            MessageAndEnd(problem);
+    } else {
+        VerifyRuntimeFiles(ProgramFolder());
+    }
     ChkFolders(QStringLiteral("db"));
 }
 

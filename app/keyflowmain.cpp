@@ -6,6 +6,8 @@
 #include "frmkf.h"
 #include "messages.h"
 #include "modfunc.h"
+#include "sqliteaccess.h"
+#include "startupfiles.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,17 +25,21 @@ int RunKeyflow(
         messages = &boxes;
     setMessageService(messages);
 
+    // The runtime files are verified, and SQLite loaded, while the window's controls are built.
+    StartupFiles files(ProgramFolder());
     SystemClock systemClock;
     const Clock& time = clock ? *clock : systemClock;
     SoundEffectCuePlayer cues;
     frmKF window(time, cues, *messages);
-    window.StartupChecks();
+    window.StartupChecks(&files);
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
     QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
         QApplication::installTranslator(&translator);
     window.SetUpFrame();
     window.OpenDatabase();
+    // SQLite is idle until the first run is stored.
+    ReleaseSqliteCodePages();
     window.show();
     // The day's backup starts a second after the window is up, and is made while the learner practises.
     QTimer::singleShot(1000, &window, [&time, &window] { StartDailyBackup(&window, time.now().date()); });

@@ -16,6 +16,9 @@
 #include <cerrno>
 #include <cmath>
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace keyflow {
 
@@ -268,6 +271,33 @@ int LoadSqliteLibraries(const QString& folder)
     SqliteDllHandle = library;
     Api = api;
     return 0;
+}
+
+void ReleaseSqliteCodePages()
+{
+    link_map* map = nullptr;
+    if (!SqliteDllHandle || ::dlinfo(SqliteDllHandle, RTLD_DI_LINKMAP, &map) != 0 || !map)
+        return;
+    ElfW(Addr) base = map->l_addr;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_addr != *static_cast<ElfW(Addr)*>(data))
+                return 0;
+            const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                // Only what is mapped from the file and never written: a writable segment holds
+                // SQLite's own data, which must stay as it is.
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W))
+                    continue;
+                const uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
+                const uintptr_t end = (info->dlpi_addr + segment.p_vaddr + segment.p_filesz) & ~(page - 1);
+                if (end > start)
+                    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+            }
+            return 1;
+        },
+        &base);
 }
 
 void OpenPracticeDb(const QString& path)

@@ -17,6 +17,12 @@ namespace keyflow {
 // Loads libsqlite3.so.0 from the folder (empty: the program folder). 0 on success, 1 on failure.
 int LoadSqliteLibraries(const QString& folder);
 
+// Lets the system take back the pages of SQLite's code that the program holds, for when SQLite
+// will be idle for a while (the start-up's checks are done, the learner has yet to type a run):
+// they come back from the system's cache as SQLite next runs them. Nothing of SQLite's state is
+// touched.
+void ReleaseSqliteCodePages();
+
 // Opens the practice database; returns only when it is open, otherwise shows why and ends.
 void OpenPracticeDb(const QString& path);
 // Closes the connection; a journal kept between writes is removed first.

@@ -48,6 +48,7 @@ private slots:
     void notADatabase();
     void japanesePath();
     void keptJournal();
+    void releasedCodePages();
     void queryRefusesStatementWithoutColumns();
     void queryReportsOtherCodesAtOnce_data();
     void queryReportsOtherCodesAtOnce();
@@ -302,6 +303,39 @@ void tst_SqliteAccess::keptJournal()
     OpenPracticeDb(copy);
     QCOMPARE(Query(QStringLiteral("select count(*) as n from t")),
         QStringList({ QStringLiteral("n"), QStringLiteral("3") }));
+}
+
+namespace {
+// The resident kilobytes of the program's mappings of the file.
+qint64 ResidentKiB(const QString& fileName)
+{
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 total = 0;
+    bool inFile = false;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 5 && fields[0].contains('-') && !line.endsWith(':'))
+            inFile = fields.size() >= 6 && fields.last().endsWith(fileName.toUtf8());
+        else if (inFile && fields.size() >= 2 && fields[0] == "Rss:")
+            total += fields[1].toLongLong();
+    }
+    return total;
+}
+} // namespace
+
+// The pages of SQLite's code go back to the system, and SQLite works on as before with every
+// connection and statement it had.
+void tst_SqliteAccess::releasedCodePages()
+{
+    QVERIFY(Exec({ QStringLiteral("create table t(a)"), QStringLiteral("insert into t values(1)") }));
+    const qint64 before = ResidentKiB(QStringLiteral("/libsqlite3.so.0"));
+    ReleaseSqliteCodePages();
+    const qint64 after = ResidentKiB(QStringLiteral("/libsqlite3.so.0"));
+    QVERIFY2(after < before / 2, qPrintable(QStringLiteral("%1 KiB, then %2 KiB").arg(before).arg(after)));
+    QVERIFY(Exec({ QStringLiteral("insert into t values(2)") }));
+    QCOMPARE(Query(QStringLiteral("select sum(a) as s from t")), QStringList({ QStringLiteral("s"), QStringLiteral("3") }));
 }
 
 void tst_SqliteAccess::queryRefusesStatementWithoutColumns()
