@@ -2,7 +2,11 @@
 
 #include "messages.h"
 #include "modfunc.h"
+#include "recordlines.h"
 #include "sqliteaccess.h"
+#include "sqlitebound.h"
+
+#include <QDate>
 
 #include <algorithm>
 
@@ -11,13 +15,6 @@ namespace keyflow {
 namespace {
 
     const QString CrLf = QStringLiteral("\r\n");
-
-    void RunQuery(const QString& sql, QStringList& rows)
-    {
-        QString errorText;
-        if (!SQLite3Query(sql, rows, errorText))
-            MessageAndEnd(errorText);
-    }
 
     // A text from the database goes into a statement only as a quoted literal.
     QString Quoted(const QString& text)
@@ -29,15 +26,29 @@ namespace {
 
 } // namespace
 
-QString DayCountsSql(const QString& firstDay, const QString& lastDay)
+QString DayCountSql()
 {
-    // One pass over the period's part of the index on (ymd, hns). Finding each day by its own step in
-    // the index instead halves the cost of a period of few days with many runs, but costs ten times
-    // as much where every day has a few.
+    // One step along the index on (ymd, hns) for a day: counting inside one day needs no grouping,
+    // which halves the cost of a day of many runs.
+    return QStringLiteral("select count(*) as cnt") + CrLf + QStringLiteral("from   t_learn") + CrLf
+        + QStringLiteral("where  ymd = ?1") + CrLf;
+}
+
+QString DayCountsSql()
+{
+    // One pass over the period's part of the index on (ymd, hns), for days of few runs: a statement
+    // run for each such day would cost more than the grouping.
     return QStringLiteral("select ymd") + CrLf + QStringLiteral("      ,count(*) as cnt") + CrLf
-        + QStringLiteral("from   t_learn") + CrLf + QStringLiteral("where  ymd between ") + Quoted(firstDay)
-        + QStringLiteral(" and ") + Quoted(lastDay) + CrLf + QStringLiteral("group by") + CrLf
-        + QStringLiteral("       ymd") + CrLf;
+        + QStringLiteral("from   t_learn") + CrLf + QStringLiteral("where  ymd between ?1 and ?2") + CrLf
+        + QStringLiteral("group by") + CrLf + QStringLiteral("       ymd") + CrLf;
+}
+
+QString PeriodEdgeSql(bool last)
+{
+    // One seek into the index each: the days before the first and after the last run need no count.
+    return QStringLiteral("select ") + (last ? QStringLiteral("max") : QStringLiteral("min"))
+        + QStringLiteral("(ymd) as ymd") + CrLf + QStringLiteral("from   t_learn") + CrLf
+        + QStringLiteral("where  ymd between ?1 and ?2") + CrLf;
 }
 
 QString DayRecordsPageSql(const QString& day, const PageStart& start, int limit)
@@ -64,7 +75,60 @@ QString DayRecordsPageSql(const QString& day, const PageStart& start, int limit)
 
 void GetDayCounts(const QString& firstDay, const QString& lastDay, QStringList& rows)
 {
-    RunQuery(DayCountsSql(firstDay, lastDay), rows);
+    rows = QStringList { QString() };
+    const auto fail = [](const QString& errorText) {
+        if (!errorText.isEmpty())
+            MessageAndEnd(errorText);
+    };
+    // The listed days that can hold runs: from the first run's day to the last one's. A stored day
+    // text that is no date narrows nothing.
+    QDate from = QDate::fromString(firstDay, u"yyyy/MM/dd");
+    QDate to = QDate::fromString(lastDay, u"yyyy/MM/dd");
+    for (const bool last : { false, true }) {
+        QString edge;
+        fail(SQLite3QueryBound(
+            PeriodEdgeSql(last), { firstDay, lastDay }, [&edge](const SqlRow& row) { edge = row.text(0); }));
+        if (edge.isEmpty())
+            return;
+        const QDate day = QDate::fromString(edge, u"yyyy/MM/dd");
+        if (day.isValid() && !last && day > from)
+            from = day;
+        if (day.isValid() && last && day < to)
+            to = day;
+    }
+
+    // The newest days are counted one by one, a few at a time, for as long as they hold many runs
+    // on average; the older rest, once they do not, in one grouping pass. A statement for a day
+    // costs about as much as grouping two hundred runs.
+    constexpr qint64 Batch = 32;
+    constexpr qint64 RunsWorthADay = 200;
+    QStringList newestFirst;
+    qint64 runs = 0;
+    qint64 daysCounted = 0;
+    QDate day = to;
+    while (day.isValid() && day >= from) {
+        if (daysCounted >= Batch && runs < RunsWorthADay * daysCounted) {
+            fail(SQLite3QueryBound(DayCountsSql(), { YmdText(from), YmdText(day) }, [&rows](const SqlRow& row) {
+                rows.append(row.text(0) + u'\t' + QString::number(row.integer(1)));
+            }));
+            break;
+        }
+        QList<QVariantList> days;
+        for (qint64 k = 0; k < Batch && day >= from; ++k, day = day.addDays(-1))
+            days.append({ YmdText(day) });
+        fail(SQLite3QueryBoundEach(DayCountSql(), days, [&](qsizetype set, const SqlRow& row) {
+            if (row.integer(0) > 0)
+                newestFirst.append(days.at(set).first().toString() + u'\t' + QString::number(row.integer(0)));
+            runs += row.integer(0);
+        }));
+        daysCounted += days.size();
+    }
+    // Query result rows: the grouped days first (the oldest), then the days counted one by one.
+    rows.removeFirst();
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+        rows.append(*it);
+    // A stored day text that is no date may come from the grouping; no listed day matches it.
+    rows.prepend(rows.isEmpty() ? QString() : QStringLiteral("ymd\tcnt"));
 }
 
 bool GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows, QString& errorText)

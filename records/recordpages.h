@@ -10,7 +10,7 @@ namespace keyflow {
 // Every failure shows its text and ends the program, as the other questions do.
 
 // Query result rows with the columns ymd and cnt: one row per day from firstDay to lastDay (both
-// "yyyy/mm/dd") that holds runs, in ymd order.
+// "yyyy/mm/dd", real dates) that holds runs, in ymd order.
 void GetDayCounts(const QString& firstDay, const QString& lastDay, QStringList& rows);
 
 // Where a page starts: at a position among the day's runs, or just after or just before a known run.
@@ -29,7 +29,10 @@ struct PageStart {
 bool GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows, QString& errorText);
 
 // The statement texts, exactly as they are run (lines end with CR LF).
-QString DayCountsSql(const QString& firstDay, const QString& lastDay);
+QString DayCountSql();
+QString DayCountsSql();
+// The first (last false) or last day that holds runs between ?1 and ?2.
+QString PeriodEdgeSql(bool last);
 QString DayRecordsPageSql(const QString& day, const PageStart& start, int limit);
 
 } // namespace keyflow

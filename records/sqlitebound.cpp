@@ -134,9 +134,10 @@ QString SqlRow::text(int column) const
 
 namespace {
 
-    // One bound select on the given connection; the connection's message says what failed.
-    QString QueryBoundOn(
-        sqlite3* db, const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
+    // A bound select run once for each set of values, prepared once, on the given connection; the
+    // connection's message says what failed.
+    QString QueryBoundEachOn(sqlite3* db, const QString& sql, const QList<QVariantList>& valueSets,
+        const std::function<void(qsizetype set, const SqlRow&)>& row)
     {
         const auto cause = [db](int rc) {
             if (rc == SQLITE_RANGE)
@@ -147,15 +148,27 @@ namespace {
         int rc = SQLite3PrepareV2(db, sql, statement);
         if (rc != SQLITE_OK || !statement.get())
             return BoundErrorText(cause(rc == SQLITE_OK ? SQLITE_MISUSE : rc), sql);
-        rc = BindValues(statement.get(), values);
-        if (rc != SQLITE_OK)
-            return BoundErrorText(cause(rc), sql);
         const SqlRow current(statement.get());
-        while ((rc = Api.step(statement.get())) == SQLITE_ROW)
-            row(current);
-        if (rc != SQLITE_DONE)
-            return BoundErrorText(cause(rc), sql);
+        for (qsizetype set = 0; set < valueSets.size(); ++set) {
+            if (set > 0) {
+                Api.reset(statement.get());
+                Api.clearBindings(statement.get());
+            }
+            rc = BindValues(statement.get(), valueSets.at(set));
+            if (rc != SQLITE_OK)
+                return BoundErrorText(cause(rc), sql);
+            while ((rc = Api.step(statement.get())) == SQLITE_ROW)
+                row(set, current);
+            if (rc != SQLITE_DONE)
+                return BoundErrorText(cause(rc), sql);
+        }
         return QString();
+    }
+
+    QString QueryBoundOn(
+        sqlite3* db, const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
+    {
+        return QueryBoundEachOn(db, sql, { values }, [&row](qsizetype, const SqlRow& current) { row(current); });
     }
 
 } // namespace
@@ -165,6 +178,14 @@ QString SQLite3QueryBound(const QString& sql, const QVariantList& values, const 
     if (!PracticeDbHandle)
         return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
     return QueryBoundOn(PracticeDbHandle, sql, values, row);
+}
+
+QString SQLite3QueryBoundEach(const QString& sql, const QList<QVariantList>& valueSets,
+    const std::function<void(qsizetype set, const SqlRow&)>& row)
+{
+    if (!PracticeDbHandle)
+        return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
+    return QueryBoundEachOn(PracticeDbHandle, sql, valueSets, row);
 }
 
 QString SQLite3QueryBoundParallel(

@@ -44,6 +44,12 @@ private:
 QString SQLite3QueryBound(
     const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row);
 
+// Runs a select once for each set of bound values, prepared once, on the practice connection; row(set,
+// current row) gets each row with the number of its set. The error text is empty on success; the
+// connection stays open.
+QString SQLite3QueryBoundEach(const QString& sql, const QList<QVariantList>& valueSets,
+    const std::function<void(qsizetype set, const SqlRow&)>& row);
+
 // Runs the same select once for each set of bound values, each on a read-only connection of its
 // own to the open database and in a thread of its own, so that a long period can be read on several
 // cores. row(part, current row) is called on the part's thread: each part may touch only its own

@@ -42,6 +42,7 @@ private slots:
     void cleanup();
     void statementTexts();
     void textsFromTheDatabaseStayLiterals();
+    void dayCounts_data();
     void dayCounts();
     void pages_data();
     void pages();
@@ -78,9 +79,9 @@ void TestRecordPages::cleanup()
 
 void TestRecordPages::statementTexts()
 {
-    QCOMPARE(DayCountsSql(QStringLiteral("2024/05/01"), QStringLiteral("2024/05/07")),
-        QStringLiteral("select ymd\r\n      ,count(*) as cnt\r\nfrom   t_learn\r\n"
-                       "where  ymd between '2024/05/01' and '2024/05/07'\r\ngroup by\r\n       ymd\r\n"));
+    QCOMPARE(DayCountSql(), QStringLiteral("select count(*) as cnt\r\nfrom   t_learn\r\nwhere  ymd = ?1\r\n"));
+    QCOMPARE(PeriodEdgeSql(true),
+        QStringLiteral("select max(ymd) as ymd\r\nfrom   t_learn\r\nwhere  ymd between ?1 and ?2\r\n"));
     const QString head = QStringLiteral("select ymd\r\n      ,hns\r\n      ,target\r\n      ,sec\r\n"
                                         "      ,rowid as rid\r\nfrom   t_learn\r\nwhere  ymd = '2024/05/07'\r\n");
     QCOMPARE(DayRecordsPageSql(QStringLiteral("2024/05/07"), PageStart { PageStart::At, 256, {}, {} }, 128),
@@ -106,15 +107,40 @@ void TestRecordPages::textsFromTheDatabaseStayLiterals()
     QCOMPARE(rows, QStringList { QString() });
 }
 
+void TestRecordPages::dayCounts_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("counts");
+    QTest::newRow("every day") << "2024/04/25" << "2024/05/07"
+                               << QStringList({ "ymd\tcnt", "2024/04/30\t2", "2024/05/06\t1", "2024/05/07\t12" });
+    QTest::newRow("across a month's end") << "2024/04/30" << "2024/05/06"
+                                          << QStringList({ "ymd\tcnt", "2024/04/30\t2", "2024/05/06\t1" });
+    QTest::newRow("one day") << "2024/05/07" << "2024/05/07" << QStringList({ "ymd\tcnt", "2024/05/07\t12" });
+    QTest::newRow("no run") << "2024/05/08" << "2024/06/01" << QStringList { QString() };
+    QTest::newRow("before the first run") << "1990/01/01" << "2024/01/14" << QStringList { QString() };
+    // The newest days are counted one by one until they hold few runs; the older ones are grouped,
+    // and a stored text that is no date comes with them.
+    QTest::newRow("months, the older days grouped")
+        << "2024/01/01" << "2024/05/07"
+        << QStringList({ "ymd\tcnt", "2024/01/15\t1", "2024/02/30\t1", "2024/04/30\t2", "2024/05/06\t1",
+               "2024/05/07\t12" });
+}
+
 void TestRecordPages::dayCounts()
 {
-    // A stored day text of another form belongs to no listed day, but the query still reports it.
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QStringList, counts);
+    // A stored day text that is no date belongs to no listed day.
     Run(QStringLiteral("insert into t_learn values('2024/04/31', '11:00:00', 'Q-Z', 12)"));
+    Run(QStringLiteral("insert into t_learn values('2024/02/30', '11:00:00', 'Q-Z', 12)"));
+    Run(QStringLiteral("insert into t_learn values('2024/01/15', '11:00:00', 'Q-Z', 12)"));
+    Run(QStringLiteral("insert into t_learn values('2024/04/30', '11:00:00', 'Q-Z', 12)"));
+    Run(QStringLiteral("insert into t_learn values('2024/04/30', '12:00:00', 'A-P', 10)"));
     QStringList rows;
-    GetDayCounts(QStringLiteral("2024/04/25"), QStringLiteral("2024/05/07"), rows);
-    QCOMPARE(rows, QStringList({ "ymd\tcnt", "2024/04/31\t1", "2024/05/06\t1", "2024/05/07\t12" }));
-    GetDayCounts(QStringLiteral("2024/05/08"), QStringLiteral("2024/06/01"), rows);
-    QCOMPARE(rows, QStringList { QString() });
+    GetDayCounts(first, last, rows);
+    QCOMPARE(rows, counts);
 }
 
 void TestRecordPages::pages_data()
