@@ -4,11 +4,13 @@
 //   bench_startup_steps [rounds]   (one process per round; run it several times)
 #include "clock.h"
 #include "cueplayer.h"
+#include "dbcheck.h"
 #include "frmkf.h"
+#include "keytable.h"
 #include "messages.h"
 #include "modfunc.h"
-#include "runtimefiles.h"
 #include "singleinstance.h"
+#include "startupfiles.h"
 #include "sqliteaccess.h"
 
 #include <QApplication>
@@ -33,6 +35,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keyflow"));
     report("application object");
+    StartupFiles files(ProgramFolder());
+    report("files' work started (a thread)");
     static BoxMessageService boxes;
     setMessageService(&boxes);
     SystemClock clock;
@@ -43,8 +47,9 @@ int main(int argc, char** argv)
     SingleInstance instance(QCoreApplication::applicationFilePath() + QStringLiteral(".bench"));
     instance.acquire();
     report("single instance (a lock of its own)");
-    VerifyRuntimeFiles(ProgramFolder());
-    report("runtime file verification");
+    if (!files.runtimeFileProblem().isEmpty())
+        return 1;
+    report("runtime file verification (the wait)");
     window.ChkFolders(QStringLiteral("db"));
     report("folder check");
     QTranslator translator;
@@ -55,9 +60,16 @@ int main(int argc, char** argv)
     report("frame");
     if (LoadSqliteLibraries(QString()) != 0)
         return 1;
-    report("SQLite loaded");
+    report("SQLite loaded (already, beside)");
     OpenPracticeDb(DataRoot() + QStringLiteral("/db/kf.sqlite3"));
     report("database opened");
+    if (!CheckPracticeDb().isEmpty())
+        return 1;
+    KeepJournalBetweenWrites();
+    EnsureKeyTable();
+    report("database checked, letters table");
+    ReleaseSqliteCodePages();
+    report("SQLite's code pages released");
     window.show();
     report("show (activation)");
     QTimer::singleShot(0, &window, [&] {
