@@ -1,8 +1,8 @@
-// What the access layer's three files share: the resolved library, the practice connection, and their helpers.
+// What the access layer's files share: the resolved library, the practice connection, and their helpers.
 #pragma once
 
-// Private to sqliteaccess.cpp, sqlitefiles.cpp and sqlitebound.cpp: no other file includes it, so
-// sqlite3.h stays out of every public header.
+// Private to the access layer (sqliteaccess.cpp, sqlitelibrary.cpp, sqlitefiles.cpp, sqlitebound.cpp):
+// no other file includes it, so sqlite3.h stays out of every public header.
 
 #include "sqliteaccess.h"
 

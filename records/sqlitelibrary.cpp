@@ -1,0 +1,104 @@
+// Loading the SQLite library delivered beside the program, resolving the functions the program
+// calls, and giving its code pages back to the system while it is idle.
+#include "sqliteaccess.h"
+
+#include "sqliteinternal.h"
+
+#include "modfunc.h"
+
+#include <QFile>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace keyflow {
+
+using namespace sqliteinternal;
+
+namespace {
+
+    bool ResolveAll(void* library, SqliteApi& api)
+    {
+        return Resolve(library, "sqlite3_open16", api.open16) && Resolve(library, "sqlite3_close", api.close)
+            && Resolve(library, "sqlite3_busy_timeout", api.busyTimeout)
+            && Resolve(library, "sqlite3_errmsg", api.errmsg)
+            && Resolve(library, "sqlite3_extended_errcode", api.extendedErrcode)
+            && Resolve(library, "sqlite3_system_errno", api.systemErrno)
+            && Resolve(library, "sqlite3_db_readonly", api.dbReadonly)
+            && Resolve(library, "sqlite3_prepare16_v2", api.prepare16v2) && Resolve(library, "sqlite3_step", api.step)
+            && Resolve(library, "sqlite3_finalize", api.finalize)
+            && Resolve(library, "sqlite3_column_count", api.columnCount)
+            && Resolve(library, "sqlite3_column_type", api.columnType)
+            && Resolve(library, "sqlite3_column_name", api.columnName)
+            && Resolve(library, "sqlite3_column_int64", api.columnInt64)
+            && Resolve(library, "sqlite3_column_double", api.columnDouble)
+            && Resolve(library, "sqlite3_column_text", api.columnText)
+            && Resolve(library, "sqlite3_column_bytes", api.columnBytes)
+            && Resolve(library, "sqlite3_bind_int64", api.bindInt64)
+            && Resolve(library, "sqlite3_bind_text16", api.bindText16)
+            && Resolve(library, "sqlite3_bind_null", api.bindNull)
+            && Resolve(library, "sqlite3_bind_parameter_count", api.parameterCount)
+            && Resolve(library, "sqlite3_reset", api.reset)
+            && Resolve(library, "sqlite3_clear_bindings", api.clearBindings)
+            && Resolve(library, "sqlite3_open_v2", api.openV2)
+            && Resolve(library, "sqlite3_db_filename", api.dbFilename)
+            && Resolve(library, "sqlite3_backup_init", api.backupInit)
+            && Resolve(library, "sqlite3_backup_step", api.backupStep)
+            && Resolve(library, "sqlite3_backup_finish", api.backupFinish);
+    }
+
+} // namespace
+
+int LoadSqliteLibraries(const QString& folder)
+{
+    if (SqliteDllHandle)
+        return 0;
+    QString path = folder.isEmpty() ? ProgramFolder() : folder;
+    if (!path.endsWith(PathSeparator))
+        path += PathSeparator;
+    path += QStringLiteral("libsqlite3.so.0");
+
+    void* library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return 1;
+    SqliteApi api;
+    if (!ResolveAll(library, api)) {
+        // Not the library the program needs: nothing of it may be called.
+        ::dlclose(library);
+        return 1;
+    }
+    SqliteDllHandle = library;
+    Api = api;
+    return 0;
+}
+
+void ReleaseSqliteCodePages()
+{
+    link_map* map = nullptr;
+    if (!SqliteDllHandle || ::dlinfo(SqliteDllHandle, RTLD_DI_LINKMAP, &map) != 0 || !map)
+        return;
+    ElfW(Addr) base = map->l_addr;
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_addr != *static_cast<ElfW(Addr)*>(data))
+                return 0;
+            const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                // Only what is mapped from the file and never written: a writable segment holds
+                // SQLite's own data, which must stay as it is.
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W))
+                    continue;
+                const uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
+                const uintptr_t end = (info->dlpi_addr + segment.p_vaddr + segment.p_filesz) & ~(page - 1);
+                if (end > start)
+                    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+            }
+            return 1;
+        },
+        &base);
+}
+
+} // namespace keyflow
