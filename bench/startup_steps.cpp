@@ -10,8 +10,8 @@
 #include "messages.h"
 #include "modfunc.h"
 #include "singleinstance.h"
-#include "startupfiles.h"
 #include "sqliteaccess.h"
+#include "startupfiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -108,9 +108,8 @@ void GetDayCounts(const QString& firstDay, const QString& lastDay, QStringList& 
     QDate day = to;
     while (day.isValid() && day >= from) {
         if (daysCounted >= Batch && runs < RunsWorthADay * daysCounted) {
-            fail(SQLite3QueryBound(DayCountsSql(), { YmdText(from), YmdText(day) }, [&rows](const SqlRow& row) {
-                rows.append(row.text(0) + u'\t' + QString::number(row.integer(1)));
-            }));
+            fail(SQLite3QueryBound(DayCountsSql(), { YmdText(from), YmdText(day) },
+                [&rows](const SqlRow& row) { rows.append(row.text(0) + u'\t' + QString::number(row.integer(1))); }));
             break;
         }
         QList<QVariantList> days;

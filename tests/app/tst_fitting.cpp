@@ -7,8 +7,8 @@
 #include "drill.h"
 
 #include <QFontMetricsF>
-#include <QMap>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 
 using namespace keyflow;

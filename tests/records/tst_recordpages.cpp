@@ -109,28 +109,26 @@ void TestRecordPages::textsFromTheDatabaseStayLiterals()
 
 void TestRecordPages::dayCounts_data()
 {
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("last");
+    QTest::addColumn<QStringList>("period"); // the first and the last day
     QTest::addColumn<QStringList>("counts");
-    QTest::newRow("every day") << "2024/04/25" << "2024/05/07"
-                               << QStringList({ "ymd\tcnt", "2024/04/30\t2", "2024/05/06\t1", "2024/05/07\t12" });
-    QTest::newRow("across a month's end") << "2024/04/30" << "2024/05/06"
-                                          << QStringList({ "ymd\tcnt", "2024/04/30\t2", "2024/05/06\t1" });
-    QTest::newRow("one day") << "2024/05/07" << "2024/05/07" << QStringList({ "ymd\tcnt", "2024/05/07\t12" });
-    QTest::newRow("no run") << "2024/05/08" << "2024/06/01" << QStringList { QString() };
-    QTest::newRow("before the first run") << "1990/01/01" << "2024/01/14" << QStringList { QString() };
+    QTest::newRow("every day") << QStringList { "2024/04/25", "2024/05/07" }
+                               << QStringList { "ymd\tcnt", "2024/04/30\t2", "2024/05/06\t1", "2024/05/07\t12" };
+    QTest::newRow("across a month's end")
+        << QStringList { "2024/04/30", "2024/05/06" } << QStringList { "ymd\tcnt", "2024/04/30\t2", "2024/05/06\t1" };
+    QTest::newRow("one day") << QStringList { "2024/05/07", "2024/05/07" }
+                             << QStringList { "ymd\tcnt", "2024/05/07\t12" };
+    QTest::newRow("no run") << QStringList { "2024/05/08", "2024/06/01" } << QStringList { QString() };
+    QTest::newRow("before the first run") << QStringList { "1990/01/01", "2024/01/14" } << QStringList { QString() };
     // The newest days are counted one by one until they hold few runs; the older ones are grouped,
     // and a stored text that is no date comes with them.
-    QTest::newRow("months, the older days grouped")
-        << "2024/01/01" << "2024/05/07"
-        << QStringList({ "ymd\tcnt", "2024/01/15\t1", "2024/02/30\t1", "2024/04/30\t2", "2024/05/06\t1",
-               "2024/05/07\t12" });
+    QTest::newRow("months, the older days grouped") << QStringList { "2024/01/01", "2024/05/07" }
+                                                    << QStringList { "ymd\tcnt", "2024/01/15\t1", "2024/02/30\t1",
+                                                           "2024/04/30\t2", "2024/05/06\t1", "2024/05/07\t12" };
 }
 
 void TestRecordPages::dayCounts()
 {
-    QFETCH(QString, first);
-    QFETCH(QString, last);
+    QFETCH(QStringList, period);
     QFETCH(QStringList, counts);
     // A stored day text that is no date belongs to no listed day.
     Run(QStringLiteral("insert into t_learn values('2024/04/31', '11:00:00', 'Q-Z', 12)"));
@@ -139,7 +137,7 @@ void TestRecordPages::dayCounts()
     Run(QStringLiteral("insert into t_learn values('2024/04/30', '11:00:00', 'Q-Z', 12)"));
     Run(QStringLiteral("insert into t_learn values('2024/04/30', '12:00:00', 'A-P', 10)"));
     QStringList rows;
-    GetDayCounts(first, last, rows);
+    GetDayCounts(period.at(0), period.at(1), rows);
     QCOMPARE(rows, counts);
 }
 

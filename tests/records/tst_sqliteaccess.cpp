@@ -298,8 +298,8 @@ void tst_SqliteAccess::keptJournal()
     QVERIFY(QFile::copy(m_dbPath, copy) && QFile::copy(journal, copy + QStringLiteral("-journal")));
     ClosePracticeDb();
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
-        QStringList({ QStringLiteral("copy.sqlite3"), QStringLiteral("copy.sqlite3-journal"),
-            QStringLiteral("t.sqlite3") }));
+        QStringList(
+            { QStringLiteral("copy.sqlite3"), QStringLiteral("copy.sqlite3-journal"), QStringLiteral("t.sqlite3") }));
     OpenPracticeDb(copy);
     QCOMPARE(Query(QStringLiteral("select count(*) as n from t")),
         QStringList({ QStringLiteral("n"), QStringLiteral("3") }));
@@ -335,7 +335,8 @@ void tst_SqliteAccess::releasedCodePages()
     const qint64 after = ResidentKiB(QStringLiteral("/libsqlite3.so.0"));
     QVERIFY2(after < before / 2, qPrintable(QStringLiteral("%1 KiB, then %2 KiB").arg(before).arg(after)));
     QVERIFY(Exec({ QStringLiteral("insert into t values(2)") }));
-    QCOMPARE(Query(QStringLiteral("select sum(a) as s from t")), QStringList({ QStringLiteral("s"), QStringLiteral("3") }));
+    QCOMPARE(
+        Query(QStringLiteral("select sum(a) as s from t")), QStringList({ QStringLiteral("s"), QStringLiteral("3") }));
 }
 
 void tst_SqliteAccess::queryRefusesStatementWithoutColumns()
