@@ -93,8 +93,11 @@ void ReleaseSqliteCodePages()
                     continue;
                 const uintptr_t start = (info->dlpi_addr + segment.p_vaddr) & ~(page - 1);
                 const uintptr_t end = (info->dlpi_addr + segment.p_vaddr + segment.p_filesz) & ~(page - 1);
-                if (end > start)
-                    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+                if (end <= start)
+                    continue;
+                // The loader gives the segment's place as a number.
+                // NOLINTNEXTLINE(performance-no-int-to-ptr)
+                ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
             }
             return 1;
         },

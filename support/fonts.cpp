@@ -41,7 +41,7 @@ namespace {
             for (int x = 0; x < ShapeSide; ++x) {
                 const QPointF centre(bounds.left() + (x + 0.5) * bounds.width() / ShapeSide,
                     bounds.top() + (y + 0.5) * bounds.height() / ShapeSide);
-                ink[static_cast<size_t>(y * ShapeSide + x)] = outline.contains(centre);
+                ink[static_cast<size_t>(y) * ShapeSide + static_cast<size_t>(x)] = outline.contains(centre);
             }
         }
         return ink;
