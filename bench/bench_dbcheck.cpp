@@ -26,6 +26,7 @@
 
 using namespace keyflow;
 
+using keyflow::bench::CopyDatabase;
 using keyflow::bench::Exec;
 
 namespace {
@@ -58,9 +59,8 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kf.sqlite3"));
-    if (!dir.isValid() || !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), db))
+    if (!dir.isValid() || !CopyDatabase(db))
         return 2;
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
 
     OpenPracticeDb(db);
     if (!Exec(QStringLiteral("begin")))

@@ -67,10 +67,8 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kf.sqlite3"));
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0
-        || !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), db))
+    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0 || !CopyDatabase(db))
         return 2;
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
     OpenPracticeDb(db);
     if (!FillRuns(runs))
         return 2;

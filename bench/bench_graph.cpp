@@ -25,6 +25,7 @@
 
 using namespace keyflow;
 
+using keyflow::bench::CopyDatabase;
 using keyflow::bench::Exec;
 
 namespace {
@@ -73,8 +74,7 @@ int main(int argc, char** argv)
     const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
     const QString kept = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const bool filled = !kept.isEmpty() && QFile::exists(kept);
-    if (!QFile::copy(filled ? kept : QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path)
-        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)
+    if ((filled ? !CopyDatabase(path, kept) : !CopyDatabase(path))
         || LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
         return 2;
     OpenPracticeDb(path);

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "cueplayer.h"
 #include "frmkf.h"
+#include "historyfill.h"
 #include "messages.h"
 #include "sqliteaccess.h"
 
@@ -70,9 +71,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kf.sqlite3"));
-    QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), db);
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
+    if (!keyflow::bench::CopyDatabase(db) || LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
         return 1;
     OpenPracticeDb(db);
 

@@ -6,6 +6,7 @@
 
 #include "clock.h"
 #include "frmrecord.h"
+#include "historyfill.h"
 #include "recordlines.h"
 #include "sqliteaccess.h"
 
@@ -118,8 +119,7 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
-    if (!dir.isValid() || !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path)
-        || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
+    if (!dir.isValid() || !keyflow::bench::CopyDatabase(path)) {
         std::fprintf(stderr, "bench_records: cannot copy the shipped database\n");
         return false;
     }

@@ -25,6 +25,7 @@
 
 using namespace keyflow;
 
+using keyflow::bench::CopyDatabase;
 using keyflow::bench::Exec;
 
 namespace {
@@ -121,13 +122,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.sqlite3"));
     const QString small = dir.filePath(QStringLiteral("small.sqlite3"));
-    const QString shipped = QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3");
-    if (!dir.isValid() || !QFile::copy(shipped, big) || !QFile::copy(shipped, small)) {
-        std::fprintf(stderr, "bench_store: cannot copy %s\n", qPrintable(shipped));
+    if (!dir.isValid() || !CopyDatabase(big) || !CopyDatabase(small)) {
+        std::fprintf(stderr, "bench_store: cannot copy %s/db/kf.sqlite3\n", KEYFLOW_STAGE_DIR);
         return 2;
     }
-    QFile::setPermissions(big, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(small, QFile::ReadOwner | QFile::WriteOwner);
 
     const std::vector<Run> runs = MakeRuns(count);
     QElapsedTimer fillTimer;

@@ -1,14 +1,24 @@
 #pragma once
 
-// A long history written straight into the open practice database, for the benchmarks.
+// A long history written straight into the open practice database, for the benchmarks, and the
+// copies of the shipped database it is written into.
 
 #include "sqliteaccess.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
 
 namespace keyflow::bench {
+
+// A copy of the shipped database (or of `from`) at `to` that the learner alone may write; false
+// when it cannot be made.
+inline bool CopyDatabase(const QString& to, const QString& from = QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"))
+{
+    QFile::remove(to);
+    return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
 
 inline bool Exec(const QString& sql)
 {

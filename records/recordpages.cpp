@@ -102,14 +102,17 @@ void GetDayCounts(const QString& firstDay, const QString& lastDay, QStringList& 
     // costs about as much as grouping two hundred runs.
     constexpr qint64 Batch = 32;
     constexpr qint64 RunsWorthADay = 200;
+    QStringList grouped;
     QStringList newestFirst;
+    const auto line = [](const QString& ymd, qint64 runs) { return ymd + u'\t' + QString::number(runs); };
     qint64 runs = 0;
     qint64 daysCounted = 0;
     QDate day = to;
     while (day.isValid() && day >= from) {
         if (daysCounted >= Batch && runs < RunsWorthADay * daysCounted) {
+            // A stored day text that is no date may come with these; no listed day matches it.
             fail(SQLite3QueryBound(DayCountsSql(), { YmdText(from), YmdText(day) },
-                [&rows](const SqlRow& row) { rows.append(row.text(0) + u'\t' + QString::number(row.integer(1))); }));
+                [&](const SqlRow& row) { grouped.append(line(row.text(0), row.integer(1))); }));
             break;
         }
         QList<QVariantList> days;
@@ -117,17 +120,17 @@ void GetDayCounts(const QString& firstDay, const QString& lastDay, QStringList& 
             days.append({ YmdText(day) });
         fail(SQLite3QueryBoundEach(DayCountSql(), days, [&](qsizetype set, const SqlRow& row) {
             if (row.integer(0) > 0)
-                newestFirst.append(days.at(set).first().toString() + u'\t' + QString::number(row.integer(0)));
+                newestFirst.append(line(days.at(set).first().toString(), row.integer(0)));
             runs += row.integer(0);
         }));
         daysCounted += days.size();
     }
-    // Query result rows: the grouped days first (the oldest), then the days counted one by one.
-    rows.removeFirst();
-    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
-        rows.append(*it);
-    // A stored day text that is no date may come from the grouping; no listed day matches it.
-    rows.prepend(rows.isEmpty() ? QString() : QStringLiteral("ymd\tcnt"));
+    if (grouped.isEmpty() && newestFirst.isEmpty())
+        return;
+    // Query result rows in ymd order: the grouped (oldest) days, then those counted one by one.
+    rows = QStringList { QStringLiteral("ymd\tcnt") } + grouped;
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    rows += newestFirst;
 }
 
 bool GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows, QString& errorText)

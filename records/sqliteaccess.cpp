@@ -293,8 +293,7 @@ bool KeepJournalBetweenWrites()
     QStringList rows;
     if (!SQLite3Run(QStringLiteral("pragma journal_mode = persist"), &rows).ok() || rows.value(1) != u"persist")
         return false;
-    // A journal grown by a large transaction is cut back after it, so the folder holds no more
-    // than a few runs' worth of it.
+    // A journal grown by a large transaction is cut back to 1 MiB after it.
     SQLite3Run(QStringLiteral("pragma journal_size_limit = 1048576"), &rows);
     JournalKept = true;
     return true;

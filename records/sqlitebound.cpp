@@ -165,20 +165,7 @@ namespace {
         return QString();
     }
 
-    QString QueryBoundOn(
-        sqlite3* db, const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
-    {
-        return QueryBoundEachOn(db, sql, { values }, [&row](qsizetype, const SqlRow& current) { row(current); });
-    }
-
 } // namespace
-
-QString SQLite3QueryBound(const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
-{
-    if (!PracticeDbHandle)
-        return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
-    return QueryBoundOn(PracticeDbHandle, sql, values, row);
-}
 
 QString SQLite3QueryBoundEach(const QString& sql, const QList<QVariantList>& valueSets,
     const std::function<void(qsizetype set, const SqlRow&)>& row)
@@ -186,6 +173,11 @@ QString SQLite3QueryBoundEach(const QString& sql, const QList<QVariantList>& val
     if (!PracticeDbHandle)
         return BoundErrorText(QStringLiteral("Returned 21:Library used incorrectly"), sql);
     return QueryBoundEachOn(PracticeDbHandle, sql, valueSets, row);
+}
+
+QString SQLite3QueryBound(const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
+{
+    return SQLite3QueryBoundEach(sql, { values }, [&row](qsizetype, const SqlRow& current) { row(current); });
 }
 
 QString SQLite3QueryBoundParallel(
@@ -208,7 +200,8 @@ QString SQLite3QueryBoundParallel(
                 error = BoundErrorText(QStringLiteral("Returned %1:cannot open a reading connection").arg(rc), sql);
             } else {
                 Api.busyTimeout(db, BusyTimeoutMs);
-                error = QueryBoundOn(db, sql, parts.at(part), [&](const SqlRow& current) { row(part, current); });
+                error = QueryBoundEachOn(
+                    db, sql, { parts.at(part) }, [&](qsizetype, const SqlRow& current) { row(part, current); });
             }
             if (db)
                 SQLite3Close(db);

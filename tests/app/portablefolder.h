@@ -4,27 +4,34 @@
 // files, db/ with a copy of the shipped database. The probe runs in it as a child process,
 // optionally as the unprivileged user or with a limit on the size of the files it writes.
 
+#include "childlimits.h"
+#include "sqliteaccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <grp.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace keyflow::test {
 
 inline const QString Stage = QStringLiteral(KEYFLOW_STAGE_DIR);
-inline constexpr uid_t NobodyId = 65534;
-inline constexpr gid_t NogroupId = 65534;
 
 // The line that a message (title "Keyflow") leaves on standard error.
 inline QString messageLine(const QString& text)
 {
     return QStringLiteral("Keyflow: ") + text;
+}
+
+// The query result rows of a select on the database file, opened for it alone.
+inline QStringList queryFile(const QString& path, const QString& sql)
+{
+    OpenPracticeDb(path);
+    QStringList rows;
+    QString error;
+    SQLite3Query(sql, rows, error);
+    ClosePracticeDb();
+    return rows;
 }
 
 inline QByteArray fileBytes(const QString& path)
@@ -131,16 +138,10 @@ public:
         const bool asNobody = options.asNobody;
         const qint64 limit = options.fileSizeLimit;
         p.setChildProcessModifier([asNobody, limit] {
-            if (limit >= 0) {
-                // The writes past the limit fail as on a full disk, instead of killing the child.
-                ::signal(SIGXFSZ, SIG_IGN);
-                const rlimit size { static_cast<rlim_t>(limit), static_cast<rlim_t>(limit) };
-                ::setrlimit(RLIMIT_FSIZE, &size);
-            }
-            if (asNobody && ::geteuid() == 0) {
-                if (::setgroups(0, nullptr) != 0 || ::setgid(NogroupId) != 0 || ::setuid(NobodyId) != 0)
-                    ::_exit(77);
-            }
+            if (limit >= 0)
+                LimitFileSize(static_cast<rlim_t>(limit));
+            if (asNobody && !DropRoot())
+                ::_exit(77);
         });
         p.start(bin(QStringLiteral("keyflow_probe")), mode.isEmpty() ? QStringList() : QStringList { mode });
     }

@@ -48,12 +48,7 @@ bool MakeDatabase(const QString& path, const QStringList& statements)
 
 QString RootPageQuery(const QString& path)
 {
-    OpenPracticeDb(path);
-    QStringList rows;
-    QString error;
-    SQLite3Query(QStringLiteral("select rootpage from sqlite_schema where name = 't_learn'"), rows, error);
-    ClosePracticeDb();
-    return rows.value(1);
+    return queryFile(path, QStringLiteral("select rootpage from sqlite_schema where name = 't_learn'")).value(1);
 }
 
 } // namespace

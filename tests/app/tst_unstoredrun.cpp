@@ -34,12 +34,7 @@ bool Exec(const QString& sql)
 
 QStringList StoredRuns(const QString& db)
 {
-    OpenPracticeDb(db);
-    QStringList rows;
-    QString error;
-    SQLite3Query(QStringLiteral("select ymd, hns, target, sec from t_learn order by rowid"), rows, error);
-    ClosePracticeDb();
-    return rows.mid(1);
+    return queryFile(db, QStringLiteral("select ymd, hns, target, sec from t_learn order by rowid")).mid(1);
 }
 
 // Reads the child's standard output until the line starting with the text, keeping all it wrote.

@@ -2,6 +2,7 @@
 // files and folders that the unprivileged user may not write, and a disk that fills up.
 //   exportchild_export <db> <csv> [--as-nobody] [--size-limit <bytes>]
 // Prints "ok", or the message of the failure, and ends with status 0.
+#include "childlimits.h"
 #include "childmessages.h"
 #include "csvexport.h"
 #include "sqliteaccess.h"
@@ -9,36 +10,13 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <csignal>
 #include <cstdio>
-#include <grp.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace keyflow;
+using keyflow::test::DropRoot;
+using keyflow::test::LimitFileSize;
 
 namespace {
-
-// Root writes through any file mode; the unprivileged user does not.
-bool DropRoot()
-{
-    if (::geteuid() != 0)
-        return true;
-    const gid_t nogroup = 65534;
-    const uid_t nobody = 65534;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(nogroup) == 0 && ::setuid(nobody) == 0 && ::getuid() == nobody;
-}
-
-// Writes past the limit fail as on a full disk, instead of ending the process.
-bool LimitFileSize(rlim_t bytes)
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
-        return false;
-    limit.rlim_cur = bytes;
-    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 //   storechild_store question <db> first|count-<target>|best|bestdate-<seconds>|day-<ymd>
 //   storechild_store resultvalue <element 0> <element 1> <column>
 
+#include "childlimits.h"
 #include "childmessages.h"
 #include "messages.h"
 #include "recordstore.h"
@@ -26,13 +27,11 @@
 #include <QThread>
 #include <QTime>
 
-#include <csignal>
 #include <cstdio>
-#include <grp.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace keyflow;
+using keyflow::test::DropRoot;
+using keyflow::test::LimitFileSize;
 
 namespace {
 
@@ -40,16 +39,6 @@ void Say(const QString& line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
-}
-
-// Root writes through any file mode; the unprivileged user does not.
-bool DropRoot()
-{
-    if (::geteuid() != 0)
-        return true;
-    const gid_t nogroup = 65534;
-    const uid_t nobody = 65534;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(nogroup) == 0 && ::setuid(nobody) == 0 && ::getuid() == nobody;
 }
 
 QDateTime RunMoment()
@@ -121,12 +110,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (mode == u"storerun" && args.size() == 3) {
-        if (sizeLimit >= 0) {
-            // Writes past the limit fail as on a full disk.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit size { static_cast<rlim_t>(sizeLimit), static_cast<rlim_t>(sizeLimit) };
-            ::setrlimit(RLIMIT_FSIZE, &size);
-        }
+        if (sizeLimit >= 0)
+            LimitFileSize(static_cast<rlim_t>(sizeLimit));
         const QString error = StorePracticeRun(PracticeRun { RunMoment(), args[1], args[2].toInt(), {} });
         Say(error.isEmpty() ? QStringLiteral("stored") : QStringLiteral("error: ") + error);
         return 0;

@@ -5,6 +5,7 @@
 #include "sqliteaccess.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -42,6 +43,12 @@ inline QString CopyShippedDb(const QTemporaryDir& dir, const QString& name = QSt
         return QString();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
+}
+
+// Every name in the folder, hidden ones too, in name order.
+inline QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
 // Runs statements that must succeed on the open connection.

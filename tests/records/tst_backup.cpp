@@ -82,11 +82,6 @@ QString RunCount(const QString& db)
     return rows.value(1);
 }
 
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
 // Waits for the one report of a started backup and gives whether a copy was made.
 bool Finished(QSignalSpy& spy)
 {

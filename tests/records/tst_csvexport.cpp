@@ -82,11 +82,6 @@ QString MakeShippedHistory(const QTemporaryDir& dir, int runs)
     return path;
 }
 
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
 const QFile::Permissions Open
     = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
 const QFile::Permissions Everyone = Open | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
