@@ -1,3 +1,4 @@
+// The program's entry: the start-up in its order, the practice window and the event loop.
 #include "keyflowmain.h"
 
 #include "backup.h"
@@ -5,9 +6,9 @@
 #include "cueplayer.h"
 #include "frmkf.h"
 #include "messages.h"
-#include "modfunc.h"
-#include "sqliteaccess.h"
-#include "startupfiles.h"
+#include "paths.h"
+#include "singleinstance.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -25,21 +26,19 @@ int RunKeyflow(
         messages = &boxes;
     setMessageService(messages);
 
-    // The runtime files are verified, and SQLite loaded, while the window's controls are built.
-    StartupFiles files(ProgramFolder());
+    SingleInstance instance(DataRoot() + QStringLiteral("/db/keyflow.lock"));
+    StartupChecks(instance);
     SystemClock systemClock;
     const Clock& time = clock ? *clock : systemClock;
     SoundEffectCuePlayer cues;
     frmKF window(time, cues, *messages);
-    window.StartupChecks(&files);
+    window.ChkFolders(QStringLiteral("db"));
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
     QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
         QApplication::installTranslator(&translator);
     window.SetUpFrame();
-    window.OpenDatabase();
-    // SQLite is idle until the first run is stored.
-    ReleaseSqliteCodePages();
+    OpenDatabase(window, *messages);
     window.show();
     // The day's backup starts a second after the window is up, and is made while the learner practises.
     QTimer::singleShot(1000, &window, [&time, &window] { StartDailyBackup(&window, time.now().date()); });

@@ -8,10 +8,10 @@
 #include "frmkf.h"
 #include "keytable.h"
 #include "messages.h"
-#include "modfunc.h"
+#include "paths.h"
+#include "runtimefiles.h"
 #include "singleinstance.h"
 #include "sqliteaccess.h"
-#include "startupfiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,8 +35,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keyflow"));
     report("application object");
-    StartupFiles files(ProgramFolder());
-    report("files' work started (a thread)");
     static BoxMessageService boxes;
     setMessageService(&boxes);
     SystemClock clock;
@@ -47,9 +45,9 @@ int main(int argc, char** argv)
     SingleInstance instance(QCoreApplication::applicationFilePath() + QStringLiteral(".bench"));
     instance.acquire();
     report("single instance (a lock of its own)");
-    if (!files.runtimeFileProblem().isEmpty())
+    if (!RuntimeFileProblem(ProgramFolder()).isEmpty())
         return 1;
-    report("runtime file verification (the wait)");
+    report("runtime file verification");
     window.ChkFolders(QStringLiteral("db"));
     report("folder check");
     QTranslator translator;
@@ -60,7 +58,7 @@ int main(int argc, char** argv)
     report("frame");
     if (LoadSqliteLibraries(QString()) != 0)
         return 1;
-    report("SQLite loaded (already, beside)");
+    report("SQLite loaded");
     OpenPracticeDb(DataRoot() + QStringLiteral("/db/kf.sqlite3"));
     report("database opened");
     if (!CheckPracticeDb().isEmpty())
@@ -68,8 +66,6 @@ int main(int argc, char** argv)
     KeepJournalBetweenWrites();
     EnsureKeyTable();
     report("database checked, letters table");
-    ReleaseSqliteCodePages();
-    report("SQLite's code pages released");
     window.show();
     report("show (activation)");
     QTimer::singleShot(0, &window, [&] {

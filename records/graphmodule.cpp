@@ -1,6 +1,6 @@
 #include "graphmodule.h"
 
-#include "modfunc.h"
+#include "paths.h"
 
 #include <QLibrary>
 

@@ -1,5 +1,6 @@
 #include "keystats.h"
 
+#include "daytext.h"
 #include "keyboardlayout.h"
 #include "recordlines.h"
 #include "sqlitebound.h"
@@ -42,23 +43,6 @@ namespace {
     // From this many days on, the letters are read in parallel parts.
     constexpr qint64 LongPeriodDays = 120;
     constexpr int MaxReadingThreads = 4;
-
-    // The day of a stored "yyyy/mm/dd"; invalid for anything else.
-    QDate DayOf(const char* ymd)
-    {
-        const auto digits = [ymd](int from, int count) {
-            int value = 0;
-            for (int i = from; i < from + count; ++i) {
-                if (ymd[i] < '0' || ymd[i] > '9')
-                    return -1;
-                value = value * 10 + (ymd[i] - '0');
-            }
-            return value;
-        };
-        if (qstrlen(ymd) != 10 || ymd[4] != '/' || ymd[7] != '/')
-            return QDate();
-        return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
-    }
 
 } // namespace
 
@@ -140,7 +124,7 @@ QString LoadGraphData(const QDate& from, const QDate& to, GraphData& data)
     std::vector<GraphDay> byDay(static_cast<size_t>(dayCount));
     static const QByteArray drills[GraphDrillCount] = { "A-P", "Q-Z", "A-Z" };
     QString errorText = SQLite3QueryBound(DaysSql(), period, [&](const SqlRow& row) {
-        const qint64 offset = from.daysTo(DayOf(row.utf8(0)));
+        const qint64 offset = from.daysTo(ParseYmd(row.text(0)));
         if (offset < 0 || offset >= dayCount)
             return;
         GraphDay& day = byDay[static_cast<size_t>(offset)];

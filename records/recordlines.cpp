@@ -1,8 +1,9 @@
 #include "recordlines.h"
 
 #include "clock.h"
-#include "modfunc.h"
+#include "daytext.h"
 #include "recordstore.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,6 @@ namespace {
     }
 } // namespace
 
-QString YmdText(const QDate& day)
-{
-    return QString::asprintf("%04d/%02d/%02d", day.year(), day.month(), day.day());
-}
-
 QString DayHeading(const QDate& day)
 {
     return YmdText(day) + u'(' + Weekdays.at(day.dayOfWeek() % 7) + u')';
@@ -37,7 +33,7 @@ QString DayHeading(const QDate& day)
 
 QString DayHeading(const QString& ymd)
 {
-    const QDate day = QDate::fromString(ymd, QStringLiteral("yyyy/MM/dd"));
+    const QDate day = ParseYmd(ymd);
     return day.isValid() ? DayHeading(day) : ymd;
 }
 

@@ -11,9 +11,6 @@ namespace keyflow {
 // The buttons stop here, and a larger typed number lists this many weeks, so a refill stays quick.
 inline constexpr int MaxWeekNumber = 5200;
 
-// "yyyy/mm/dd", the form in which the days are stored.
-QString YmdText(const QDate& day);
-
 // "yyyy/mm/dd(aaa)" with the one-character Japanese weekday.
 QString DayHeading(const QDate& day);
 // The same for a stored "yyyy/mm/dd" text; a text that is no date is shown as it is.

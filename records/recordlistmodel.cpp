@@ -1,5 +1,6 @@
 #include "recordlistmodel.h"
 
+#include "daytext.h"
 #include "messages.h"
 #include "recordlines.h"
 #include "recordpages.h"
@@ -15,23 +16,6 @@ namespace {
     // The pages kept for scrolling back and forth; older ones are read again when shown again.
     constexpr std::size_t MaxPages = 64;
 
-    // "yyyy/mm/dd" of exactly that form, or an invalid date: a stored text of another form belongs to
-    // no listed day, as it would match none of their texts.
-    QDate DayOf(QStringView ymd)
-    {
-        if (ymd.size() != 10 || ymd[4] != u'/' || ymd[7] != u'/')
-            return {};
-        const auto number = [ymd](int from, int size) {
-            int value = 0;
-            for (int k = from; k < from + size; ++k) {
-                if (ymd[k] < u'0' || ymd[k] > u'9')
-                    return -1;
-                value = value * 10 + (ymd[k].unicode() - u'0');
-            }
-            return value;
-        };
-        return QDate(number(0, 4), number(5, 2), number(8, 2));
-    }
 } // namespace
 
 RecordListModel::RecordListModel(QObject* parent)
@@ -59,7 +43,7 @@ void RecordListModel::ShowDays(const QDate& today, int days)
                 const QList<QStringView> fields = QStringView(rows.at(k)).split(u'\t');
                 if (fields.size() <= std::max(ymd, cnt))
                     continue;
-                const QDate day = DayOf(fields.at(ymd));
+                const QDate day = ParseYmd(fields.at(ymd));
                 const qint64 back = day.isValid() ? day.daysTo(today) : -1;
                 if (back >= 0 && back < count && YmdText(day) == fields.at(ymd))
                     runs[static_cast<std::size_t>(back)] = fields.at(cnt).toInt();

@@ -1,7 +1,7 @@
 #include "cueplayer.h"
 
-#include "modfunc.h"
-#include "sound/soundoutput.h"
+#include "paths.h"
+#include "soundoutput.h"
 
 #include <QApplication>
 #include <QLibrary>
@@ -58,6 +58,11 @@ void SoundEffectCuePlayer::prepare()
 bool SoundEffectCuePlayer::soundModuleLoaded() const
 {
     return d->output != nullptr;
+}
+
+void PlaySoundCue(CuePlayer& player, const QString& name)
+{
+    player.play(CuePath(name, DataRoot()));
 }
 
 } // namespace keyflow

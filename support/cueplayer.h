@@ -40,4 +40,8 @@ private:
     std::unique_ptr<Private> d;
 };
 
+// Plays a cue (a bare name lies in the folder "wav" of the data root) in the background; never
+// reports anything.
+void PlaySoundCue(CuePlayer& player, const QString& name);
+
 } // namespace keyflow

@@ -19,6 +19,7 @@
 #include "keyflowmain.h"
 #include "messages.h"
 #include "recordstore.h"
+#include "startup.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
         keyflow::SystemClock clock;
         keyflow::SoundEffectCuePlayer cues;
         keyflow::frmKF window(clock, cues, messages);
-        window.OpenDatabase();
+        keyflow::OpenDatabase(window, messages);
         std::printf("opened\n");
         return 0;
     }

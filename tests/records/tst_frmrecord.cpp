@@ -2,11 +2,11 @@
 #include "fonts.h"
 #include "fontsets.h"
 #include "frmrecord.h"
-#include "modfunc.h"
 #include "recordlines.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
 #include "storefixture.h"
+#include "text.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

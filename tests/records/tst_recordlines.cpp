@@ -1,3 +1,4 @@
+#include "daytext.h"
 #include "recordlines.h"
 
 #include <QProcess>

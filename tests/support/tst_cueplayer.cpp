@@ -1,4 +1,5 @@
 #include "cueplayer.h"
+#include "paths.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,6 +20,12 @@ bool Mapped(const char* name)
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
+
+class RecordingPlayer final : public CuePlayer {
+public:
+    void play(const QString& path) override { paths << path; }
+    QStringList paths;
+};
 } // namespace
 
 // Where no audio device exists these can only show that playing never blocks, crashes or
@@ -37,6 +44,7 @@ private slots:
     void stagedCuesPlayQuietly();
     void unplayableFilesAreHarmless();
     void playerGoesAwayMidCue();
+    void playSoundCue();
 };
 
 void TestCuePlayer::init()
@@ -162,6 +170,17 @@ void TestCuePlayer::playerGoesAwayMidCue()
         QTest::qWait(30);
     }
     QTest::qWait(100);
+}
+
+void TestCuePlayer::playSoundCue()
+{
+    RecordingPlayer player;
+    PlaySoundCue(player, QStringLiteral("start.wav"));
+    PlaySoundCue(player, QStringLiteral("/elsewhere/notify.wav"));
+    PlaySoundCue(player, QStringLiteral("start.wav"));
+    const QStringList expected { DataRoot() + QStringLiteral("/wav/start.wav"), QStringLiteral("/elsewhere/notify.wav"),
+        DataRoot() + QStringLiteral("/wav/start.wav") };
+    QCOMPARE(player.paths, expected);
 }
 
 QTEST_MAIN(TestCuePlayer)

@@ -1,0 +1,369 @@
+// The practice window's controls, built from the layout tables.
+#include "frmkf.h"
+
+#include "cueplayer.h"
+#include "drill.h"
+#include "fonts.h"
+#include "frmkfstyle.h"
+#include "guidance.h"
+#include "keyboardlayout.h"
+
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace keyflow {
+
+using namespace practice;
+
+namespace {
+    // A label that reports clicks, as the advice texts need.
+    class ClickLabel final : public QLabel {
+    public:
+        ClickLabel(const QString& text, QWidget* parent)
+            : QLabel(text, parent)
+        {
+        }
+        std::function<void()> onClick;
+
+    protected:
+        void mouseReleaseEvent(QMouseEvent* event) override
+        {
+            QLabel::mouseReleaseEvent(event);
+            if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick)
+                onClick();
+        }
+    };
+
+    // A letter key of the keyboard picture. It stays a text box, so that a change of its text is
+    // undone as for any text box, but it is a picture to the learner: the mouse places no caret and
+    // selects nothing, and a focus it holds for a moment, until the window moves it on, starts no
+    // blinking caret.
+    class KeyBox final : public QLineEdit {
+    public:
+        explicit KeyBox(QWidget* parent)
+            : QLineEdit(parent)
+        {
+            setCursor(Qt::ArrowCursor);
+            setAcceptDrops(false);
+            setContextMenuPolicy(Qt::NoContextMenu);
+            setAttribute(Qt::WA_InputMethodEnabled, false);
+        }
+
+        using QLineEdit::inputMethodQuery;
+        QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+        {
+            // A text box answers that it takes input-method text whatever its attribute says.
+            if (query == Qt::ImEnabled)
+                return testAttribute(Qt::WA_InputMethodEnabled) && QLineEdit::inputMethodQuery(query).toBool();
+            return QLineEdit::inputMethodQuery(query);
+        }
+
+    protected:
+        void focusInEvent(QFocusEvent*) override { }
+        void focusOutEvent(QFocusEvent*) override { }
+        void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    };
+
+    // The widest result text: the time and the longest grade.
+    QString widestResult(const QFont& font)
+    {
+        const QFontMetricsF metrics(font);
+        QString widest;
+        for (int seconds = 0; seconds <= 16; ++seconds) {
+            const QString text = ResultText(seconds) + GradeFor(seconds);
+            if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+                widest = text;
+        }
+        return widest;
+    }
+
+    // One of the slanted lines that separate the fingers' key columns.
+    class SlantLine final : public QWidget {
+    public:
+        SlantLine(QPoint from, QPoint to, QWidget* parent)
+            : QWidget(parent)
+            , m_from(from)
+            , m_to(to)
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setGeometry(QRect(from, to).normalized().adjusted(0, 0, 1, 1));
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawLine(m_from - pos(), m_to - pos());
+        }
+
+    private:
+        QPoint m_from;
+        QPoint m_to;
+    };
+
+    // A key cap with a bar for the home-position mark, drawn without text so that no font is
+    // loaded for it.
+    QIcon makeIcon()
+    {
+        QIcon icon;
+        for (int size : { 16, 32 }) {
+            QPixmap pixmap(size, size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const qreal unit = size / 16.0;
+            painter.setPen(QPen(QColor(64, 64, 64), unit));
+            painter.setBrush(QColor(240, 240, 240));
+            painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), 3 * unit, 3 * unit);
+            painter.setBrush(QColor(255, 255, 255));
+            painter.drawRoundedRect(QRectF(3 * unit, 2.5 * unit, 10 * unit, 9 * unit), 1.5 * unit, 1.5 * unit);
+            painter.setPen(QPen(QColor(32, 32, 32), 1.5 * unit, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(6 * unit, 13.5 * unit), QPointF(10 * unit, 13.5 * unit));
+            painter.end();
+            icon.addPixmap(pixmap);
+        }
+        return icon;
+    }
+} // namespace
+
+frmKF::frmKF(const Clock& clock, CuePlayer& cues, MessageService& messages, QWidget* parent)
+    : QWidget(parent)
+    , m_clock(clock)
+    , m_cues(cues)
+    , m_messages(messages)
+{
+    setObjectName(QStringLiteral("frmKF"));
+    setWindowTitle(DesignCaption);
+    setWindowIcon(makeIcon());
+    setAutoFillBackground(true);
+    setBackground(this, QPalette::Window, RestingKeyColor);
+    setFixedSize(OuterSize);
+    buildControls();
+}
+
+frmKF::~frmKF() = default;
+
+QPushButton* frmKF::addButton(const char* name, const QString& caption, const QRect& rect)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(rect);
+    button->setFont(JapaneseFont(FontRole::PGothic, 9));
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+void frmKF::buildControls()
+{
+    // The focus holder: it takes the focus away from the letter boxes and is never seen.
+    picNothing = new QWidget(this);
+    picNothing->setObjectName(QStringLiteral("picNothing"));
+    picNothing->setGeometry(1008, 8, 25, 19);
+    picNothing->setFocusPolicy(Qt::StrongFocus);
+
+    const auto advice = [this](const char* name, const QString& text, const QRect& rect, bool bold) {
+        auto* label = new ClickLabel(text, this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setGeometry(rect);
+        label->setFont(JapaneseFont(FontRole::Gothic, 9.75, bold));
+        return label;
+    };
+    const auto show = [this](Guidance which) { ShowGuidance(which); };
+
+    auto* expl
+        = advice("lblExpl", QStringLiteral("(1)F,Jに人差し指を乗せてください。"), QRect(216, 16, 246, 13), false);
+    expl->onClick = [show] { show(Guidance::FingersOnFJ); };
+    lblExpl = expl;
+    // The second advice line has nothing more to say.
+    auto* label3
+        = advice("Label3", QStringLiteral("(2)キーボードを見ないで，画面を見ながら，"), QRect(216, 36, 317, 13), true);
+    label3->setAutoFillBackground(true);
+    setBackground(label3, QPalette::Window, White);
+    Label3 = label3;
+    auto* label1 = advice("Label1",
+        QStringLiteral("(3)Aは左小指で、Bは左人差し指で、CDEは左中指で、FGは左人差し指で…とタイプしていきます。"),
+        QRect(216, 56, 616, 13), false);
+    label1->onClick = [show] { show(Guidance::ThumbAndLittleFinger); };
+    Label1 = label1;
+    auto* label2 = advice("Label2", QStringLiteral("タッチタイプできると、コンピュータの操作が楽になります。"),
+        QRect(228, 76, 392, 13), false);
+    label2->onClick = [show] { show(Guidance::WhyTouchTyping); };
+    Label2 = label2;
+    auto* label4
+        = advice("Label4", QStringLiteral("速くタイプするよりも１０本指全部使ってタイプできることが重要です。"),
+            QRect(228, 96, 462, 13), false);
+    label4->onClick = [show] { show(Guidance::AllTenFingers); };
+    Label4 = label4;
+
+    auto* main = new ClickLabel(ChoosePrompt, this);
+    main->setObjectName(QStringLiteral("lblMain"));
+    main->setGeometry(404, 128, 133, 15);
+    main->setFont(JapaneseFont(FontRole::PGothic, 11.25));
+    main->onClick = [show] { show(Guidance::AboutTouchTyping); };
+    lblMain = main;
+    setPrompt(ChoosePrompt);
+
+    cmdAP = addButton("cmdAP", QStringLiteral("A～P(&P)"), QRect(248, 148, 73, 28));
+    cmdQZ = addButton("cmdQZ", QStringLiteral("Q～Z(&Q)"), QRect(324, 148, 61, 28));
+    cmdAZ = addButton("cmdAZ", QStringLiteral("A～Z(&Z)"), QRect(388, 148, 73, 28));
+    cmdDemo = addButton("cmdDemo", QStringLiteral("お手本(&D)"), QRect(464, 148, 72, 28));
+    cmdCancel = addButton("cmdCancel", QStringLiteral("初期化(&I)"), QRect(540, 148, 65, 28));
+    cmdOpenFfmRecord = addButton("cmdOpenFfmRecord", QStringLiteral("記録(&R)"), QRect(872, 0, 53, 28));
+    cmdEnd = addButton("cmdEnd", QStringLiteral("終了(&E)"), QRect(928, 0, 53, 28));
+
+    Check1 = new QCheckBox(QStringLiteral("指ごとの区切りの線を表示"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(608, 152, 169, 18);
+    Check1->setFont(JapaneseFont(FontRole::Gothic, 9));
+
+    chkSound = new QCheckBox(QStringLiteral("音あり"), this);
+    chkSound->setObjectName(QStringLiteral("chkSound"));
+    chkSound->setGeometry(784, 152, 61, 18);
+    chkSound->setFont(JapaneseFont(FontRole::Gothic, 9));
+
+    lblInput = new QLabel(this);
+    lblInput->setObjectName(QStringLiteral("lblInput"));
+    lblInput->setGeometry(336, 184, 229, 23);
+    lblInput->setFrameShape(QFrame::Box);
+    lblInput->setLineWidth(1);
+    lblInput->setIndent(InputIndent);
+    // Fitted to the alphabet when the first drill starts (fitTextLines).
+    lblInput->setFont(JapaneseFont(FontRole::FixedSys, 13.5));
+    lblInput->setAutoFillBackground(true);
+    setBackground(lblInput, QPalette::Window, White);
+
+    lblResult = new QLabel(this);
+    lblResult->setObjectName(QStringLiteral("lblResult"));
+    // The designed 206 pixels cut the longer grades off: the line reaches to the window's edge, where
+    // nothing else stands.
+    lblResult->setGeometry(572, 188, OuterSize.width() - 572 - ResultRightMargin, 18);
+    lblResult->setFont(JapaneseFont(FontRole::PGothic, 9));
+
+    buildKeyboard();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    setTabOrder(picNothing, cmdAP);
+    setTabOrder(cmdAP, cmdQZ);
+    setTabOrder(cmdQZ, cmdAZ);
+    setTabOrder(cmdAZ, cmdDemo);
+    setTabOrder(cmdDemo, cmdCancel);
+    setTabOrder(cmdCancel, cmdEnd);
+    setTabOrder(cmdEnd, Check1);
+    setTabOrder(Check1, chkSound);
+    setTabOrder(chkSound, cmdOpenFfmRecord);
+
+    connect(cmdAP, &QPushButton::clicked, this,
+        [this] { StartDrill(1, 16, QStringLiteral("A～P(16文字)をタイプしてください")); });
+    connect(cmdQZ, &QPushButton::clicked, this,
+        [this] { StartDrill(17, 26, QStringLiteral("Q～Z(10文字)をタイプしてください")); });
+    connect(
+        cmdAZ, &QPushButton::clicked, this, [this] { StartDrill(1, 26, QStringLiteral("A～Zをタイプしてください")); });
+    connect(cmdDemo, &QPushButton::clicked, this, &frmKF::cmdDemo_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmKF::cmdCancel_Click);
+    connect(cmdOpenFfmRecord, &QPushButton::clicked, this, &frmKF::cmdOpenFfmRecord_Click);
+    connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
+    connect(Check1, &QCheckBox::clicked, this, &frmKF::Check1_Click);
+    // Sound is readied when the learner asks for it, so that the first cue does not wait for it.
+    connect(chkSound, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_cues.prepare();
+    });
+    connect(Timer1, &QTimer::timeout, this, &frmKF::Timer1_Timer);
+}
+
+void frmKF::fitTextLines()
+{
+    // Both lines are empty until a drill or the demonstration starts, so their fonts are fitted then:
+    // measuring the grades loads the glyphs of every one of them, which the start need not wait for.
+    if (m_textLinesFitted)
+        return;
+    m_textLinesFitted = true;
+    // The box was sized for FixedSys, 8 pixels a letter; a stand-in with wider letters is made
+    // smaller until the whole alphabet fits, with two pixels to spare before the border.
+    lblInput->setFont(FitToWidth(JapaneseFont(FontRole::FixedSys, 13.5), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+        lblInput->contentsRect().width() - InputIndent - 2));
+    // The result line's font is made smaller only if even the widened line is too narrow.
+    const QFont resultFont = JapaneseFont(FontRole::PGothic, 9);
+    lblResult->setFont(FitToWidth(resultFont, widestResult(resultFont), lblResult->contentsRect().width()));
+}
+
+void frmKF::buildKeyboard()
+{
+    const QFont otherKeyFont = JapaneseFont(FontRole::Gothic, 12);
+    // The yen key's caption is the backslash, which Japanese fonts draw as the yen sign; a font that
+    // draws a backslash is given the yen sign itself.
+    const bool yenFromBackslash = DrawsBackslashAsYen(otherKeyFont);
+    for (const KeyBoxSpec& spec : OtherKeyLayout()) {
+        QString caption = QString::fromUtf8(spec.caption);
+        if (spec.element == YenKeyElement && !yenFromBackslash)
+            caption = QString(QChar(0x00A5));
+        // A text box lays its text out at once: the caption comes after the font, so it is laid out once.
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("txtOther_%1").arg(spec.element));
+        box->setGeometry(spec.rect);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(otherKeyFont);
+        box->setEnabled(false);
+        box->setFocusPolicy(Qt::NoFocus);
+        setBackground(box, QPalette::Base, RestingKeyColor);
+        // Drawn in the disabled style, but still readable on the grey.
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Text, DisabledKeyText);
+        box->setPalette(palette);
+        box->setText(caption);
+        txtOther[static_cast<size_t>(spec.element)] = box;
+    }
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    static_cast<QFrame*>(Shape1)->setFrameShape(QFrame::Box);
+    Shape1->setGeometry(SpaceBarRect());
+
+    const QFont letterKeyFont = JapaneseFont(FontRole::Gothic, 15);
+    for (const KeyBoxSpec& spec : LetterKeyLayout()) {
+        auto* box = new KeyBox(this);
+        box->setObjectName(QStringLiteral("txtKey_%1").arg(spec.element));
+        box->setGeometry(spec.rect);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(letterKeyFont);
+        box->setFocusPolicy(Qt::ClickFocus);
+        setBackground(box, QPalette::Base, RestingKeyColor);
+        box->setText(QString::fromUtf8(spec.caption));
+        box->installEventFilter(this);
+        const int index = spec.element;
+        connect(box, &QLineEdit::textChanged, this, [this, index] { txtKey_Change(index); });
+        txtKey[static_cast<size_t>(index)] = box;
+    }
+
+    for (const LineSpec& spec : FingerLineLayout()) {
+        auto* line = new SlantLine(spec.from, spec.to, this);
+        line->setObjectName(QStringLiteral("Line1_%1").arg(spec.element));
+        Line1[static_cast<size_t>(spec.element)] = line;
+    }
+    for (const FingerLabelSpec& spec : FingerLabelLayout()) {
+        auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
+        label->setObjectName(QStringLiteral("lblFingerDisp_%1").arg(spec.element));
+        label->setGeometry(spec.left, FingerLabelTop, 25, 13);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(JapaneseFont(FontRole::Gothic, 9));
+        lblFingerDisp[static_cast<size_t>(spec.element)] = label;
+    }
+}
+
+} // namespace keyflow

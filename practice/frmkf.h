@@ -1,0 +1,139 @@
+#pragma once
+
+#include "letterlog.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace keyflow {
+
+class Clock;
+class CuePlayer;
+enum class Guidance;
+class KeyPreview;
+class MessageService;
+
+// The practice window: the drills, the on-screen keyboard, the demonstration and the advice.
+class frmKF : public QWidget {
+    Q_OBJECT
+public:
+    frmKF(const Clock& clock, CuePlayer& cues, MessageService& messages, QWidget* parent = nullptr);
+    ~frmKF() override;
+
+    // The frame: title, colours, size, position and the key preview.
+    void SetUpFrame();
+
+    // Returns when every folder of the comma-separated list exists below the data root; otherwise
+    // shows which one is missing and ends the program.
+    void ChkFolders(const QString& pLstFld);
+
+    // Prepares the key boxes and returns the session to choosing; runs at the first show and
+    // each time the records window closes.
+    void Activate();
+
+    // The key handling that sees every key before the control with the focus.
+    void KeyDown(int keyCode);
+    void KeyUp(int keyCode);
+
+    const QString& sessionMode() const { return SessionMode; }
+    int firstLetter() const { return FirstLetter; }
+    int lastLetter() const { return LastLetter; }
+    int currentLetter() const { return CurrentLetter; }
+    int startSeconds() const { return StartSeconds; }
+    int demoLetter() const { return DemoLetter; }
+    int keyRestTop(int index) const { return KeyRestTop.at(static_cast<size_t>(index)); }
+    const QString& keyRestText(int index) const { return KeyRestText.at(static_cast<size_t>(index)); }
+    QTimer* timer() const { return Timer1; }
+    const LetterLog& letterLog() const { return m_letterLog; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildKeyboard();
+    QPushButton* addButton(const char* name, const QString& caption, const QRect& rect);
+
+    void StartDrill(qint16 first, qint16 last, const QString& prompt);
+    void cmdCancel_Click();
+    void cmdDemo_Click();
+    void Timer1_Timer();
+    void Check1_Click();
+    void cmdOpenFfmRecord_Click();
+    void ShowGuidance(Guidance which);
+    void txtKey_Change(int index);
+    void SetDrillButtonsVisible(qint16 visible);
+    void setPrompt(const QString& text);
+    void CompleteDrill();
+    void StoreFinishedRun(qint32 elapsedSeconds);
+    void InjectKey(QEvent::Type type, int letter);
+    void fitOuterFrame();
+    void moveToTopCentre();
+    // Fits the input and result lines' fonts to their widest texts, once.
+    void fitTextLines();
+
+    void setKeyBackground(int index, const QColor& color);
+    void setKeyBold(int index, bool bold);
+
+    const Clock& m_clock;
+    CuePlayer& m_cues;
+    MessageService& m_messages;
+    KeyPreview* m_keyPreview = nullptr;
+    bool m_activatedOnce = false;
+    bool m_textLinesFitted = false;
+    // A finished run is being stored: the window neither closes nor stores a second one meanwhile.
+    bool m_storing = false;
+    LetterLog m_letterLog;
+
+    // Session state.
+    QString SessionMode;
+    qint16 FirstLetter = 0;
+    qint16 LastLetter = 0;
+    qint16 CurrentLetter = 0;
+    qint32 StartSeconds = 0;
+    qint16 DemoLetter = 0;
+    std::array<qint16, 26> KeyRestTop {};
+    std::array<QString, 26> KeyRestText;
+    QColor NormalKeyColor;
+    QColor TargetKeyColor;
+
+    // Controls.
+    std::array<QLineEdit*, 26> txtKey {};
+    std::array<QLineEdit*, 41> txtOther {};
+    std::array<QWidget*, 6> Line1 {};
+    std::array<QLabel*, 8> lblFingerDisp {};
+    QWidget* Shape1 = nullptr;
+    QWidget* picNothing = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* chkSound = nullptr;
+    QLabel* lblExpl = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lblMain = nullptr;
+    QLabel* lblInput = nullptr;
+    QLabel* lblResult = nullptr;
+    QPushButton* cmdAP = nullptr;
+    QPushButton* cmdQZ = nullptr;
+    QPushButton* cmdAZ = nullptr;
+    QPushButton* cmdDemo = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdOpenFfmRecord = nullptr;
+    QPushButton* cmdEnd = nullptr;
+    QTimer* Timer1 = nullptr;
+};
+
+} // namespace keyflow

@@ -1,0 +1,254 @@
+#include "csvexport.h"
+
+#include "daytext.h"
+#include "paths.h"
+#include "sqlitefiles.h"
+#include "text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+#include <unistd.h>
+
+namespace keyflow {
+
+namespace {
+
+    const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    const QByteArray CrLfBytes = QByteArrayLiteral("\r\n");
+    // What is collected before it goes to the file (256 KiB).
+    constexpr qsizetype FlushBytes = 262144;
+
+    const QString RunsHeader = QStringLiteral("日付,時刻,ドリル,秒");
+    const QString KeysHeader = QStringLiteral("日付,時刻,ドリル,文字,ミス,ミリ秒");
+
+    void AppendField(QByteArray& out, QByteArrayView field)
+    {
+        bool needsQuotes = false;
+        for (const char c : field) {
+            if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+                needsQuotes = true;
+                break;
+            }
+        }
+        if (!needsQuotes) {
+            out.append(field);
+            return;
+        }
+        out.append('"');
+        for (const char c : field) {
+            if (c == '"')
+                out.append('"');
+            out.append(c);
+        }
+        out.append('"');
+    }
+
+    QString FailureText(const QString& reason, const QString& path)
+    {
+        return QStringLiteral("記録を書き出せませんでした。\n") + reason + QStringLiteral("\n\n")
+            + QDir::toNativeSeparators(path) + QStringLiteral("\n\nすでにあるファイルは書き換えていません。");
+    }
+
+    const QString DiskFullReason
+        = QStringLiteral("ファイルを書き終えられませんでした。ディスクの空きが足りないかもしれません。");
+
+    // One CSV file, written under a temporary name beside its place and renamed there at the end.
+    class CsvFile {
+    public:
+        explicit CsvFile(const QString& path)
+            : m_path(path)
+            , m_file(path)
+        {
+        }
+
+        bool open(QString& error)
+        {
+            const QFileInfo target(m_path);
+            if (target.isDir()) {
+                error = FailureText(QStringLiteral("同じ名前のフォルダがあります。"), m_path);
+                return false;
+            }
+            if (m_file.open(QIODevice::WriteOnly))
+                return true;
+            if (target.exists())
+                error = FailureText(QStringLiteral("このファイルを置き換えられません。"), m_path);
+            else
+                error = FailureText(QStringLiteral("このフォルダにファイルを作れません。"), m_path);
+            return false;
+        }
+
+        void writeLine(QByteArrayView text)
+        {
+            m_buffer.append(text);
+            m_buffer.append(CrLfBytes);
+            flushIfFull();
+        }
+
+        void writeRow(const SqlRowFields& fields)
+        {
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (i > 0)
+                    m_buffer.append(',');
+                AppendField(m_buffer, fields[i]);
+            }
+            m_buffer.append(CrLfBytes);
+            flushIfFull();
+        }
+
+        // Everything written reaches the disk; what could still fail afterwards is the rename.
+        bool finish(QString& error)
+        {
+            flush();
+            if (!m_failed && (!m_file.flush() || ::fsync(m_file.handle()) != 0))
+                m_failed = true;
+            if (m_failed)
+                error = FailureText(DiskFullReason, m_path);
+            return !m_failed;
+        }
+
+        bool commit(QString& error)
+        {
+            if (m_file.commit())
+                return true;
+            error = FailureText(m_file.error() == QFileDevice::RenameError
+                    ? QStringLiteral("このファイルを置き換えられません。")
+                    : DiskFullReason,
+                m_path);
+            return false;
+        }
+
+    private:
+        void flushIfFull()
+        {
+            if (m_buffer.size() >= FlushBytes)
+                flush();
+        }
+
+        void flush()
+        {
+            if (!m_failed && !m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
+                m_failed = true;
+            m_buffer.clear();
+        }
+
+        QString m_path;
+        QSaveFile m_file;
+        QByteArray m_buffer;
+        bool m_failed = false;
+    };
+
+    bool WriteTable(CsvFile& file, const QString& header, const QString& sql, QString& error)
+    {
+        file.writeLine(Bom + header.toUtf8());
+        QString dbError;
+        if (!SQLite3QueryEach(
+                sql, [&file](const SqlRowFields& fields) { file.writeRow(fields); }, dbError)) {
+            error = QStringLiteral("記録を読み出せませんでした。\n\n") + dbError;
+            return false;
+        }
+        return file.finish(error);
+    }
+
+    // The file the practice connection has open; a learner who picks it as the file to write must
+    // not lose the records.
+    QString PracticeDatabaseFile()
+    {
+        QString file;
+        QString error;
+        SQLite3QueryEach(
+            QStringLiteral("pragma database_list"),
+            [&file](const SqlRowFields& fields) {
+                if (fields.size() >= 3 && fields[1] == "main")
+                    file = QString::fromUtf8(fields[2]);
+            },
+            error);
+        return file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath();
+    }
+
+    bool IsFile(const QString& path, const QString& canonical)
+    {
+        return !canonical.isEmpty() && QFileInfo(path).canonicalFilePath() == canonical;
+    }
+
+} // namespace
+
+QString DefaultExportPath(const QDate& today, const QString& folder)
+{
+    QString path = folder;
+    if (!path.endsWith(PathSeparator))
+        path += PathSeparator;
+    return path + QStringLiteral("keyflow-") + CompactDayText(today) + QStringLiteral(".csv");
+}
+
+QString KeysExportPath(const QString& runsPath)
+{
+    QString stem = runsPath;
+    if (stem.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        stem.chop(4);
+    return stem + QStringLiteral("-keys.csv");
+}
+
+QByteArray CsvField(QByteArrayView field)
+{
+    QByteArray out;
+    AppendField(out, field);
+    return out;
+}
+
+QString ExportRunsSql()
+{
+    return QStringLiteral("select ymd, hns, target, sec from t_learn order by ymd, hns, rowid");
+}
+
+QString ExportKeysSql()
+{
+    return QStringLiteral("select ymd, hns, target, letter, misses, ms from t_key order by ymd, hns, rowid");
+}
+
+ExportResult ExportHistoryCsv(const QString& runsPath)
+{
+    ExportResult result;
+    const QString keysPath = KeysExportPath(runsPath);
+    const QString database = PracticeDatabaseFile();
+    if (IsFile(runsPath, database) || IsFile(keysPath, database)) {
+        result.error = FailureText(QStringLiteral("練習の記録のデータベースには書き出せません。"), runsPath);
+        return result;
+    }
+    QString dbError;
+    const bool withKeys = SQLite3TableExists(QStringLiteral("t_key"), dbError);
+    if (!dbError.isEmpty()) {
+        result.error = QStringLiteral("記録を読み出せませんでした。\n\n") + dbError;
+        return result;
+    }
+
+    // Both files are written out in full before either takes its place, so a failure leaves
+    // no new half of the pair beside an old one.
+    CsvFile runs(runsPath);
+    std::optional<CsvFile> keys;
+    if (withKeys)
+        keys.emplace(keysPath);
+    if (!runs.open(result.error) || (keys && !keys->open(result.error)))
+        return result;
+    if (!WriteTable(runs, RunsHeader, ExportRunsSql(), result.error))
+        return result;
+    if (keys && !WriteTable(*keys, KeysHeader, ExportKeysSql(), result.error))
+        return result;
+    if (!runs.commit(result.error))
+        return result;
+    if (keys) {
+        if (!keys->commit(result.error)) {
+            // Only a rename can fail this late: the runs file is already in place.
+            result.error
+                = QStringLiteral("記録は書き出しましたが、文字ごとの記録のファイルを置き換えられませんでした。\n\n")
+                + QDir::toNativeSeparators(keysPath);
+            return result;
+        }
+        result.keysPath = keysPath;
+    }
+    return result;
+}
+
+} // namespace keyflow

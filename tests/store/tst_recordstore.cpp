@@ -1,0 +1,646 @@
+// The record store on copies of the database that the build ships.
+
+#include "pendingrun.h"
+#include "recordstore.h"
+#include "sqliteaccess.h"
+#include "storefixture.h"
+#include "text.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTime>
+#include <QTimeZone>
+
+#include <ctime>
+#include <memory>
+
+using namespace keyflow;
+using namespace keyflow::test;
+
+namespace {
+
+const QString DayHeader = QStringLiteral("ymd\thns\ttarget\tsec");
+
+QDateTime Local(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+// A run given as "ymd hns target sec", stored by the store itself.
+void AddRun(const QString& run)
+{
+    const QStringList f = run.split(u' ');
+    const QDate date = QDate::fromString(f[0], u"yyyy/MM/dd");
+    const QTime time = QTime::fromString(f[1], u"HH:mm:ss");
+    AddPracticeRecord(QDateTime(date, time), f[2], f[3].toInt());
+}
+
+QStringList AllRows()
+{
+    return Query(QStringLiteral("select ymd, hns, target, sec from t_learn order by rowid"));
+}
+
+} // namespace
+
+class tst_RecordStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void statementTexts_data();
+    void statementTexts();
+    void addStoresTheRun();
+
+    void shippedDatabase();
+    void shippedDatabaseRefusesMalformedRows_data();
+    void shippedDatabaseRefusesMalformedRows();
+    void questionsUseIndexes_data();
+    void questionsUseIndexes();
+    void makedb_data();
+    void makedb();
+
+    void summary_data();
+    void summary();
+    void dayRecordsInTimeOrder();
+    void bestDateTakesOnlyWholeNumbers_data();
+    void bestDateTakesOnlyWholeNumbers();
+    void getResultValue_data();
+    void getResultValue();
+
+    void endings_data();
+    void endings();
+    void readOnlyDatabase();
+    void lockedWrite_data();
+    void lockedWrite();
+    void killedWhileStoring();
+    void storeRunReturnsTheCause_data();
+    void storeRunReturnsTheCause();
+    void killedWhileStoringTheSideFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_db;
+};
+
+void tst_RecordStore::initTestCase()
+{
+    // A zone without summer time, so that a moment's local time of day is known to the test.
+    qputenv("TZ", "Asia/Tokyo");
+    ::tzset();
+    QCOMPARE(LoadSqliteLibraries(StageBin), 0);
+}
+
+void tst_RecordStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_db = CopyShippedDb(*m_dir);
+    QVERIFY(!m_db.isEmpty());
+    OpenPracticeDb(m_db);
+}
+
+void tst_RecordStore::cleanup()
+{
+    ClosePracticeDb();
+}
+
+void tst_RecordStore::statementTexts_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("insert") << AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42)
+                            << QStringLiteral("insert into t_learn values(\r\n"
+                                              "   '2024/05/07'\r\n"
+                                              "  ,'09:05:03'\r\n"
+                                              "  ,'A-Z'\r\n"
+                                              "  ,42\r\n"
+                                              ")");
+    QTest::newRow("insert, zero-padded, no seconds")
+        << AddPracticeRecordSql(Local(2025, 1, 1, 0, 0, 0), QStringLiteral("Q-Z"), 0)
+        << QStringLiteral("insert into t_learn values(\r\n   '2025/01/01'\r\n  ,'00:00:00'\r\n  ,'Q-Z'\r\n  ,0\r\n)");
+    QTest::newRow("insert, negative seconds")
+        << AddPracticeRecordSql(Local(2024, 12, 31, 23, 59, 59), QStringLiteral("A-P"), -3)
+        << QStringLiteral("insert into t_learn values(\r\n   '2024/12/31'\r\n  ,'23:59:59'\r\n  ,'A-P'\r\n  ,-3\r\n)");
+    QTest::newRow("insert, date and time both of local time")
+        << AddPracticeRecordSql(
+               QDateTime(QDate(2024, 5, 6), QTime(15, 0, 1), QTimeZone::utc()), QStringLiteral("A-Z"), 7)
+        << QStringLiteral("insert into t_learn values(\r\n   '2024/05/07'\r\n  ,'00:00:01'\r\n  ,'A-Z'\r\n  ,7\r\n)");
+    QTest::newRow("day") << DayRecordsSql(QStringLiteral("2024/05/07"))
+                         << QStringLiteral("select ymd\r\n"
+                                           "      ,hns\r\n"
+                                           "      ,target\r\n"
+                                           "      ,sec\r\n"
+                                           "from   t_learn\r\n"
+                                           "where  ymd = '2024/05/07'\r\n"
+                                           "order by\r\n"
+                                           "       hns\r\n");
+    QTest::newRow("first date") << FirstRecordDateSql()
+                                << QStringLiteral("select min(ymd) as min_ymd\r\nfrom   t_learn\r\n");
+    QTest::newRow("count") << CountTargetRecordsSql(QStringLiteral("Q-Z"))
+                           << QStringLiteral("select count(ymd) as cnt\r\nfrom   t_learn\r\nwhere  target = 'Q-Z'\r\n");
+    QTest::newRow("best seconds") << BestAZSecondsSql()
+                                  << QStringLiteral("select min(sec) as min_sec\r\nfrom   t_learn\r\n"
+                                                    "where  target = 'A-Z'\r\n");
+    QTest::newRow("best date") << BestAZDateSql(QStringLiteral("20"))
+                               << QStringLiteral("select min(ymd) as min_ymd\r\nfrom   t_learn\r\n"
+                                                 "where  target = 'A-Z'\r\n  and  sec = 20\r\n");
+}
+
+void tst_RecordStore::statementTexts()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    QCOMPARE(sql, expected);
+}
+
+void tst_RecordStore::addStoresTheRun()
+{
+    AddPracticeRecord(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42);
+    // Two runs within one second are two rows.
+    AddPracticeRecord(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42);
+    AddPracticeRecord(Local(2025, 1, 1, 0, 0, 0), QStringLiteral("Q-Z"), 0);
+    QCOMPARE(Query(QStringLiteral("select * from t_learn order by rowid")),
+        QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:05:03\tA-Z\t42"),
+            QStringLiteral("2024/05/07\t09:05:03\tA-Z\t42"), QStringLiteral("2025/01/01\t00:00:00\tQ-Z\t0") }));
+}
+
+void tst_RecordStore::shippedDatabase()
+{
+    QCOMPARE(Query(QStringLiteral("select name, type, \"notnull\" from pragma_table_info('t_learn') order by cid")),
+        QStringList({ QStringLiteral("name\ttype\tnotnull"), QStringLiteral("ymd\tTEXT\t1"),
+            QStringLiteral("hns\tTEXT\t1"), QStringLiteral("target\tTEXT\t1"), QStringLiteral("sec\tINTEGER\t1") }));
+    QCOMPARE(Query(QStringLiteral("select count(*) as n from t_learn")),
+        QStringList({ QStringLiteral("n"), QStringLiteral("0") }));
+    QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
+        QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
+}
+
+void tst_RecordStore::shippedDatabaseRefusesMalformedRows_data()
+{
+    QTest::addColumn<QString>("values");
+
+    QTest::newRow("date with hyphens") << "'2024-05-07', '09:05:03', 'A-Z', 42";
+    QTest::newRow("date not padded") << "'2024/5/7', '09:05:03', 'A-Z', 42";
+    QTest::newRow("time not padded") << "'2024/05/07', '9:05:03', 'A-Z', 42";
+    QTest::newRow("time with 60 seconds") << "'2024/05/07', '09:05:60', 'A-Z', 42";
+    QTest::newRow("unknown drill") << "'2024/05/07', '09:05:03', 'A-Y', 42";
+    QTest::newRow("drill in lower case") << "'2024/05/07', '09:05:03', 'a-z', 42";
+    QTest::newRow("negative seconds") << "'2024/05/07', '09:05:03', 'A-Z', -1";
+    QTest::newRow("fractional seconds") << "'2024/05/07', '09:05:03', 'A-Z', 1.5";
+    QTest::newRow("seconds as a word") << "'2024/05/07', '09:05:03', 'A-Z', 'abc'";
+    QTest::newRow("no date") << "null, '09:05:03', 'A-Z', 42";
+    QTest::newRow("no seconds") << "'2024/05/07', '09:05:03', 'A-Z', null";
+}
+
+void tst_RecordStore::shippedDatabaseRefusesMalformedRows()
+{
+    QFETCH(QString, values);
+    const QString sql = QStringLiteral("insert into t_learn values(") + values + u')';
+    QString error;
+    SQLite3NonQuery(sql, error);
+    QCOMPARE(error, QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n") + sql + CrLf);
+    QCOMPARE(AllRows(), QStringList { QString() });
+}
+
+void tst_RecordStore::questionsUseIndexes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("index");
+
+    QTest::newRow("day") << DayRecordsSql(QStringLiteral("2024/05/07")) << "ix_t_learn_day";
+    QTest::newRow("first date") << FirstRecordDateSql() << "ix_t_learn_day";
+    QTest::newRow("count") << CountTargetRecordsSql(QStringLiteral("A-P")) << "ix_t_learn_best";
+    QTest::newRow("best seconds") << BestAZSecondsSql() << "ix_t_learn_best";
+    QTest::newRow("best date") << BestAZDateSql(QStringLiteral("20")) << "ix_t_learn_best";
+}
+
+void tst_RecordStore::questionsUseIndexes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, index);
+
+    // Without these the questions read the whole history, and the day's runs need a sort.
+    const QStringList plan = Query(QStringLiteral("explain query plan ") + sql).mid(1);
+    QCOMPARE(plan.size(), 1);
+    const QString detail = plan.first().section(u'\t', 3);
+    QVERIFY2(
+        detail.startsWith(QStringLiteral("SEARCH t_learn USING ")) && detail.contains(QStringLiteral("INDEX ") + index),
+        qPrintable(detail));
+}
+
+void tst_RecordStore::makedb_data()
+{
+    QTest::addColumn<QByteArray>("schema");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("made");
+
+    QTest::newRow("schema of the repository")
+        << FileBytes(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql")) << false << true;
+    QTest::newRow("broken schema") << QByteArray("create table t(a);\ncreate tabel u(b);\n") << false << false;
+    QTest::newRow("no schema file") << QByteArray() << false << false;
+    QTest::newRow("database already there") << QByteArray("create table t(a);") << true << false;
+}
+
+void tst_RecordStore::makedb()
+{
+    QFETCH(QByteArray, schema);
+    QFETCH(bool, exists);
+    QFETCH(bool, made);
+
+    const QString schemaPath = m_dir->filePath(QStringLiteral("schema.sql"));
+    if (!schema.isEmpty())
+        QVERIFY(WriteFile(schemaPath, schema));
+    const QString db = m_dir->filePath(QStringLiteral("made.sqlite3"));
+    const QByteArray earlier("a learner's records");
+    if (exists)
+        QVERIFY(WriteFile(db, earlier));
+
+    const ChildResult tool = RunChild({ schemaPath, db }, QStringLiteral(KEYFLOW_MAKEDB));
+    QVERIFY(!tool.crashed);
+    if (made) {
+        QCOMPARE(tool.exitCode, 0);
+        ClosePracticeDb();
+        OpenPracticeDb(db);
+        QCOMPARE(Query(QStringLiteral("select name from sqlite_schema order by name")),
+            QStringList({ QStringLiteral("name"), QStringLiteral("ix_t_key_day"), QStringLiteral("ix_t_learn_best"),
+                QStringLiteral("ix_t_learn_day"), QStringLiteral("t_key"), QStringLiteral("t_learn") }));
+    } else {
+        QVERIFY(tool.exitCode != 0);
+        QVERIFY2(tool.err.startsWith(QStringLiteral("kf_makedb: ")), qPrintable(tool.err));
+        QCOMPARE(FileBytes(db), exists ? earlier : QByteArray());
+        QCOMPARE(QFileInfo::exists(db), exists);
+    }
+}
+
+void tst_RecordStore::summary_data()
+{
+    QTest::addColumn<QStringList>("runs");
+    QTest::addColumn<QStringList>("answers"); // first date, counts A-P Q-Z A-Z, best seconds, best date
+
+    QTest::newRow("empty table") << QStringList {} << QStringList { "", "0", "0", "0", "", "" };
+    QTest::newRow("no full-alphabet run") << QStringList { "2024/03/02 10:00:00 A-P 9", "2024/03/01 11:00:00 Q-Z 8",
+        "2024/03/03 09:00:00 A-P 7" } << QStringList { "2024/03/01", "2", "1", "0", "", "" };
+    QTest::newRow("tied best times: the earliest day") << QStringList { "2024/05/03 08:00:00 A-Z 20",
+        "2024/04/20 08:00:00 A-Z 25", "2024/05/01 21:00:00 A-Z 20", "2024/04/10 07:00:00 Q-Z 5",
+        "2024/05/02 07:00:00 A-Z 21" } << QStringList { "2024/04/10", "0", "1", "4", "20", "2024/05/01" };
+    QTest::newRow("a zero-second run is the best") << QStringList { "2024/01/01 00:00:00 A-Z 0",
+        "2023/12/31 23:59:59 A-Z 4" } << QStringList { "2023/12/31", "0", "0", "2", "0", "2024/01/01" };
+}
+
+void tst_RecordStore::summary()
+{
+    QFETCH(QStringList, runs);
+    QFETCH(QStringList, answers);
+
+    for (const QString& run : runs)
+        AddRun(run);
+    const QString best = GetBestAZSeconds();
+    const QStringList got { GetFirstRecordDate(), CountTargetRecords(QStringLiteral("A-P")),
+        CountTargetRecords(QStringLiteral("Q-Z")), CountTargetRecords(QStringLiteral("A-Z")), best,
+        GetBestAZDate(best) };
+    QCOMPARE(got, answers);
+}
+
+void tst_RecordStore::dayRecordsInTimeOrder()
+{
+    for (const char* run : { "2024/05/07 18:00:00 A-Z 30", "2024/05/06 10:00:00 A-P 9", "2024/05/07 09:30:00 Q-Z 8",
+             "2024/05/08 09:00:00 A-Z 29", "2024/05/07 12:00:00 A-P 11" })
+        AddRun(QString::fromLatin1(run));
+
+    QStringList rows { QStringLiteral("stale") };
+    GetDayRecords(QStringLiteral("2024/05/07"), rows);
+    QCOMPARE(rows,
+        QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:30:00\tQ-Z\t8"),
+            QStringLiteral("2024/05/07\t12:00:00\tA-P\t11"), QStringLiteral("2024/05/07\t18:00:00\tA-Z\t30") }));
+
+    GetDayRecords(QStringLiteral("2024/05/09"), rows);
+    QCOMPARE(rows, QStringList { QString() });
+}
+
+void tst_RecordStore::bestDateTakesOnlyWholeNumbers_data()
+{
+    QTest::addColumn<QString>("best");
+    QTest::addColumn<QString>("date");
+
+    QTest::newRow("whole number") << "20"
+                                  << "2024/05/01";
+    QTest::newRow("leading zero") << "020"
+                                  << "2024/05/01";
+    QTest::newRow("negative, no such run") << "-20"
+                                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a lone minus") << "-"
+                                  << "";
+    QTest::newRow("fraction") << "20.0"
+                              << "";
+    QTest::newRow("leading space") << " 20"
+                                   << "";
+    QTest::newRow("full-width digits") << "２０"
+                                       << "";
+    QTest::newRow("condition") << "20 or 1 = 1"
+                               << "";
+    QTest::newRow("second statement") << "20; drop table t_learn"
+                                      << "";
+}
+
+void tst_RecordStore::bestDateTakesOnlyWholeNumbers()
+{
+    QFETCH(QString, best);
+    QFETCH(QString, date);
+
+    AddRun(QStringLiteral("2024/04/01 08:00:00 A-Z 25"));
+    AddRun(QStringLiteral("2024/05/01 08:00:00 A-Z 20"));
+    QCOMPARE(GetBestAZDate(best), date);
+    QCOMPARE(AllRows().size(), 3);
+}
+
+void tst_RecordStore::getResultValue_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+
+    const QString day = QStringLiteral("2024/05/07\t09:05:03\tA-Z\t42");
+    QTest::newRow("last column") << DayHeader << day << "sec"
+                                 << "42";
+    QTest::newRow("first column") << DayHeader << day << "ymd"
+                                  << "2024/05/07";
+    QTest::newRow("empty row, no splitting") << DayHeader << ""
+                                             << "target"
+                                             << "";
+    QTest::newRow("empty fields keep their places") << "a\tb\tc"
+                                                    << "\t\tz"
+                                                    << "c"
+                                                    << "z";
+    QTest::newRow("empty last field") << "a\tb\tc"
+                                      << "1\t2\t"
+                                      << "c"
+                                      << "";
+    QTest::newRow("the first of two equal names") << "n\tn"
+                                                  << "1\t2"
+                                                  << "n"
+                                                  << "1";
+    QTest::newRow("row shorter than the names") << "a\tb"
+                                                << "1"
+                                                << "b"
+                                                << "";
+    QTest::newRow("Japanese name") << "日付\t回数"
+                                   << "今日\t3"
+                                   << "回数"
+                                   << "3";
+}
+
+void tst_RecordStore::getResultValue()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, row);
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QCOMPARE(GetResultValue({ header, row }, 1, column), value);
+}
+
+// Each case ends the program: it runs in a child, which records the box instead of waiting on it.
+void tst_RecordStore::endings_data()
+{
+    QTest::addColumn<bool>("withTable");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const QString db = QStringLiteral("<db>");
+    QTest::newRow("no column of that name: case counts")
+        << true << QStringList { "resultvalue", DayHeader, "2024/05/07\t09:05:03\tA-Z\t42", "Sec" }
+        << QStringLiteral("Error!\r\n  Cannot find col[Sec]\r\n  cols=[ymd\thns\ttarget\tsec]");
+    QTest::newRow("no column at all") << true << QStringList { "resultvalue", "", "", "cnt" }
+                                      << QStringLiteral("Error!\r\n  Cannot find col[cnt]\r\n  cols=[]");
+    QTest::newRow("question on a database without t_learn")
+        << false << QStringList { "question", db, "first" }
+        << QStringLiteral("Returned 21:Library used incorrectly\r\n") + FirstRecordDateSql()
+            + QStringLiteral("\r\nDBファイルを閉じました\r\nSQLite: no such table: t_learn\r\n");
+    QTest::newRow("day on a database without t_learn")
+        << false << QStringList { "question", db, "day-2024/05/07" }
+        << QStringLiteral("Returned 21:Library used incorrectly\r\n") + DayRecordsSql(QStringLiteral("2024/05/07"))
+            + QStringLiteral("\r\nDBファイルを閉じました\r\nSQLite: no such table: t_learn\r\n");
+    QTest::newRow("run into a database without t_learn")
+        << false << QStringList { "add", db, "A-Z", "42" }
+        << QStringLiteral("Err:SQLite3 NonQueryFunc\r\nSQL error or missing database\r\n")
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf;
+    QTest::newRow("run the table refuses") << true << QStringList { "add", db, "X-Y", "42" }
+                                           << QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("X-Y"), 42) + CrLf;
+}
+
+void tst_RecordStore::endings()
+{
+    QFETCH(bool, withTable);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    if (!withTable)
+        QVERIFY(WriteFile(m_db, QByteArray()));
+    arguments.replaceInStrings(QStringLiteral("<db>"), m_db);
+    const QByteArray before = FileBytes(m_db);
+
+    const ChildResult child = RunChild(arguments);
+    QVERIFY(!child.crashed);
+    QCOMPARE(child.exitCode, 1);
+    QCOMPARE(child.err, EndedWith(message));
+    QVERIFY2(child.out.endsWith(QStringLiteral("box[Keyflow]\n")), qPrintable(child.out));
+    QCOMPARE(FileBytes(m_db), before);
+}
+
+void tst_RecordStore::readOnlyDatabase()
+{
+    // Root writes through any file mode, so the child gives up root before it opens the file.
+    ClosePracticeDb();
+    QVERIFY(QFile::setPermissions(m_db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(
+        m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    const QByteArray before = FileBytes(m_db);
+
+    const ChildResult child = RunChild(
+        { QStringLiteral("add"), QStringLiteral("--as-nobody"), m_db, QStringLiteral("A-Z"), QStringLiteral("42") });
+    if (child.exitCode == ChildCannotDropRoot)
+        QSKIP("running as root without the right to become nobody: the file cannot be made unwritable");
+    QVERIFY(!child.crashed);
+    QCOMPARE(child.exitCode, 1);
+    QCOMPARE(child.err,
+        EndedWith(QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf));
+    QCOMPARE(child.out, QStringLiteral("opened\nbox[Keyflow]\n"));
+    QCOMPARE(FileBytes(m_db), before);
+}
+
+void tst_RecordStore::lockedWrite_data()
+{
+    QTest::addColumn<QString>("lock");
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<bool>("stored");
+
+    // An immediate lock is met writing the row, an exclusive one already reading the schema.
+    QTest::newRow("short immediate lock") << "begin immediate" << 500 << true;
+    QTest::newRow("short exclusive lock") << "begin exclusive" << 500 << true;
+    QTest::newRow("long immediate lock") << "begin immediate" << -1 << false;
+    QTest::newRow("long exclusive lock") << "begin exclusive" << -1 << false;
+}
+
+void tst_RecordStore::lockedWrite()
+{
+    QFETCH(QString, lock);
+    QFETCH(int, holdMs);
+    QFETCH(bool, stored);
+
+    const QByteArray before = FileBytes(m_db);
+    QVERIFY(Exec({ lock }));
+    QProcess writer;
+    writer.start(StoreChild, { QStringLiteral("add"), m_db, QStringLiteral("A-Z"), QStringLiteral("42") });
+    QByteArray seen;
+    QVERIFY(WaitForLine(writer, "opened", seen));
+    // A long lock is held until the writer has given up.
+    if (holdMs >= 0)
+        QThread::msleep(static_cast<unsigned long>(holdMs));
+    else
+        QVERIFY(writer.waitForFinished(30000));
+    QVERIFY(writer.state() != QProcess::NotRunning || holdMs < 0);
+    QVERIFY(Exec({ QStringLiteral("commit") }));
+    ChildResult child = Finish(writer);
+    child.out.prepend(QString::fromUtf8(seen));
+
+    QVERIFY(!child.crashed);
+    if (stored) {
+        QCOMPARE(child.exitCode, 0);
+        QCOMPARE(child.out, QStringLiteral("opened\nstored\n"));
+        QCOMPARE(AllRows(), QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:05:03\tA-Z\t42") }));
+    } else {
+        QCOMPARE(child.exitCode, 1);
+        QCOMPARE(child.err, EndedWith(QStringLiteral("The database file is locked")));
+        QCOMPARE(child.out, QStringLiteral("opened\nbox[Keyflow]\n"));
+        ClosePracticeDb();
+        QCOMPARE(FileBytes(m_db), before);
+    }
+}
+
+void tst_RecordStore::killedWhileStoring()
+{
+    for (const int stopAfter : { 40, 173, 311 }) {
+        ClosePracticeDb();
+        m_db = CopyShippedDb(*m_dir, QStringLiteral("killed%1.sqlite3").arg(stopAfter));
+        QProcess writer;
+        writer.start(StoreChild, { QStringLiteral("fill"), m_db, QStringLiteral("100000") });
+        QByteArray seen;
+        QVERIFY(WaitForLine(writer, QByteArray::number(stopAfter), seen));
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+
+        // The next connection rolls back whatever the killed one left half-done.
+        OpenPracticeDb(m_db);
+        QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
+            QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
+        const QStringList rows = AllRows();
+        QVERIFY2(rows.size() - 1 >= stopAfter, qPrintable(QString::number(rows.size())));
+        static const QString targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
+        for (int i = 0; i < rows.size() - 1; ++i) {
+            const QDateTime moment = Local(2024, 5, 7, 9, 5, 3).addSecs(i);
+            const QString expected = QLocale::c().toString(moment, u"yyyy/MM/dd\tHH:mm:ss\t") + targets[i % 3] + u'\t'
+                + QString::number(i % 100);
+            QCOMPARE(rows.at(i + 1), expected);
+        }
+    }
+}
+
+// The run of a drill comes back with what went wrong, and nothing of it is stored.
+void tst_RecordStore::storeRunReturnsTheCause_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("answer");
+
+    const QString insert = AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42);
+    QTest::newRow("stored") << QStringList { "storerun", "<db>", "A-Z", "42" } << "stored";
+    QTest::newRow("refused by the table") << QStringList { "storerun", "<db>", "A-Y", "42" }
+                                          << QStringLiteral("error: Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Y"), 42)
+            + QStringLiteral("\r\nSQLite: CHECK constraint failed: target in ('A-P', 'Q-Z', 'A-Z')\r\n");
+    // The journal outgrows the limit: the disk is as good as full.
+    QTest::newRow("disk full") << QStringList { "storerun", "--fsize", "2048", "<db>", "A-Z", "42" }
+                               << QStringLiteral("error: Err:SQLite3 NonQueryFunc\r\n想定外\r\n") + insert
+            + QStringLiteral("\r\nSQLite: disk I/O error\r\n");
+}
+
+void tst_RecordStore::storeRunReturnsTheCause()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, answer);
+
+    ClosePracticeDb();
+    arguments.replaceInStrings(QStringLiteral("<db>"), m_db);
+    const ChildResult child = RunChild(arguments);
+    QVERIFY(!child.crashed);
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(child.out, QStringLiteral("opened\n") + answer + u'\n');
+    OpenPracticeDb(m_db);
+    QCOMPARE(AllRows().size(), answer == u"stored" ? 2 : 1);
+    QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
+        QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
+}
+
+// The side file's runs are stored at start-up in one transaction and the file removed after the
+// commit: a kill at any moment leaves all of them or none, and the next start completes the work
+// without storing any run twice.
+void tst_RecordStore::killedWhileStoringTheSideFile()
+{
+    QList<PracticeRun> runs;
+    for (int i = 0; i < 3; ++i) {
+        PracticeRun run { Local(2024, 5, 7, 9, 5, 3 + 10 * i), QStringLiteral("A-P"), 4 + i, {} };
+        for (char letter = 'A'; letter <= 'P'; ++letter)
+            run.letters.append(LetterStroke { letter, letter % 3, letter == 'A' ? -1 : 250 });
+        runs.append(run);
+    }
+    const QString side = PendingRunsPath(m_db);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        ClosePracticeDb();
+        QFile::remove(m_db);
+        m_db = CopyShippedDb(*m_dir);
+        QCOMPARE(WritePendingRuns(side, runs), QString());
+
+        QProcess child;
+        child.start(StoreChild, { QStringLiteral("pending"), m_db });
+        QByteArray seen;
+        QVERIFY(WaitForLine(child, "opened", seen));
+        // Kills spread over the few milliseconds the storing takes, and past its end.
+        QThread::usleep(static_cast<unsigned long>(attempt) * 200);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+
+        OpenPracticeDb(m_db);
+        QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
+            QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
+        const qsizetype stored = AllRows().size() - 1;
+        QVERIFY2(stored == 0 || stored == 3, qPrintable(QString::number(stored)));
+        // The file goes only after the commit.
+        QVERIFY(QFile::exists(side) || stored == 3);
+        ClosePracticeDb();
+
+        const ChildResult next = RunChild({ QStringLiteral("pending"), m_db });
+        QCOMPARE(next.out, QStringLiteral("opened\nstored\n"));
+        OpenPracticeDb(m_db);
+        QCOMPARE(AllRows(),
+            QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:05:03\tA-P\t4"),
+                QStringLiteral("2024/05/07\t09:05:13\tA-P\t5"), QStringLiteral("2024/05/07\t09:05:23\tA-P\t6") }));
+        QVERIFY(!QFile::exists(side));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_RecordStore)
+#include "tst_recordstore.moc"
