@@ -1,6 +1,7 @@
 // The program's entry: the start-up in its order, the practice window and the event loop.
 #include "keyflowmain.h"
 
+#include "appinfo.h"
 #include "backup.h"
 #include "clock.h"
 #include "cueplayer.h"
@@ -38,8 +39,14 @@ int RunKeyflow(
     if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
         QApplication::installTranslator(&translator);
     window.SetUpFrame();
-    OpenDatabase(window, *messages);
+    const QString notice = OpenDatabase();
     window.show();
+    // What the start has to tell the learner is shown once, over the window.
+    if (!notice.isEmpty()) {
+        WriteToStderr(QString::fromLatin1(AppTitle), notice);
+        QTimer::singleShot(0, &window,
+            [&window, messages, notice] { messages->show(&window, notice, QString::fromLatin1(AppTitle)); });
+    }
     // The day's backup starts a second after the window is up, and is made while the learner practises.
     QTimer::singleShot(1000, &window, [&time, &window] { StartDailyBackup(&window, time.now().date()); });
     if (started)

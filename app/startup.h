@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QString>
+
 namespace keyflow {
 
-class MessageService;
 class SingleInstance;
-class frmKF;
 
 // The start-up's steps around the practice window, in their order; each ends the program with its
 // message when it fails, before the window shows.
@@ -12,8 +12,9 @@ class frmKF;
 // One copy at a time, then the runtime files delivered beside the program.
 void StartupChecks(SingleInstance& instance);
 
-// SQLite from the program folder, the practice records opened and checked, and the runs the side
-// file kept stored.
-void OpenDatabase(frmKF& window, MessageService& messages);
+// SQLite from the program folder (ending without a message when it cannot be loaded), the practice
+// records opened, brought to the program's version and checked, and the runs the side file kept
+// stored. Returns what the learner is to be told once the window shows; usually nothing.
+QString OpenDatabase();
 
 } // namespace keyflow

@@ -28,17 +28,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 2 && QByteArray(argv[1]) == "--fill") {
-        if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
+        if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()
+            || !OpenPracticeDb(QString::fromLocal8Bit(argv[2])).ok())
             return 2;
-        OpenPracticeDb(QString::fromLocal8Bit(argv[2]));
         return FillRuns(argc > 3 ? QByteArray(argv[3]).toInt() : 100000) && FillLetters() ? 0 : 2;
     }
     const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kf.sqlite3"));
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0 || !CopyDatabase(db))
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok() || !CopyDatabase(db)
+        || !OpenPracticeDb(db).ok())
         return 2;
-    OpenPracticeDb(db);
     if (!FillRuns(runs) || !FillLetters())
         return 2;
 
@@ -66,10 +66,9 @@ int main(int argc, char** argv)
     QCoreApplication::exec();
     const double ms = static_cast<double>(total.nsecsElapsed()) / 1e6;
 
-    QString checkError;
     QElapsedTimer check;
     check.start();
-    SQLite3FileIntegrityOk(db, checkError);
+    SQLite3FileIntegrity(db);
     std::printf("integrity_check of the database alone: %lld ms\n", check.elapsed());
     std::printf("%d runs with their letters, database %.1f MiB: copy %s in %.0f ms\n", runs,
         QFileInfo(db).size() / 1048576.0, made ? "made and checked" : "NOT made", ms);

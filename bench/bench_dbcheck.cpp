@@ -5,9 +5,9 @@
 // For comparison it times SQLite's quick_check over the same file, and the storing of one run as a
 // drill stores it. Exit status 1 when the check misses its target.
 
-#include "dbcheck.h"
 #include "historyfill.h"
-#include "recordstore.h"
+#include "recordsfile.h"
+#include "runs.h"
 #include "sqliteaccess.h"
 
 #include <QCoreApplication>
@@ -53,7 +53,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1000, QByteArray(argv[1]).toInt()) : 100000;
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0) {
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()) {
         std::fprintf(stderr, "bench_dbcheck: cannot load %s/bin/libsqlite3.so.0\n", KEYFLOW_STAGE_DIR);
         return 2;
     }
@@ -62,8 +62,7 @@ int main(int argc, char** argv)
     if (!dir.isValid() || !CopyDatabase(db))
         return 2;
 
-    OpenPracticeDb(db);
-    if (!Exec(QStringLiteral("begin")))
+    if (!OpenPracticeDb(db).ok() || !Exec(QStringLiteral("begin")))
         return 2;
     const QDateTime first(QDate(2015, 1, 1), QTime(8, 0));
     for (int i = 0; i < count; ++i) {
@@ -72,19 +71,19 @@ int main(int argc, char** argv)
         if (!Exec(AddPracticeRecordSql(moment, Targets[i % 3], 5 + i % 50)))
             return 2;
     }
-    if (!Exec(QStringLiteral("commit")))
+    if (!Exec(QStringLiteral("commit")) || !keyflow::bench::FillSummaries())
         return 2;
     ClosePracticeDb();
     std::printf("%d runs, %.1f MB\n", count, static_cast<double>(QFileInfo(db).size()) / 1e6);
 
-    QString problem;
+    Outcome problem;
+    // What each start does: the file opened, its version read, and the checks.
     const double check = MedianMs(50, [&] {
-        OpenPracticeDb(db);
-        problem = CheckPracticeDb();
-        ClosePracticeDb();
+        problem = OpenRecords(db);
+        CloseRecords();
     });
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "bench_dbcheck: %s\n", qPrintable(problem));
+    if (!problem.ok()) {
+        std::fprintf(stderr, "bench_dbcheck: %s\n", qPrintable(problem.errorText));
         return 2;
     }
     const double open = MedianMs(50, [&] {
@@ -94,23 +93,25 @@ int main(int argc, char** argv)
     QStringList rows;
     const double quick = MedianMs(5, [&] {
         OpenPracticeDb(db);
-        QString error;
-        SQLite3Query(QStringLiteral("pragma quick_check"), rows, error);
+        SQLite3Query(QStringLiteral("pragma quick_check"), rows);
         ClosePracticeDb();
     });
     OpenPracticeDb(db);
     int i = 0;
     const double store = MedianMs(20, [&] {
-        StorePracticeRun(PracticeRun { first.addDays(4000).addSecs(i++), Targets[2], 30, {} });
+        PracticeRun run { NewRunId(), first.addDays(4000).addSecs(i++), Targets[2], 30, {} };
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            run.letters.append(LetterStroke { letter, 0, letter == 'A' ? -1 : 150 });
+        StorePracticeRuns({ run });
     });
     ClosePracticeDb();
 
     const double target = 5.0;
     const bool met = check <= target;
     std::printf(
-        "open + CheckPracticeDb + close   %8.2f ms   target %.0f ms  %s\n", check, target, met ? "ok" : "MISSED");
+        "OpenRecords + close              %8.2f ms   target %.0f ms  %s\n", check, target, met ? "ok" : "MISSED");
     std::printf("open + close alone               %8.2f ms\n", open);
     std::printf("open + pragma quick_check        %8.2f ms   (%s)\n", quick, qPrintable(rows.value(1)));
-    std::printf("StorePracticeRun, one run        %8.2f ms\n", store);
+    std::printf("StorePracticeRuns, an A-Z run    %8.2f ms\n", store);
     return met ? 0 : 1;
 }

@@ -42,8 +42,7 @@ double BestMs(const std::function<bool()>& work)
 bool ExportThroughList(const QString& path)
 {
     QStringList rows;
-    QString error;
-    if (!SQLite3Query(ExportRunsSql(), rows, error))
+    if (!SQLite3Query(ExportRunsSql(), rows).ok())
         return false;
     QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF") + QStringLiteral("日付,時刻,ドリル,秒\r\n").toUtf8();
     for (qsizetype i = 1; i < rows.size(); ++i) {
@@ -67,9 +66,9 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kf.sqlite3"));
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0 || !CopyDatabase(db))
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok() || !CopyDatabase(db)
+        || !OpenPracticeDb(db).ok())
         return 2;
-    OpenPracticeDb(db);
     if (!FillRuns(runs))
         return 2;
 

@@ -5,11 +5,11 @@
 // of the graph window (its questions, the window built by the module, shown and painted once) for
 // 52 and 520 weeks. Exit status 1 when a target is missed.
 
+#include "graphbuilder.h"
 #include "graphmodule.h"
+#include "graphquestions.h"
 #include "historyfill.h"
-#include "keystats.h"
-#include "keytable.h"
-#include "recordstore.h"
+#include "runs.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 
@@ -44,8 +44,9 @@ PracticeRun MakeRun(int index, int count, quint32& seed)
     const QString& target = targets[index % 3];
     const int first = target == targets[1] ? 17 : 1;
     const int last = target == targets[0] ? 16 : 26;
-    PracticeRun run { QDateTime(Today.addDays(day - Days + 1), QTime(8, 0).addSecs(static_cast<int>(next(50000)))),
-        target, static_cast<qint32>(5 + next(40)), {} };
+    PracticeRun run { NewRunId(),
+        QDateTime(Today.addDays(day - Days + 1), QTime(8, 0).addSecs(static_cast<int>(next(50000)))), target,
+        static_cast<qint32>(5 + next(40)), {} };
     for (int n = first; n <= last; ++n) {
         const int misses = next(10) == 0 ? 1 + static_cast<int>(next(3)) : 0;
         run.letters.append(
@@ -75,31 +76,28 @@ int main(int argc, char** argv)
     const QString kept = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const bool filled = !kept.isEmpty() && QFile::exists(kept);
     if ((filled ? !CopyDatabase(path, kept) : !CopyDatabase(path))
-        || LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
+        || !LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok() || !OpenPracticeDb(path).ok())
         return 2;
-    OpenPracticeDb(path);
     SetGraphModuleFolder(QStringLiteral(KEYFLOW_STAGE_DIR "/bin"));
 
     quint32 seed = 12345;
     QElapsedTimer fill;
     fill.start();
-    if (!Exec(QStringLiteral("begin")))
-        return 2;
+    // The store's own path, many runs to a transaction.
     qint64 letters = 0;
+    QList<PracticeRun> batch;
     for (int i = 0; i < (filled ? 0 : count); ++i) {
-        const PracticeRun run = MakeRun(i, count, seed);
-        QString error;
-        SQLite3NonQuery(AddPracticeRecordSql(run.moment, run.target, run.seconds), error);
-        if (error.isEmpty())
-            error = SQLite3NonQueryBound(KeyInsertSql(), KeyRows(run));
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 2;
+        batch.append(MakeRun(i, count, seed));
+        letters += batch.last().letters.size();
+        if (batch.size() == 10000 || i == count - 1) {
+            const Outcome stored = StorePracticeRuns(batch);
+            if (!stored.ok()) {
+                std::fprintf(stderr, "%s\n", qPrintable(stored.errorText));
+                return 2;
+            }
+            batch.clear();
         }
-        letters += run.letters.size();
     }
-    if (!Exec(QStringLiteral("commit")))
-        return 2;
     std::printf("filled %d runs with %lld letters in %.1f s\n", count, static_cast<long long>(letters),
         fill.elapsed() / 1000.0);
     if (!kept.isEmpty() && !filled)
@@ -119,10 +117,10 @@ int main(int argc, char** argv)
             run.letters.append({ static_cast<char>('A' + n - 1), 0, n == 1 ? -1 : 200 });
         QElapsedTimer t;
         t.start();
-        const QString error = StorePracticeRun(run);
+        const Outcome stored = StorePracticeRuns({ run });
         store.push_back(t.nsecsElapsed() / 1e6);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!stored.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(stored.errorText));
             return 2;
         }
     }
@@ -134,9 +132,9 @@ int main(int argc, char** argv)
         run.letters.clear();
         QElapsedTimer t;
         t.start();
-        const QString error = StorePracticeRun(run);
+        const Outcome stored = StorePracticeRuns({ run });
         alone.push_back(t.nsecsElapsed() / 1e6);
-        if (!error.isEmpty())
+        if (!stored.ok())
             return 2;
     }
     std::printf("store a run without letters: median %.2f ms\n", Median(alone));
@@ -160,12 +158,13 @@ int main(int argc, char** argv)
         for (int repeat = 0; repeat < 5; ++repeat) {
             QElapsedTimer t;
             t.start();
-            GraphData data;
-            const QString loaded = LoadGraphData(Today.addDays(-(weeks * 7 - 1)), Today, data);
-            if (!loaded.isEmpty()) {
-                std::fprintf(stderr, "%s\n", qPrintable(loaded));
+            GraphNumbers numbers;
+            const Outcome loaded = LoadGraphNumbers(Today.addDays(-(weeks * 7 - 1)), Today, numbers);
+            if (!loaded.ok()) {
+                std::fprintf(stderr, "%s\n", qPrintable(loaded.errorText));
                 return 2;
             }
+            const GraphData data = BuildGraphData(numbers);
             loads.push_back(t.nsecsElapsed() / 1e6);
             QDialog* graph = factory(data, &parent);
             graph->show();

@@ -71,9 +71,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kf.sqlite3"));
-    if (!keyflow::bench::CopyDatabase(db) || LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
+    if (!keyflow::bench::CopyDatabase(db) || !LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()
+        || !OpenPracticeDb(db).ok())
         return 1;
-    OpenPracticeDb(db);
 
     SystemClock clock;
     SilentCues cues;

@@ -46,10 +46,9 @@ const QDate Today(2024, 5, 7);
 
 void run(const QString& sql)
 {
-    QString error;
-    SQLite3NonQuery(sql, error);
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "bench_records: %s\n", qPrintable(error));
+    const Outcome outcome = SQLite3Run(sql);
+    if (!outcome.ok()) {
+        std::fprintf(stderr, "bench_records: %s\n", qPrintable(outcome.errorText));
         std::exit(1);
     }
 }
@@ -69,15 +68,17 @@ void fill(int runs, int days)
                          "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end,\r\n"
                          "       4 + i * 40503 % 117\r\n"
                          "from (select i, i * 2246822519 % 86400 as h from n)"));
+    if (!keyflow::bench::FillSummaries())
+        std::exit(1);
 }
 
 void dropIndexes()
 {
     QStringList rows;
-    QString error;
-    if (!SQLite3Query(QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = 't_learn'"),
-            rows, error)) {
-        std::fprintf(stderr, "bench_records: %s\n", qPrintable(error));
+    const Outcome outcome = SQLite3Query(
+        QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = 't_learn'"), rows);
+    if (!outcome.ok()) {
+        std::fprintf(stderr, "bench_records: %s\n", qPrintable(outcome.errorText));
         std::exit(1);
     }
     for (int k = 1; k < rows.size(); ++k)
@@ -214,7 +215,7 @@ int main(int argc, char** argv)
         else if (args[i] == u"--only" && i + 1 < args.size())
             only = args[++i];
     }
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0) {
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()) {
         std::fprintf(stderr, "bench_records: cannot load SQLite\n");
         return 1;
     }

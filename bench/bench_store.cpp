@@ -6,7 +6,9 @@
 // against the targets. Exit status 1 when a target is missed.
 
 #include "historyfill.h"
+#include "recordpages.h"
 #include "recordstore.h"
+#include "runs.h"
 #include "sqliteaccess.h"
 
 #include <QCoreApplication>
@@ -67,12 +69,12 @@ std::vector<Run> MakeRuns(int count)
 
 bool Fill(const QString& path, const std::vector<Run>& runs, size_t count)
 {
-    OpenPracticeDb(path);
-    if (!Exec(QStringLiteral("begin")))
+    if (!OpenPracticeDb(path).ok())
         return false;
+    QList<PracticeRun> batch;
     for (size_t i = 0; i < count; ++i)
-        AddPracticeRecord(runs[i].moment, runs[i].target, runs[i].seconds);
-    return Exec(QStringLiteral("commit"));
+        batch.append(PracticeRun { NewRunId(), runs[i].moment, runs[i].target, runs[i].seconds, {} });
+    return StorePracticeRuns(batch).ok();
 }
 
 // Microseconds per call: the best of five rounds, each the mean over `calls` calls.
@@ -115,7 +117,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1000, QByteArray(argv[1]).toInt()) : 100000;
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0) {
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()) {
         std::fprintf(stderr, "bench_store: cannot load %s/bin/libsqlite3.so.0\n", KEYFLOW_STAGE_DIR);
         return 2;
     }
@@ -141,33 +143,43 @@ int main(int argc, char** argv)
     for (int day = 0; day < Days; ++day)
         dayTexts.append(DayText(day));
     QStringList rows;
-    const auto dayQuery = [&](int i) { GetDayRecords(dayTexts[i % sharedDays], rows); };
+    // The first page of a day, as the records list reads it.
+    const auto page = [&rows](const QString& day) { GetDayRecordsPage(day, PageStart {}, 128, rows); };
+    const auto dayQuery = [&](int i) { page(dayTexts[i % sharedDays]); };
 
     OpenPracticeDb(small);
     const double daySmall = Measure(2000, dayQuery);
     OpenPracticeDb(big);
     const double dayBig = Measure(2000, dayQuery);
-    const double dayAnywhere = Measure(2000, [&](int i) { GetDayRecords(dayTexts[(i * 7919) % Days], rows); });
-    GetDayRecords(DayText(0), rows);
+    const double dayAnywhere = Measure(2000, [&](int i) { page(dayTexts[(i * 7919) % Days]); });
+    page(DayText(0));
     const qsizetype runsOnDay = rows.size() - 1;
 
-    const QString best = GetBestAZSeconds();
+    QString best;
+    QString bestDay;
+    QString answer;
+    GetBestAZSeconds(best);
+    GetBestAZDate(best, bestDay);
     std::printf("\nat %d runs (%lld runs on a measured day; best A-Z time %s s on %s)\n", count,
-        static_cast<long long>(runsOnDay), qPrintable(best), qPrintable(GetBestAZDate(best)));
-    Report("GetDayRecords, one day (days of the 1000)", dayBig, 200);
-    Report("GetDayRecords, one day (any day)", dayAnywhere, 200);
-    Report("GetFirstRecordDate", Measure(2000, [](int) { GetFirstRecordDate(); }), 200);
+        static_cast<long long>(runsOnDay), qPrintable(best), qPrintable(bestDay));
+    Report("GetDayRecordsPage, one day (days of the 1000)", dayBig, 200);
+    Report("GetDayRecordsPage, one day (any day)", dayAnywhere, 200);
+    Report("GetFirstRecordDate", Measure(2000, [&](int) { GetFirstRecordDate(answer); }), 200);
     for (const QString& target : Targets) {
         const QByteArray what = QStringLiteral("CountTargetRecords(%1)").arg(target).toUtf8();
-        Report(what.constData(), Measure(50, [&](int) { CountTargetRecords(target); }), 5000);
+        Report(what.constData(), Measure(50, [&](int) { CountTargetRecords(target, answer); }), 5000);
     }
-    Report("GetBestAZSeconds", Measure(2000, [](int) { GetBestAZSeconds(); }), 200);
-    Report("GetBestAZDate", Measure(2000, [&](int) { GetBestAZDate(best); }), 200);
+    Report("GetBestAZSeconds", Measure(2000, [&](int) { GetBestAZSeconds(answer); }), 200);
+    Report("GetBestAZDate", Measure(2000, [&](int) { GetBestAZDate(best, answer); }), 200);
 
     // Each run is its own transaction, synced to the disk, as the practice window stores it.
     const QDateTime later(FirstDay.addDays(Days), QTime(12, 0));
-    Report("AddPracticeRecord (one run, its own commit)",
-        Measure(40, [&](int i) { AddPracticeRecord(later.addSecs(i), Targets[2], 30); }), 0);
+    Report("StorePracticeRuns (one run, its own commit)",
+        Measure(40,
+            [&](int i) {
+                StorePracticeRuns({ PracticeRun { NewRunId(), later.addSecs(i), Targets[2], 30, {} } });
+            }),
+        0);
 
     const double ratio = dayBig / daySmall;
     std::printf("\nday query at 1000 runs %.1f us, at %d runs %.1f us: ratio %.2f (target at most 2)  %s\n", daySmall,

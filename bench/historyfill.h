@@ -3,6 +3,7 @@
 // A long history written straight into the open practice database, for the benchmarks, and the
 // copies of the shipped database it is written into.
 
+#include "daysummary.h"
 #include "sqliteaccess.h"
 
 #include <QFile>
@@ -22,11 +23,19 @@ inline bool CopyDatabase(const QString& to, const QString& from = QStringLiteral
 
 inline bool Exec(const QString& sql)
 {
-    QString error;
-    SQLite3NonQuery(sql, error);
-    if (!error.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-    return error.isEmpty();
+    const Outcome outcome = SQLite3Run(sql);
+    if (!outcome.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(outcome.errorText));
+    return outcome.ok();
+}
+
+// The day summaries made anew from the runs and letters, as the store keeps them.
+inline bool FillSummaries()
+{
+    const Outcome outcome = RebuildDaySummaries();
+    if (!outcome.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(outcome.errorText));
+    return outcome.ok();
 }
 
 // `runs` runs over ten years from 2015, the three drills in turn.
@@ -41,15 +50,16 @@ inline bool FillRuns(int runs)
                          "case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end, 5 + i % 40 from n"));
 }
 
-// The letters of every run: 16 for A-P, 10 for Q-Z, 26 for A-Z.
+// The letters of every run (16 for A-P, 10 for Q-Z, 26 for A-Z), then the day summaries of all of it.
 inline bool FillLetters()
 {
     return Exec(QStringLiteral("with recursive l(k) as (select 0 union all select k + 1 from l where k < 25) "
-                               "insert into t_key select t.ymd, t.hns, t.target, "
+                               "insert into t_key(run, pos, letter, misses, ms) select t.rowid, l.k, "
                                "char((case t.target when 'Q-Z' then 81 else 65 end) + l.k), l.k % 3, "
                                "case when l.k = 0 then null else 150 + l.k * 7 end "
                                "from t_learn t join l on l.k < (case t.target when 'A-P' then 16 when 'Q-Z' then 10 "
-                               "else 26 end) order by t.rowid, l.k"));
+                               "else 26 end) order by t.rowid, l.k"))
+        && FillSummaries();
 }
 
 } // namespace keyflow::bench

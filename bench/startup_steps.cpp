@@ -4,14 +4,13 @@
 //   bench_startup_steps [rounds]   (one process per round; run it several times)
 #include "clock.h"
 #include "cueplayer.h"
-#include "dbcheck.h"
 #include "frmkf.h"
-#include "keytable.h"
 #include "messages.h"
 #include "paths.h"
+#include "recordsfile.h"
+#include "runsaver.h"
 #include "runtimefiles.h"
 #include "singleinstance.h"
-#include "sqliteaccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,22 +55,20 @@ int main(int argc, char** argv)
     report("toolkit translation");
     window.SetUpFrame();
     report("frame");
-    if (LoadSqliteLibraries(QString()) != 0)
+    if (!LoadSqlite(QString()).ok())
         return 1;
     report("SQLite loaded");
-    OpenPracticeDb(DataRoot() + QStringLiteral("/db/kf.sqlite3"));
-    report("database opened");
-    if (!CheckPracticeDb().isEmpty())
+    if (!OpenRecords(DataRoot() + QStringLiteral("/db/kf.sqlite3")).ok())
         return 1;
-    KeepJournalBetweenWrites();
-    EnsureKeyTable();
-    report("database checked, letters table");
+    report("database opened, its version read, checked");
+    StorePendingRuns();
+    report("side file looked for");
     window.show();
     report("show (activation)");
     QTimer::singleShot(0, &window, [&] {
         report("first events (layout, paint)");
         std::printf("%-34s %7.2f ms\n", "total", total.nsecsElapsed() / 1e6);
-        ClosePracticeDb();
+        CloseRecords();
         std::fflush(stdout);
         std::_Exit(0);
     });

@@ -216,9 +216,15 @@ void frmKF::buildControls()
     lblMain = main;
     setPrompt(ChoosePrompt);
 
-    cmdAP = addButton("cmdAP", QStringLiteral("A～P(&P)"), QRect(248, 148, 73, 28));
-    cmdQZ = addButton("cmdQZ", QStringLiteral("Q～Z(&Q)"), QRect(324, 148, 61, 28));
-    cmdAZ = addButton("cmdAZ", QStringLiteral("A～Z(&Z)"), QRect(388, 148, 73, 28));
+    // The drill buttons, in the order of the drills.
+    for (int drill = 0; drill < DrillCount; ++drill) {
+        const DrillButtonSpec& spec = DrillButtons[static_cast<size_t>(drill)];
+        m_drillButtons[static_cast<size_t>(drill)]
+            = addButton(spec.name, QString::fromUtf16(spec.caption), QRect(spec.left, 148, spec.width, 28));
+    }
+    cmdAP = m_drillButtons[0];
+    cmdQZ = m_drillButtons[1];
+    cmdAZ = m_drillButtons[2];
     cmdDemo = addButton("cmdDemo", QStringLiteral("お手本(&D)"), QRect(464, 148, 72, 28));
     cmdCancel = addButton("cmdCancel", QStringLiteral("初期化(&I)"), QRect(540, 148, 65, 28));
     cmdOpenFfmRecord = addButton("cmdOpenFfmRecord", QStringLiteral("記録(&R)"), QRect(872, 0, 53, 28));
@@ -268,12 +274,13 @@ void frmKF::buildControls()
     setTabOrder(Check1, chkSound);
     setTabOrder(chkSound, cmdOpenFfmRecord);
 
-    connect(cmdAP, &QPushButton::clicked, this,
-        [this] { StartDrill(1, 16, QStringLiteral("A～P(16文字)をタイプしてください")); });
-    connect(cmdQZ, &QPushButton::clicked, this,
-        [this] { StartDrill(17, 26, QStringLiteral("Q～Z(10文字)をタイプしてください")); });
-    connect(
-        cmdAZ, &QPushButton::clicked, this, [this] { StartDrill(1, 26, QStringLiteral("A～Zをタイプしてください")); });
+    for (int drill = 0; drill < DrillCount; ++drill) {
+        connect(m_drillButtons[static_cast<size_t>(drill)], &QPushButton::clicked, this, [this, drill] {
+            const Drill& letters = Drills[static_cast<size_t>(drill)];
+            StartDrill(static_cast<qint16>(letters.first), static_cast<qint16>(letters.last),
+                QString::fromUtf16(DrillButtons[static_cast<size_t>(drill)].prompt));
+        });
+    }
     connect(cmdDemo, &QPushButton::clicked, this, &frmKF::cmdDemo_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmKF::cmdCancel_Click);
     connect(cmdOpenFfmRecord, &QPushButton::clicked, this, &frmKF::cmdOpenFfmRecord_Click);

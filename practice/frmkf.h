@@ -126,6 +126,8 @@ private:
     QLabel* lblMain = nullptr;
     QLabel* lblInput = nullptr;
     QLabel* lblResult = nullptr;
+    // The buttons of the drills, in their order: cmdAP, cmdQZ, cmdAZ.
+    std::array<QPushButton*, 3> m_drillButtons {};
     QPushButton* cmdAP = nullptr;
     QPushButton* cmdQZ = nullptr;
     QPushButton* cmdAZ = nullptr;

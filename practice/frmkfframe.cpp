@@ -6,7 +6,7 @@
 #include "keypreview.h"
 #include "messages.h"
 #include "paths.h"
-#include "sqliteaccess.h"
+#include "recordsfile.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -54,7 +54,7 @@ void frmKF::closeEvent(QCloseEvent* event)
     }
     // The program ends with its window; the records are closed first.
     event->accept();
-    ClosePracticeDb();
+    CloseRecords();
     EndProgram(0);
 }
 

@@ -1,6 +1,7 @@
 // The practice window's behaviour: activation, drills, keys, the demonstration and the records.
 #include "frmkf.h"
 
+#include "appinfo.h"
 #include "clock.h"
 #include "cueplayer.h"
 #include "drill.h"
@@ -11,6 +12,7 @@
 #include "keyboardlayout.h"
 #include "messages.h"
 #include "practicerun.h"
+#include "runs.h"
 #include "runsaver.h"
 
 #include <QApplication>
@@ -216,24 +218,14 @@ void frmKF::CompleteDrill()
     setPrompt(ChoosePrompt);
     lblResult->setText(ResultText(ElapsedSeconds));
     StoreFinishedRun(ElapsedSeconds);
-    const QString grade
-        = (SessionMode == ModeTyping && FirstLetter + LastLetter == 27) ? GradeFor(ElapsedSeconds) : QString();
-    lblResult->setText(lblResult->text() + grade);
+    const int drill = DrillIndex(FirstLetter, LastLetter);
+    const bool graded = SessionMode == ModeTyping && drill >= 0 && Drills[static_cast<size_t>(drill)].isFullAlphabet();
+    lblResult->setText(lblResult->text() + (graded ? GradeFor(ElapsedSeconds) : QString()));
     SessionMode = ModeChoosing;
     SetDrillButtonsVisible(1);
-    switch (FirstLetter + LastLetter) {
-    case 17:
-        cmdAP->setFocus(Qt::OtherFocusReason);
-        break;
-    case 27:
-        cmdAZ->setFocus(Qt::OtherFocusReason);
-        break;
-    case 43:
-        cmdQZ->setFocus(Qt::OtherFocusReason);
-        break;
-    default:
-        break;
-    }
+    // The focus goes back to the button of the drill that ended.
+    if (drill >= 0)
+        m_drillButtons[static_cast<size_t>(drill)]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
@@ -242,9 +234,22 @@ void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
     if (SessionMode == ModeDemo || m_storing)
         return;
     // The moment is read once, at the last letter: a store that has to be retried keeps it.
-    const PracticeRun run { m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds, m_letterLog.letters() };
+    const PracticeRun run { NewRunId(), m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds,
+        m_letterLog.letters() };
     const QScopedValueRollback storing(m_storing, true);
-    if (StoreRunsOrKeep(this, m_messages, { run })) {
+    const QString title = QString::fromLatin1(AppTitle);
+    const Saved saved = StoreOrKeep(PendingRuns { { run }, {} }, [this, &title](const QString& text) {
+        WriteToStderr(title, text);
+        return m_messages.askRetry(this, text, title);
+    });
+    if (!saved.notice.isEmpty()) {
+        WriteToStderr(title, saved.notice);
+        m_messages.show(this, saved.notice, title);
+    }
+    // The learner chose to end: the run waits in the side file for the next start.
+    if (saved.result == SaveResult::Kept || saved.result == SaveResult::Lost)
+        EndProgram(1);
+    if (saved.result == SaveResult::StoredAfterAsking) {
         // The keys released while the learner was asked never reached this window, and the key
         // that ended the drill is still on its way through the window's widgets: the boxes are
         // put back once it has passed.
@@ -271,8 +276,8 @@ void frmKF::cmdDemo_Click()
         return;
     fitTextLines();
     SetDrillButtonsVisible(0);
-    FirstLetter = 1;
-    LastLetter = 26;
+    FirstLetter = static_cast<qint16>(Drills[DemoDrill].first);
+    LastLetter = static_cast<qint16>(Drills[DemoDrill].last);
     setPrompt(QString());
     lblInput->clear();
     lblInput->show();

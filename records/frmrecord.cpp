@@ -2,10 +2,11 @@
 
 #include "clock.h"
 #include "csvexport.h"
+#include "drills.h"
 #include "exportdialogs.h"
 #include "fonts.h"
+#include "graphbuilder.h"
 #include "graphmodule.h"
-#include "keystats.h"
 #include "messages.h"
 #include "recordlines.h"
 #include "recordlistmodel.h"
@@ -141,6 +142,8 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     connect(m_txtWeekNum, &QLineEdit::returnPressed, this, [this] { ShowRecordWeeks(m_txtWeekNum->text()); });
     connect(m_cmdGraph, &QPushButton::clicked, this, &frmRecord::cmdGraph_Click);
     connect(m_cmdExport, &QPushButton::clicked, this, &frmRecord::cmdExport_Click);
+    connect(
+        m_records, &RecordListModel::failed, this, [](const Outcome& outcome) { MessageAndEnd(outcome.errorText); });
 }
 
 void frmRecord::setExportDialogs(ExportDialogs* dialogs)
@@ -205,10 +208,12 @@ void frmRecord::cmdGraph_Click()
     {
         const WaitCursor wait;
         const QDate today = m_clock.now().date();
-        const QString loaded
-            = LoadGraphData(today.addDays(-std::max(-1, GraphLastDayIndex(m_txtWeekNum->text()))), today, graph);
-        if (!loaded.isEmpty())
-            MessageAndEnd(loaded);
+        GraphNumbers numbers;
+        const Outcome loaded
+            = LoadGraphNumbers(today.addDays(-std::max(-1, GraphLastDayIndex(m_txtWeekNum->text()))), today, numbers);
+        if (!loaded.ok())
+            MessageAndEnd(loaded.errorText);
+        graph = BuildGraphData(numbers);
     }
     graph.textFont = JapaneseFont(FontRole::Gothic, 9.75);
     graph.captionFont = m_cmdClose->font();
@@ -225,21 +230,34 @@ void frmRecord::ShowRecordWeeks(const QString& weekText)
 {
     const WaitCursor wait;
 
+    // A failure of the store ends the program with its message.
+    const auto answered = [](const Outcome& outcome) {
+        if (!outcome.ok())
+            MessageAndEnd(outcome.errorText);
+    };
     const int last = LastDayIndex(weekText);
-    m_records->ShowDays(m_clock.now().date(), last + 1);
+    answered(m_records->ShowDays(m_clock.now().date(), last + 1));
 
     m_lstSummary->clear();
-    const QString first = GetFirstRecordDate();
+    QString first;
+    answered(GetFirstRecordDate(first));
     if (first.isEmpty()) {
         m_lstSummary->addItem(NoRecordsLine());
         return;
     }
     m_lstSummary->addItem(FirstDateLine(first));
-    for (const auto& target : { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") })
-        m_lstSummary->addItem(CountLine(target, CountTargetRecords(target)));
-    const QString best = GetBestAZSeconds();
-    if (!best.isEmpty())
-        m_lstSummary->addItem(BestTimeLine(best, GetBestAZDate(best)));
+    for (int drill = 0; drill < DrillCount; ++drill) {
+        QString count;
+        answered(CountTargetRecords(TargetOf(drill), count));
+        m_lstSummary->addItem(CountLine(TargetOf(drill), count));
+    }
+    QString best;
+    answered(GetBestAZSeconds(best));
+    if (!best.isEmpty()) {
+        QString bestDay;
+        answered(GetBestAZDate(best, bestDay));
+        m_lstSummary->addItem(BestTimeLine(best, bestDay));
+    }
 }
 
 } // namespace keyflow

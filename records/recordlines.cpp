@@ -42,31 +42,31 @@ QString RunLine(const QString& hns, const QString& target, const QString& sec)
     return QString(14, u' ') + hns + u' ' + target + u' ' + PadToWidth(sec, 3, true) + QStringLiteral("秒");
 }
 
-void FormatDayRows(const QStringList& rows, QStringList& lines)
+Outcome FormatDayRows(const QStringList& rows, QStringList& lines)
 {
     lines = QStringList { QString() };
     if (rows.size() < 2)
-        return;
+        return {};
     // A long listing formats tens of thousands of rows, so the columns are found once per day, by
     // the rule GetResultValue applies to every value, and each row is split once.
     const QList<QStringView> names = QStringView(rows.first()).split(u'\t');
+    for (const char* column : { "hns", "target", "sec" }) {
+        const QString name = QString::fromLatin1(column);
+        if (!names.contains(name)) {
+            QString missing;
+            return GetResultValue(rows, 1, name, missing);
+        }
+    }
     const qsizetype hns = names.indexOf(u"hns");
     const qsizetype target = names.indexOf(u"target");
     const qsizetype sec = names.indexOf(u"sec");
-    if (hns < 0 || target < 0 || sec < 0) {
-        // GetResultValue reports the missing column and ends the program.
-        for (int k = 1; k < rows.size(); ++k) {
-            lines.append(RunLine(GetResultValue(rows, k, QStringLiteral("hns")),
-                GetResultValue(rows, k, QStringLiteral("target")), GetResultValue(rows, k, QStringLiteral("sec"))));
-        }
-        return;
-    }
     lines.reserve(rows.size());
     for (int k = 1; k < rows.size(); ++k) {
         const QList<QStringView> fields = QStringView(rows.at(k)).split(u'\t');
         const auto field = [&fields](qsizetype p) { return p < fields.size() ? fields.at(p).toString() : QString(); };
         lines.append(RunLine(field(hns), field(target), field(sec)));
     }
+    return {};
 }
 
 QString FirstDateLine(const QString& firstYmd)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -20,8 +22,8 @@ QString DayHeading(const QString& ymd);
 QString RunLine(const QString& hns, const QString& target, const QString& sec);
 
 // The run lines of one day's query result rows: element k holds the line of row k, element 0 stays
-// empty.
-void FormatDayRows(const QStringList& rows, QStringList& lines);
+// empty. Rows without a column of the line fail as GetResultValue does.
+Outcome FormatDayRows(const QStringList& rows, QStringList& lines);
 
 QString FirstDateLine(const QString& firstYmd);
 QString CountLine(const QString& target, const QString& count);

@@ -1,7 +1,7 @@
 #include "recordlistmodel.h"
 
+#include "daysummary.h"
 #include "daytext.h"
-#include "messages.h"
 #include "recordlines.h"
 #include "recordpages.h"
 #include "recordstore.h"
@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <tuple>
 
 namespace keyflow {
 
@@ -23,7 +24,7 @@ RecordListModel::RecordListModel(QObject* parent)
 {
 }
 
-void RecordListModel::ShowDays(const QDate& today, int days)
+Outcome RecordListModel::ShowDays(const QDate& today, int days)
 {
     beginResetModel();
     m_pages.clear();
@@ -31,23 +32,14 @@ void RecordListModel::ShowDays(const QDate& today, int days)
     m_today = today;
     const int count = std::max(days, 0);
     std::vector<int> runs(static_cast<std::size_t>(count), 0);
+    Outcome outcome;
     if (count > 0) {
-        const QDate oldest = today.addDays(-(count - 1));
-        QStringList rows;
-        GetDayCounts(YmdText(oldest), YmdText(today), rows);
-        if (rows.size() > 1) {
-            const QList<QStringView> names = QStringView(rows.first()).split(u'\t');
-            const qsizetype ymd = names.indexOf(u"ymd");
-            const qsizetype cnt = names.indexOf(u"cnt");
-            for (qsizetype k = 1; k < rows.size() && ymd >= 0 && cnt >= 0; ++k) {
-                const QList<QStringView> fields = QStringView(rows.at(k)).split(u'\t');
-                if (fields.size() <= std::max(ymd, cnt))
-                    continue;
-                const QDate day = ParseYmd(fields.at(ymd));
-                const qint64 back = day.isValid() ? day.daysTo(today) : -1;
-                if (back >= 0 && back < count && YmdText(day) == fields.at(ymd))
-                    runs[static_cast<std::size_t>(back)] = fields.at(cnt).toInt();
-            }
+        std::vector<DayCount> counted;
+        outcome = GetDayCounts(today.addDays(-(count - 1)), today, counted);
+        for (const DayCount& day : counted) {
+            const qint64 back = day.day.daysTo(today);
+            if (back >= 0 && back < count)
+                runs[static_cast<std::size_t>(back)] = static_cast<int>(std::min<qint64>(day.runs, MaxRunsOfADay));
         }
     }
     m_firstRow.assign(1, 0);
@@ -55,6 +47,7 @@ void RecordListModel::ShowDays(const QDate& today, int days)
     for (int n : runs)
         m_firstRow.push_back(m_firstRow.back() + 1 + n);
     endResetModel();
+    return outcome;
 }
 
 int RecordListModel::rowCount(const QModelIndex& parent) const
@@ -124,24 +117,31 @@ const RecordListModel::Page& RecordListModel::page(int day, int number) const
         limit = PageSize;
     }
     QStringList rows;
-    QString errorText;
-    if (!m_failed && !GetDayRecordsPage(YmdText(m_today.addDays(-day)), start, limit, rows, errorText)) {
-        // The page was asked for while the list paints: the message and the end come right after.
-        m_failed = true;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [errorText] { MessageAndEnd(errorText); }, Qt::QueuedConnection);
-    }
-
+    Outcome outcome;
+    if (!m_failed)
+        outcome = GetDayRecordsPage(YmdText(m_today.addDays(-day)), start, limit, rows);
     Page& made = m_pages[key];
     made.used = ++m_uses;
-    FormatDayRows(rows, made.lines);
-    made.lines.removeFirst();
-    if (rows.size() > 1) {
-        made.firstHns = GetResultValue(rows, 1, QStringLiteral("hns"));
-        made.firstRowId = GetResultValue(rows, 1, QStringLiteral("rid"));
+    if (outcome.ok())
+        outcome = FormatDayRows(rows, made.lines);
+    if (!made.lines.isEmpty())
+        made.lines.removeFirst();
+    if (outcome.ok() && rows.size() > 1) {
         const int last = static_cast<int>(rows.size()) - 1;
-        made.lastHns = GetResultValue(rows, last, QStringLiteral("hns"));
-        made.lastRowId = GetResultValue(rows, last, QStringLiteral("rid"));
+        for (const auto& [row, column, value] :
+            { std::tuple { 1, "hns", &made.firstHns }, std::tuple { 1, "rid", &made.firstRowId },
+                std::tuple { last, "hns", &made.lastHns }, std::tuple { last, "rid", &made.lastRowId } }) {
+            if (outcome.ok())
+                outcome = GetResultValue(rows, row, QString::fromLatin1(column), *value);
+        }
+    }
+    if (!outcome.ok() && !m_failed) {
+        // The page was asked for while the list paints, where no box may open: the window is told
+        // right after, and shows the message and ends.
+        m_failed = true;
+        auto* model = const_cast<RecordListModel*>(this);
+        QMetaObject::invokeMethod(
+            model, [model, outcome] { emit model->failed(outcome); }, Qt::QueuedConnection);
     }
     return made;
 }

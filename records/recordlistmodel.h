@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QAbstractListModel>
 #include <QDate>
 #include <QStringList>
@@ -19,11 +21,13 @@ class RecordListModel final : public QAbstractListModel {
 public:
     // Runs read per query; a screen of the list shows about forty lines.
     static constexpr int PageSize = 128;
+    // More runs than this in one day are more than the list can hold lines for.
+    static constexpr qint64 MaxRunsOfADay = 10000000;
 
     explicit RecordListModel(QObject* parent = nullptr);
 
     // Lists `days` days counted back from today, today first; none when days is 0 or less.
-    void ShowDays(const QDate& today, int days);
+    Outcome ShowDays(const QDate& today, int days);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -33,6 +37,10 @@ public:
         Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     QString line(int row) const;
+
+signals:
+    // A page could not be read while the list was painted; sent once, after the paint.
+    void failed(const Outcome& outcome);
 
 private:
     struct Page {

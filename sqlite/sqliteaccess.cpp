@@ -1,14 +1,15 @@
-// The core of the access layer: loading SQLite, the one practice connection, and its statement runners.
+// The core of the access layer: the one practice connection and its statement runners.
 #include "sqliteaccess.h"
 
+#include "sqlitebound.h"
 #include "sqliteinternal.h"
 
-#include "messages.h"
 #include "paths.h"
-#include "text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -23,52 +24,74 @@ namespace sqliteinternal {
     void* SqliteDllHandle = nullptr;
     SqliteApi Api;
     sqlite3* PracticeDbHandle = nullptr;
-    QString LastSqliteMessage;
 
     const QString LockedText = QStringLiteral("The database file is locked");
+    const QString NoLibraryText = QStringLiteral("SQLite is not loaded");
 
     QString ConnectionMessage(sqlite3* db)
     {
         const char* message = db ? Api.errmsg(db) : nullptr;
-        return QString::fromUtf8(message ? message : "");
+        const QString text = QString::fromUtf8(message ? message : "");
+        // SQLite's word for no failure is no reason to show.
+        return text == u"not an error" ? QString() : text;
     }
 
-    QString CurrentSqliteMessage()
+    Fault FaultOf(sqlite3* db, int rc)
     {
-        return ConnectionMessage(PracticeDbHandle);
-    }
-
-    SqliteFault FaultOf(int rc)
-    {
-        switch (rc & 0xff) {
-        case SQLITE_OK:
-        case SQLITE_ROW:
-        case SQLITE_DONE:
-            return SqliteFault::None;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return SqliteFault::Locked;
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_CANTOPEN:
-            return SqliteFault::ReadOnly;
-        case SQLITE_NOTADB:
-            return SqliteFault::NotADatabase;
-        case SQLITE_CORRUPT:
-            return SqliteFault::Damaged;
-        case SQLITE_FULL:
-            return SqliteFault::DiskFull;
-        case SQLITE_IOERR: {
-            const int error = PracticeDbHandle ? Api.systemErrno(PracticeDbHandle) : 0;
+        const int code = db && rc != SQLITE_ROW && rc != SQLITE_DONE ? Api.extendedErrcode(db) : rc;
+        const auto primary = [](int c) {
+            switch (c & 0xff) {
+            case SQLITE_OK:
+            case SQLITE_ROW:
+            case SQLITE_DONE:
+                return Fault::None;
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return Fault::Locked;
+            case SQLITE_READONLY:
+            case SQLITE_PERM:
+            case SQLITE_CANTOPEN:
+                return Fault::ReadOnly;
+            case SQLITE_NOTADB:
+                return Fault::NotADatabase;
+            case SQLITE_CORRUPT:
+                return Fault::Damaged;
+            case SQLITE_FULL:
+                return Fault::DiskFull;
+            case SQLITE_IOERR:
+                return Fault::Damaged;
+            default:
+                return Fault::Other;
+            }
+        };
+        Fault fault = primary(code);
+        if (fault == Fault::None)
+            fault = primary(rc);
+        if ((code & 0xff) == SQLITE_IOERR && db) {
+            const int error = Api.systemErrno(db);
             if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-                return SqliteFault::DiskFull;
-            if (error == EROFS || error == EACCES || error == EPERM)
-                return SqliteFault::ReadOnly;
-            return SqliteFault::Damaged;
+                fault = Fault::DiskFull;
+            else if (error == EROFS || error == EACCES || error == EPERM)
+                fault = Fault::ReadOnly;
         }
-        default:
-            return SqliteFault::Other;
-        }
+        return fault;
+    }
+
+    QString SqliteLine(const QString& message)
+    {
+        return message.isEmpty() ? QString() : QStringLiteral("SQLite: ") + message + CrLf;
+    }
+
+    Outcome Failed(sqlite3* db, int rc, const QString& errorText)
+    {
+        Outcome outcome;
+        outcome.fault = FaultOf(db, rc);
+        // A row where none was expected, or a statement that compiles to nothing, is a failure too.
+        if (outcome.fault == Fault::None)
+            outcome.fault = Fault::Other;
+        outcome.message = ConnectionMessage(db);
+        outcome.errorText = outcome.fault == Fault::Locked ? LockedText : errorText + SqliteLine(outcome.message);
+        return outcome;
     }
 
 } // namespace sqliteinternal
@@ -87,8 +110,6 @@ namespace {
     constexpr qint64 QueryLockWaitMs = 4000;
     constexpr unsigned long LockPauseMs = 20;
 
-    // The error texts, built in one place.
-
     QString NonQueryErrorText(int rc, const QString& sql)
     {
         const QString cause
@@ -102,11 +123,11 @@ namespace {
     }
 
     // The first line of a query's error text: the code, and what SQLite says about it.
-    QString QueryCauseLine(int rc)
+    QString QueryCauseLine(int rc, const QString& message)
     {
         if (rc == SQLITE_MISUSE)
             return QStringLiteral("Returned 21:Library used incorrectly");
-        return QStringLiteral("Returned %1:%2").arg(rc).arg(CurrentSqliteMessage());
+        return QStringLiteral("Returned %1:%2").arg(rc).arg(message);
     }
 
     int SQLite3Open(const QString& path, sqlite3*& db)
@@ -180,59 +201,61 @@ namespace {
         return line;
     }
 
-    // One try of a statement that returns no rows (or, with rows, of a select), with SQLite's
-    // result code; the statement is finalized on every path.
-    int RunOnce(const QString& sql, QStringList* rows)
-    {
-        if (rows)
-            *rows = QStringList { QString() };
-        Statement statement;
-        int rc = PracticeDbHandle ? SQLite3PrepareV2(PracticeDbHandle, sql, statement) : SQLITE_MISUSE;
-        if (rc != SQLITE_OK)
-            return rc;
-        for (;;) {
-            rc = SQLite3Step(statement);
-            if (rc == SQLITE_ROW && rows) {
-                if (rows->size() == 1)
-                    (*rows)[0] = SQLite3HeaderText(statement.get());
-                rows->append(SQLite3RowText(statement.get()));
-                continue;
-            }
-            if (rc != SQLITE_DONE)
-                return rc;
-            return statement.finalize();
-        }
-    }
-
     void ClosePracticeDbHandle()
     {
         JournalKept = false;
         if (PracticeDbHandle) {
-            SQLite3Close(PracticeDbHandle);
+            Api.close(PracticeDbHandle);
             PracticeDbHandle = nullptr;
         }
     }
 
+    // Why the file at the path cannot be opened, in the learner's words.
+    QString OpenCause(const QString& path)
+    {
+        const QFileInfo file(path);
+        if (file.isDir())
+            return QStringLiteral("この名前はフォルダです。");
+        if (!QFileInfo(file.path()).isExecutable() || !file.isReadable())
+            return QStringLiteral("このファイルを開く権限がありません。");
+        return QStringLiteral("SQLiteがこのファイルを開けません。");
+    }
+
 } // namespace
 
-void OpenPracticeDb(const QString& path)
+Outcome OpenPracticeDb(const QString& path)
 {
-    // SQLite's open would create a missing file; the program never creates the database.
-    if (!FileExists(path))
-        MessageAndEnd(QStringLiteral("DBファイルが見つかりません"));
-    if (!SqliteDllHandle)
-        MessageAndEnd(QStringLiteral("DBFile Open Error"));
     ClosePracticeDbHandle();
-
+    PracticeDbFile = path;
+    const QString where = QStringLiteral("　") + QDir::cleanPath(path);
+    // SQLite's open would create a missing file; the program never creates the database.
+    if (!FileExists(path)) {
+        const QFileInfo file(path);
+        if (file.isDir() || (file.exists() && !file.isFile()))
+            return Outcome::failure(
+                Fault::ReadOnly, QStringLiteral("DBFile Open Error") + CrLf + OpenCause(path) + CrLf + CrLf + where);
+        if (!QFileInfo(file.path()).isExecutable() && QFileInfo(file.path()).isDir())
+            return Outcome::failure(Fault::ReadOnly,
+                QStringLiteral("DBFile Open Error") + CrLf + QStringLiteral("記録のフォルダに入る権限がありません。")
+                    + CrLf + CrLf + where);
+        return Outcome::failure(Fault::Missing, QStringLiteral("DBファイルが見つかりません") + CrLf + CrLf + where);
+    }
+    if (!SqliteDllHandle)
+        return Outcome::failure(Fault::Other, QStringLiteral("DBFile Open Error") + CrLf + NoLibraryText);
     sqlite3* db = nullptr;
-    if (SQLite3Open(path, db) != SQLITE_OK) {
+    const int rc = SQLite3Open(path, db);
+    if (rc != SQLITE_OK) {
+        const QString message = ConnectionMessage(db);
         if (db)
-            SQLite3Close(db);
-        MessageAndEnd(QStringLiteral("DBFile Open Error"));
+            Api.close(db);
+        return Outcome::failure(Fault::ReadOnly,
+            QStringLiteral("DBFile Open Error") + CrLf + OpenCause(path) + CrLf + CrLf + where + CrLf
+                + SqliteLine(message),
+            message);
     }
     Api.busyTimeout(db, BusyTimeoutMs);
     PracticeDbHandle = db;
-    PracticeDbFile = path;
+    return {};
 }
 
 QString PracticeDbPath()
@@ -245,11 +268,6 @@ bool PracticeDbIsReadOnly()
     return PracticeDbHandle && Api.dbReadonly(PracticeDbHandle, "main") == 1;
 }
 
-QString SQLite3LastErrorMessage()
-{
-    return LastSqliteMessage;
-}
-
 void PauseForLock()
 {
     // The window is repainted meanwhile; keys and clicks wait in the queue until the write is over.
@@ -258,94 +276,74 @@ void PauseForLock()
     QThread::msleep(LockPauseMs);
 }
 
-SqliteOutcome RetryWhileLocked(const std::function<SqliteOutcome()>& attempt)
+Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
 {
     QElapsedTimer waited;
     waited.start();
-    SqliteOutcome outcome = attempt();
-    while (outcome.fault == SqliteFault::Locked && waited.elapsed() < WriteLockWaitMs) {
+    Outcome outcome = attempt();
+    while (outcome.fault == Fault::Locked && waited.elapsed() < WriteLockWaitMs) {
         PauseForLock();
         outcome = attempt();
     }
     return outcome;
 }
 
-SqliteOutcome SQLite3Run(const QString& sql, QStringList* rows)
+Outcome SQLite3Run(const QString& sql)
 {
-    SqliteOutcome outcome;
-    const int rc = RunOnce(sql, rows);
-    if (rc == SQLITE_OK)
-        return outcome;
-    outcome.fault = FaultOf(PracticeDbHandle ? Api.extendedErrcode(PracticeDbHandle) : rc);
-    if (outcome.fault == SqliteFault::None)
-        outcome.fault = FaultOf(rc);
-    // A row where none was expected is a failure too.
-    if (outcome.fault == SqliteFault::None)
-        outcome.fault = SqliteFault::Other;
-    outcome.message = CurrentSqliteMessage();
-    outcome.errorText = outcome.fault == SqliteFault::Locked ? LockedText : NonQueryErrorText(rc, sql);
-    LastSqliteMessage = outcome.message;
-    return outcome;
-}
-
-bool KeepJournalBetweenWrites()
-{
-    QStringList rows;
-    if (!SQLite3Run(QStringLiteral("pragma journal_mode = persist"), &rows).ok() || rows.value(1) != u"persist")
-        return false;
-    // A journal grown by a large transaction is cut back to 1 MiB after it.
-    SQLite3Run(QStringLiteral("pragma journal_size_limit = 1048576"), &rows);
-    JournalKept = true;
-    return true;
-}
-
-void ClosePracticeDb()
-{
-    // Back to a journal that lives only during a write: SQLite removes the kept one, so a closed
-    // database leaves nothing beside it. Where another connection is writing, it stays, zeroed,
-    // and is harmless.
-    if (JournalKept) {
-        QStringList rows;
-        SQLite3Run(QStringLiteral("pragma journal_mode = delete"), &rows);
-    }
-    ClosePracticeDbHandle();
-}
-
-void SQLite3NonQuery(const QString& sql, QString& errorText)
-{
-    errorText.clear();
-    QElapsedTimer waited;
-    waited.start();
-    int rc = RunOnce(sql, nullptr);
-    // A lock met reading the schema or writing the row is waited out for a while, then reported;
-    // the statement is already finalized, so nothing of it keeps a lock while the box is shown.
-    while (rc == SQLITE_BUSY && waited.elapsed() < WriteLockWaitMs) {
-        PauseForLock();
-        rc = RunOnce(sql, nullptr);
+    if (!PracticeDbHandle)
+        return Outcome::failure(Fault::Other, NonQueryErrorText(SQLITE_MISUSE, sql));
+    Statement statement;
+    int rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
+    if (rc == SQLITE_OK && !statement.get())
+        rc = SQLITE_MISUSE; // nothing but a comment
+    if (rc == SQLITE_OK) {
+        rc = SQLite3Step(statement);
+        if (rc == SQLITE_DONE)
+            rc = statement.finalize();
     }
     if (rc == SQLITE_OK)
-        return;
-    LastSqliteMessage = CurrentSqliteMessage();
-    if (rc == SQLITE_BUSY)
-        MessageAndEnd(LockedText);
-    errorText = NonQueryErrorText(rc, sql);
+        return {};
+    return Failed(PracticeDbHandle, rc, NonQueryErrorText(rc, sql));
 }
 
-bool SQLite3Query(const QString& sql, QStringList& rows, QString& errorText)
+Outcome SQLite3RunScript(const QString& script)
+{
+    if (!PracticeDbHandle)
+        return Outcome::failure(Fault::Other, NonQueryErrorText(SQLITE_MISUSE, script));
+    const char16_t* rest = reinterpret_cast<const char16_t*>(script.utf16());
+    const char16_t* end = rest + script.size();
+    while (rest < end) {
+        Statement statement;
+        const void* tail = nullptr;
+        const int bytes = static_cast<int>(2 * (end - rest));
+        int rc = Api.prepare16v2(PracticeDbHandle, rest, bytes, statement.out(), &tail);
+        const QString sql = QString::fromUtf16(rest, static_cast<const char16_t*>(tail) - rest);
+        if (rc != SQLITE_OK)
+            return Failed(PracticeDbHandle, rc, NonQueryErrorText(rc, sql));
+        rest = static_cast<const char16_t*>(tail);
+        if (!statement.get())
+            continue; // white space and comments
+        rc = Api.step(statement.get());
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            return Failed(PracticeDbHandle, rc, NonQueryErrorText(rc, sql));
+    }
+    return {};
+}
+
+Outcome SQLite3Query(const QString& sql, QStringList& rows)
 {
     rows = QStringList { QString() };
-    errorText.clear();
-
     Statement statement;
-    const auto fail = [&](const QString& cause) {
-        LastSqliteMessage = CurrentSqliteMessage();
+    const auto fail = [&](int rc, const QString& cause) {
+        Outcome outcome = Failed(PracticeDbHandle, rc, QString());
+        const QString message = outcome.message;
         statement.finalize();
         ClosePracticeDbHandle();
-        errorText = QueryErrorText(cause, sql);
-        return false;
+        outcome.errorText = QueryErrorText(cause, sql) + SqliteLine(message);
+        return outcome;
     };
     if (!PracticeDbHandle)
-        return fail(QueryCauseLine(SQLITE_MISUSE));
+        return fail(SQLITE_MISUSE, QueryCauseLine(SQLITE_MISUSE, QString()));
 
     QElapsedTimer waited;
     waited.start();
@@ -361,14 +359,14 @@ bool SQLite3Query(const QString& sql, QStringList& rows, QString& errorText)
     int rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
     while (IsLockCode(rc)) {
         if (!keepWaiting())
-            return fail(QueryCauseLine(rc));
+            return fail(rc, QueryCauseLine(rc, ConnectionMessage(PracticeDbHandle)));
         rc = SQLite3PrepareV2(PracticeDbHandle, sql, statement);
     }
     // Other prepare failures leave no statement, and stepping it reports the misuse code below.
 
     // A statement without result columns has no rows to give: it is refused before it runs.
     if (statement.get() && Api.columnCount(statement.get()) == 0)
-        return fail(QStringLiteral("Not a query: the statement returns no rows"));
+        return fail(SQLITE_MISUSE, QStringLiteral("Not a query: the statement returns no rows"));
 
     qsizetype k = 0;
     for (;;) {
@@ -380,14 +378,65 @@ bool SQLite3Query(const QString& sql, QStringList& rows, QString& errorText)
             ++k;
         } else if (rc == SQLITE_DONE) {
             statement.finalize();
-            return true;
+            return {};
         } else if (IsLockCode(rc)) {
             if (!keepWaiting())
-                return fail(QueryCauseLine(rc));
+                return fail(rc, QueryCauseLine(rc, ConnectionMessage(PracticeDbHandle)));
         } else {
-            return fail(QueryCauseLine(rc));
+            return fail(rc, QueryCauseLine(rc, ConnectionMessage(PracticeDbHandle)));
         }
     }
+}
+
+Outcome KeepJournalBetweenWrites()
+{
+    QString mode;
+    Outcome outcome = SQLite3QueryBound(
+        QStringLiteral("pragma journal_mode = persist"), {}, [&mode](const SqlRow& row) { mode = row.text(0); });
+    if (!outcome.ok())
+        return outcome;
+    if (mode != u"persist")
+        return Outcome::failure(Fault::Other, QStringLiteral("SQLite keeps the journal as ") + mode);
+    // A journal grown by a large transaction is cut back to 1 MiB after it.
+    outcome = SQLite3QueryBound(QStringLiteral("pragma journal_size_limit = 1048576"), {}, [](const SqlRow&) {});
+    if (!outcome.ok())
+        return outcome;
+    JournalKept = true;
+    return {};
+}
+
+void ClosePracticeDb()
+{
+    // Back to a journal that lives only during a write: SQLite removes the kept one, so a closed
+    // database leaves nothing beside it. Where another connection is writing, it stays, zeroed,
+    // and is harmless.
+    if (JournalKept)
+        SQLite3QueryBound(QStringLiteral("pragma journal_mode = delete"), {}, [](const SqlRow&) {});
+    ClosePracticeDbHandle();
+}
+
+SqlTransaction::SqlTransaction()
+    : m_began(SQLite3Run(QStringLiteral("begin immediate")))
+    , m_open(m_began.ok())
+{
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    // A failed statement may have ended the transaction already; then there is nothing to undo.
+    if (m_open)
+        SQLite3Run(QStringLiteral("rollback"));
+}
+
+Outcome SqlTransaction::commit()
+{
+    if (!m_open)
+        return m_began.ok() ? Outcome::failure(Fault::Other, QStringLiteral("The transaction is over")) : m_began;
+    const Outcome outcome = SQLite3Run(QStringLiteral("commit"));
+    // A commit that fails on a lock leaves the transaction open, to be rolled back by the guard.
+    if (outcome.ok())
+        m_open = false;
+    return outcome;
 }
 
 } // namespace keyflow

@@ -1,4 +1,4 @@
-// Streaming reads of the practice connection, online backups of database files, and their integrity checks.
+// Online copies, integrity checks and reads of database files on connections of their own.
 #include "sqlitefiles.h"
 
 #include "sqliteinternal.h"
@@ -13,133 +13,81 @@ using namespace sqliteinternal;
 
 namespace {
 
-    const QString NoLibraryText = QStringLiteral("SQLite is not loaded");
-
     QString ConnectionErrorText(sqlite3* db, int rc)
     {
         return QStringLiteral("SQLite error %1: %2").arg(rc).arg(ConnectionMessage(db));
     }
 
-    // Opens a connection of its own; false with an error text (and nothing left open) otherwise.
-    bool OpenFile(const QString& path, int flags, sqlite3*& db, QString& errorText)
+    Outcome FileFailure(sqlite3* db, int rc)
+    {
+        Outcome outcome = Failed(db, rc, QString());
+        outcome.errorText = ConnectionErrorText(db, rc);
+        return outcome;
+    }
+
+    // Opens a connection of its own; nothing is left open on a failure.
+    Outcome OpenFile(const QString& path, int flags, sqlite3*& db)
     {
         db = nullptr;
+        if (!SqliteDllHandle)
+            return Outcome::failure(Fault::Other, NoLibraryText);
         const int rc = Api.openV2(QFile::encodeName(path).constData(), &db, flags, nullptr);
         if (rc == SQLITE_OK)
-            return true;
-        errorText = ConnectionErrorText(db, rc);
+            return {};
+        const Outcome outcome = FileFailure(db, rc);
         if (db)
             Api.close(db);
         db = nullptr;
-        return false;
-    }
-
-    // Steps a prepared statement to its end, handing each row's fields to onRow.
-    bool StepRows(
-        sqlite3* db, const QString& sql, const std::function<void(const SqlRowFields&)>& onRow, QString& errorText)
-    {
-        errorText.clear();
-        Statement statement;
-        int rc = SQLite3PrepareV2(db, sql, statement);
-        if (rc != SQLITE_OK || !statement.get()) {
-            errorText = ConnectionErrorText(db, rc == SQLITE_OK ? SQLITE_MISUSE : rc);
-            return false;
-        }
-        SqlRowFields fields(static_cast<size_t>(Api.columnCount(statement.get())));
-        for (;;) {
-            rc = Api.step(statement.get());
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW) {
-                errorText = ConnectionErrorText(db, rc);
-                return false;
-            }
-            for (size_t i = 0; i < fields.size(); ++i) {
-                const int column = static_cast<int>(i);
-                const auto* text = reinterpret_cast<const char*>(Api.columnText(statement.get(), column));
-                fields[i] = text ? QByteArrayView(text, Api.columnBytes(statement.get(), column)) : QByteArrayView();
-            }
-            onRow(fields);
-        }
-        rc = statement.finalize();
-        if (rc != SQLITE_OK) {
-            errorText = ConnectionErrorText(db, rc);
-            return false;
-        }
-        return true;
+        return outcome;
     }
 
 } // namespace
-
-bool SQLite3QueryEach(const QString& sql, const std::function<void(const SqlRowFields&)>& onRow, QString& errorText)
-{
-    if (!PracticeDbHandle) {
-        errorText = PracticeDbHandle ? NoLibraryText : QStringLiteral("The database is not open");
-        return false;
-    }
-    return StepRows(PracticeDbHandle, sql, onRow, errorText);
-}
-
-bool SQLite3TableExists(const QString& table, QString& errorText)
-{
-    bool found = false;
-    QString name = table;
-    name.replace(u'\'', QStringLiteral("''"));
-    const QString sql = QStringLiteral("select 1 from sqlite_master where type = 'table' and name = '") + name + u'\'';
-    if (!SQLite3QueryEach(
-            sql, [&found](const SqlRowFields&) { found = true; }, errorText))
-        return false;
-    return found;
-}
 
 SqliteFileBackup::~SqliteFileBackup()
 {
     close();
 }
 
-bool SqliteFileBackup::start(const QString& sourcePath, const QString& destinationPath, QString& errorText)
+Outcome SqliteFileBackup::start(const QString& sourcePath, const QString& destinationPath)
 {
     close();
-    errorText.clear();
-    if (!SqliteDllHandle) {
-        errorText = NoLibraryText;
-        return false;
-    }
     sqlite3* source = nullptr;
     sqlite3* destination = nullptr;
-    if (!OpenFile(sourcePath, SQLITE_OPEN_READONLY, source, errorText))
-        return false;
-    if (!OpenFile(destinationPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, destination, errorText)) {
+    Outcome outcome = OpenFile(sourcePath, SQLITE_OPEN_READONLY, source);
+    if (!outcome.ok())
+        return outcome;
+    outcome = OpenFile(destinationPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, destination);
+    if (!outcome.ok()) {
         Api.close(source);
-        return false;
+        return outcome;
     }
     // The copy is a new file, checked and synced before it is kept: neither a journal nor syncs
     // between the steps, whose writes would otherwise wait for the disk.
-    const auto ignore = [](const SqlRowFields&) {};
-    if (!StepRows(destination, QStringLiteral("pragma journal_mode = off"), ignore, errorText)
-        || !StepRows(destination, QStringLiteral("pragma synchronous = off"), ignore, errorText)) {
-        Api.close(destination);
-        Api.close(source);
-        return false;
+    const auto ignore = [](const SqlRow&) {};
+    for (const char* pragma : { "pragma journal_mode = off", "pragma synchronous = off" }) {
+        const int rc = StepBound(destination, QString::fromLatin1(pragma), {}, ignore);
+        if (outcome.ok() && rc != SQLITE_DONE)
+            outcome = FileFailure(destination, rc);
     }
-    sqlite3_backup* backup = Api.backupInit(destination, "main", source, "main");
-    if (!backup) {
-        errorText = ConnectionErrorText(destination, SQLITE_ERROR);
+    sqlite3_backup* backup = outcome.ok() ? Api.backupInit(destination, "main", source, "main") : nullptr;
+    if (outcome.ok() && !backup)
+        outcome = FileFailure(destination, SQLITE_ERROR);
+    if (!outcome.ok()) {
         Api.close(destination);
         Api.close(source);
-        return false;
+        return outcome;
     }
     m_source = source;
     m_destination = destination;
     m_backup = backup;
-    return true;
+    return {};
 }
 
-SqliteFileBackup::StepResult SqliteFileBackup::step(int pages, QString& errorText)
+SqliteFileBackup::StepResult SqliteFileBackup::step(int pages, Outcome& failure)
 {
-    errorText.clear();
+    failure = {};
     if (!m_backup) {
-        errorText = QStringLiteral("No backup is running");
+        failure = Outcome::failure(Fault::Other, QStringLiteral("No backup is running"));
         return StepResult::Failed;
     }
     const int rc = Api.backupStep(static_cast<sqlite3_backup*>(m_backup), pages);
@@ -151,9 +99,9 @@ SqliteFileBackup::StepResult SqliteFileBackup::step(int pages, QString& errorTex
     const int finished = Api.backupFinish(static_cast<sqlite3_backup*>(m_backup));
     m_backup = nullptr;
     if (rc != SQLITE_DONE || finished != SQLITE_OK)
-        errorText = ConnectionErrorText(static_cast<sqlite3*>(m_destination), rc == SQLITE_DONE ? finished : rc);
+        failure = FileFailure(static_cast<sqlite3*>(m_destination), rc == SQLITE_DONE ? finished : rc);
     close();
-    return errorText.isEmpty() ? StepResult::Done : StepResult::Failed;
+    return failure.ok() ? StepResult::Done : StepResult::Failed;
 }
 
 void SqliteFileBackup::close()
@@ -169,31 +117,36 @@ void SqliteFileBackup::close()
     m_source = nullptr;
 }
 
-bool SQLite3FileIntegrityOk(const QString& path, QString& errorText)
+Outcome SQLite3FileIntegrity(const QString& path)
 {
-    errorText.clear();
-    if (!SqliteDllHandle) {
-        errorText = NoLibraryText;
-        return false;
+    QString first;
+    Outcome outcome = SQLite3FileQuery(path, QStringLiteral("pragma integrity_check"), {}, [&first](const SqlRow& row) {
+        if (first.isEmpty())
+            first = row.text(0);
+    });
+    if (!outcome.ok()) {
+        if (outcome.fault == Fault::Other)
+            outcome.fault = Fault::Damaged;
+        return outcome;
     }
+    if (first == u"ok")
+        return {};
+    return Outcome::failure(Fault::Damaged, first.isEmpty() ? QStringLiteral("integrity_check gave no answer") : first);
+}
+
+Outcome SQLite3FileQuery(
+    const QString& path, const QString& sql, const QVariantList& values, const std::function<void(const SqlRow&)>& row)
+{
     sqlite3* db = nullptr;
-    if (!OpenFile(path, SQLITE_OPEN_READONLY, db, errorText))
-        return false;
-    QByteArray first;
-    const bool ran = StepRows(
-        db, QStringLiteral("pragma integrity_check"),
-        [&first](const SqlRowFields& fields) {
-            if (first.isEmpty() && !fields.empty())
-                first = fields.front().toByteArray();
-        },
-        errorText);
+    Outcome outcome = OpenFile(path, SQLITE_OPEN_READONLY, db);
+    if (!outcome.ok())
+        return outcome;
+    Api.busyTimeout(db, BusyTimeoutMs);
+    const int rc = StepBound(db, sql, values, row);
+    if (rc != SQLITE_DONE)
+        outcome = FileFailure(db, rc);
     Api.close(db);
-    if (!ran)
-        return false;
-    if (first == "ok")
-        return true;
-    errorText = first.isEmpty() ? QStringLiteral("integrity_check gave no answer") : QString::fromUtf8(first);
-    return false;
+    return outcome;
 }
 
 } // namespace keyflow

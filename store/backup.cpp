@@ -133,9 +133,9 @@ void DailyBackup::start()
             QFile::remove(dir.filePath(name));
     }
     m_backup = std::make_unique<SqliteFileBackup>();
-    QString error;
-    if (!m_backup->start(m_databasePath, temporaryPath(), error)) {
-        fail(error);
+    const Outcome started = m_backup->start(m_databasePath, temporaryPath());
+    if (!started.ok()) {
+        fail(started.errorText);
         return;
     }
     m_busySinceMs = -1;
@@ -146,8 +146,8 @@ void DailyBackup::stepCopy()
 {
     if (!m_backup)
         return;
-    QString error;
-    switch (m_backup->step(PagesPerStep, error)) {
+    Outcome failure;
+    switch (m_backup->step(PagesPerStep, failure)) {
     case SqliteFileBackup::StepResult::More:
         m_busySinceMs = -1;
         m_timer.start(0);
@@ -167,7 +167,7 @@ void DailyBackup::stepCopy()
         completeCopy();
         return;
     case SqliteFileBackup::StepResult::Failed:
-        fail(error);
+        fail(failure.errorText);
         return;
     }
 }
@@ -177,28 +177,23 @@ void DailyBackup::completeCopy()
     m_backup.reset();
     // The check reads the whole copy, which takes a second or more for a long history: it runs on a
     // thread of its own, on a connection of its own to the copy, never to the practice database.
-    struct Outcome {
-        bool ok = false;
-        QString error;
-    };
-    const auto outcome = std::make_shared<Outcome>();
+    const auto checked = std::make_shared<Outcome>();
     m_checking = true;
-    QThread* worker = QThread::create([outcome, path = temporaryPath()] {
-        if (!SyncFile(path)) {
-            outcome->error = QStringLiteral("the copy cannot be written to the disk");
-            return;
-        }
-        outcome->ok = SQLite3FileIntegrityOk(path, outcome->error);
-        if (!outcome->ok)
-            outcome->error = QStringLiteral("the copy failed its integrity check: ") + outcome->error;
+    QThread* worker = QThread::create([checked, path = temporaryPath()] {
+        if (!SyncFile(path))
+            *checked = Outcome::failure(Fault::Other, QStringLiteral("the copy cannot be written to the disk"));
+        else
+            *checked = SQLite3FileIntegrity(path);
+        if (!checked->ok() && checked->fault == Fault::Damaged)
+            checked->errorText = QStringLiteral("the copy failed its integrity check: ") + checked->errorText;
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, outcome] {
+    connect(worker, &QThread::finished, this, [this, checked] {
         m_checking = false;
-        if (outcome->ok)
+        if (checked->ok())
             keepCopy();
         else
-            fail(outcome->error);
+            fail(checked->errorText);
     });
     worker->start(QThread::LowPriority);
 }

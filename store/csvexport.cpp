@@ -2,14 +2,13 @@
 
 #include "daytext.h"
 #include "paths.h"
-#include "sqlitefiles.h"
+#include "sqlitebound.h"
 #include "text.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <optional>
 #include <unistd.h>
 
 namespace keyflow {
@@ -87,12 +86,12 @@ namespace {
             flushIfFull();
         }
 
-        void writeRow(const SqlRowFields& fields)
+        void writeRow(const SqlRow& row)
         {
-            for (size_t i = 0; i < fields.size(); ++i) {
+            for (int i = 0; i < row.columns(); ++i) {
                 if (i > 0)
                     m_buffer.append(',');
-                AppendField(m_buffer, fields[i]);
+                AppendField(m_buffer, row.bytes(i));
             }
             m_buffer.append(CrLfBytes);
             flushIfFull();
@@ -143,10 +142,9 @@ namespace {
     bool WriteTable(CsvFile& file, const QString& header, const QString& sql, QString& error)
     {
         file.writeLine(Bom + header.toUtf8());
-        QString dbError;
-        if (!SQLite3QueryEach(
-                sql, [&file](const SqlRowFields& fields) { file.writeRow(fields); }, dbError)) {
-            error = QStringLiteral("記録を読み出せませんでした。\n\n") + dbError;
+        const Outcome read = SQLite3QueryBound(sql, {}, [&file](const SqlRow& row) { file.writeRow(row); });
+        if (!read.ok()) {
+            error = QStringLiteral("記録を読み出せませんでした。\n\n") + read.errorText;
             return false;
         }
         return file.finish(error);
@@ -157,14 +155,10 @@ namespace {
     QString PracticeDatabaseFile()
     {
         QString file;
-        QString error;
-        SQLite3QueryEach(
-            QStringLiteral("pragma database_list"),
-            [&file](const SqlRowFields& fields) {
-                if (fields.size() >= 3 && fields[1] == "main")
-                    file = QString::fromUtf8(fields[2]);
-            },
-            error);
+        SQLite3QueryBound(QStringLiteral("pragma database_list"), {}, [&file](const SqlRow& row) {
+            if (row.columns() >= 3 && row.text(1) == u"main")
+                file = row.text(2);
+        });
         return file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath();
     }
 
@@ -205,7 +199,9 @@ QString ExportRunsSql()
 
 QString ExportKeysSql()
 {
-    return QStringLiteral("select ymd, hns, target, letter, misses, ms from t_key order by ymd, hns, rowid");
+    return QStringLiteral("select l.ymd, l.hns, l.target, k.letter, k.misses, k.ms\n"
+                          "from t_learn l join t_key k on k.run = l.rowid\n"
+                          "order by l.ymd, l.hns, l.rowid, k.pos");
 }
 
 ExportResult ExportHistoryCsv(const QString& runsPath)
@@ -217,37 +213,25 @@ ExportResult ExportHistoryCsv(const QString& runsPath)
         result.error = FailureText(QStringLiteral("練習の記録のデータベースには書き出せません。"), runsPath);
         return result;
     }
-    QString dbError;
-    const bool withKeys = SQLite3TableExists(QStringLiteral("t_key"), dbError);
-    if (!dbError.isEmpty()) {
-        result.error = QStringLiteral("記録を読み出せませんでした。\n\n") + dbError;
-        return result;
-    }
-
     // Both files are written out in full before either takes its place, so a failure leaves
     // no new half of the pair beside an old one.
     CsvFile runs(runsPath);
-    std::optional<CsvFile> keys;
-    if (withKeys)
-        keys.emplace(keysPath);
-    if (!runs.open(result.error) || (keys && !keys->open(result.error)))
+    CsvFile keys(keysPath);
+    if (!runs.open(result.error) || !keys.open(result.error))
         return result;
-    if (!WriteTable(runs, RunsHeader, ExportRunsSql(), result.error))
-        return result;
-    if (keys && !WriteTable(*keys, KeysHeader, ExportKeysSql(), result.error))
+    if (!WriteTable(runs, RunsHeader, ExportRunsSql(), result.error)
+        || !WriteTable(keys, KeysHeader, ExportKeysSql(), result.error))
         return result;
     if (!runs.commit(result.error))
         return result;
-    if (keys) {
-        if (!keys->commit(result.error)) {
-            // Only a rename can fail this late: the runs file is already in place.
-            result.error
-                = QStringLiteral("記録は書き出しましたが、文字ごとの記録のファイルを置き換えられませんでした。\n\n")
-                + QDir::toNativeSeparators(keysPath);
-            return result;
-        }
-        result.keysPath = keysPath;
+    if (!keys.commit(result.error)) {
+        // Only a rename can fail this late: the runs file is already in place.
+        result.error
+            = QStringLiteral("記録は書き出しましたが、文字ごとの記録のファイルを置き換えられませんでした。\n\n")
+            + QDir::toNativeSeparators(keysPath);
+        return result;
     }
+    result.keysPath = keysPath;
     return result;
 }
 

@@ -28,12 +28,12 @@ struct ExportResult {
     // Empty on success; otherwise a message for the learner. Before the renames nothing has been
     // changed; the message says so, or says which file did take its place.
     QString error;
-    // The letters file, when the database keeps the letters and it was written.
+    // The letters file, once it was written.
     QString keysPath;
 };
 
-// Writes every stored run into runsPath and, when the database keeps the letters of each run,
-// every letter into KeysExportPath(runsPath). Either both files are written or neither is.
+// Writes every stored run into runsPath and every letter into KeysExportPath(runsPath). Either both
+// files are written or neither is.
 ExportResult ExportHistoryCsv(const QString& runsPath);
 
 } // namespace keyflow

@@ -1,12 +1,16 @@
+// The start-up check of the practice database: the tables' shapes, a read, and a write rolled back.
 #include "dbcheck.h"
 
-#include "recordstore.h"
+#include "faulttext.h"
+#include "runs.h"
+#include "schema.h"
 #include "sqliteaccess.h"
+#include "sqlitebound.h"
 #include "text.h"
+#include "wordruns.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
 #include <QTime>
 
 #include <cstdio>
@@ -15,98 +19,124 @@ namespace keyflow {
 
 namespace {
 
-    QString CauseText(SqliteFault fault)
+    Outcome Failure(Fault fault, const Outcome& cause = {})
     {
-        switch (fault) {
-        case SqliteFault::ReadOnly:
-            return QStringLiteral("記録のファイルは読み取り専用です。練習の記録を保存できません。");
-        case SqliteFault::NotADatabase:
-            return QStringLiteral("このファイルは練習の記録のデータベースではありません。");
-        case SqliteFault::Damaged:
-            return QStringLiteral("記録のファイルが壊れています。練習の記録を読み書きできません。");
-        case SqliteFault::DiskFull:
-            return QStringLiteral("ディスクの空きが足りません。練習の記録を保存できません。");
-        default:
-            return QStringLiteral("記録のファイルを使えません。練習の記録を保存できません。");
-        }
-    }
-
-    QString Message(SqliteFault fault, const QString& sqliteMessage = QString())
-    {
-        QString text = CauseText(fault) + CrLf + CrLf + QStringLiteral("　") + QDir::cleanPath(PracticeDbPath());
-        if (!sqliteMessage.isEmpty())
-            text += CrLf + CrLf + QStringLiteral("SQLite: ") + sqliteMessage;
-        return text;
-    }
-
-    // Another process's lock is waited out for a while, as a write during a drill would.
-    SqliteOutcome RunWaitingOutLocks(const QString& sql, QStringList* rows = nullptr)
-    {
-        return RetryWhileLocked([&] { return SQLite3Run(sql, rows); });
+        Outcome shown = cause;
+        shown.fault = fault;
+        return Outcome::failure(fault, RecordsFailureText(shown, PracticeDbPath()), cause.message);
     }
 
     // A reading failure that is not the file's kind says it is damaged.
-    SqliteFault ReadingFault(SqliteFault fault)
+    Fault ReadingFault(Fault fault)
     {
-        return fault == SqliteFault::Other ? SqliteFault::Damaged : fault;
+        return fault == Fault::Other ? Fault::Damaged : fault;
     }
 
-    void SayLocked()
+    Outcome SayLocked()
     {
         std::fputs("Keyflow: the practice database is locked by another program; its check is left to the first run\n",
             stderr);
+        return {};
+    }
+
+    // The shapes: reading the schema also finds a file that is no database or whose first pages are
+    // damaged. An empty file is an empty database, without the tables. A lock leaves the check to the
+    // first run.
+    Outcome CheckShapes(const std::vector<TableShape>& tables)
+    {
+        for (const TableShape& table : tables) {
+            QStringList columns;
+            const Outcome outcome = RetryWhileLocked([&] { return TableColumns(table.name, columns); });
+            if (outcome.fault == Fault::Locked)
+                return outcome;
+            if (!outcome.ok())
+                return Failure(ReadingFault(outcome.fault), outcome);
+            if (columns != table.columns) {
+                Outcome shape;
+                shape.errorText = columns.isEmpty() ? QStringLiteral("表 %1 がありません。").arg(table.name)
+                                                    : QStringLiteral("表 %1 の形が違います（%2）。")
+                                                          .arg(table.name, columns.join(QStringLiteral(", ")));
+                return Failure(Fault::NotADatabase, shape);
+            }
+        }
+        return {};
+    }
+
+    // A run of each kind as a drill writes it, with every letter and a kana unit.
+    PendingRuns ProbeRuns()
+    {
+        const QDateTime moment(QDate(2000, 1, 1), QTime(0, 0, 0));
+        PracticeRun run { QStringLiteral("check-run"), moment, QStringLiteral("A-Z"), 0, {} };
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            run.letters.append(LetterStroke { letter, 0, letter == 'A' ? -1 : 0 });
+        WordRun word { QStringLiteral("check-word"), moment, QStringLiteral("check"), 1, 1, 1, 0, 0,
+            { KanaStroke { 0, 0, QStringLiteral("あ"), QStringLiteral("a"), 0, -1 } } };
+        return { { run }, { word } };
+    }
+
+    // The tables' shapes, a read of the newest run, and a write of a run as a drill writes it in a
+    // transaction that is always rolled back (the journal needs room and a writable folder, as a
+    // real run does): the whole run with its letters and a romaji drill, or the row of t_learn alone.
+    Outcome CheckTables(const std::vector<TableShape>& tables, bool wholeRuns)
+    {
+        Outcome outcome = CheckShapes(tables);
+        if (outcome.fault == Fault::Locked)
+            return SayLocked();
+        if (!outcome.ok())
+            return outcome;
+
+        outcome = RetryWhileLocked([] {
+            return SQLite3QueryBound(
+                QStringLiteral("select ymd, hns, target, sec from t_learn order by rowid desc limit 1"), {},
+                [](const SqlRow&) {});
+        });
+        if (outcome.fault == Fault::Locked)
+            return SayLocked();
+        if (!outcome.ok())
+            return Failure(ReadingFault(outcome.fault), outcome);
+
+        if (PracticeDbIsReadOnly())
+            return Failure(Fault::ReadOnly);
+
+        outcome = RetryWhileLocked([wholeRuns] {
+            SqlTransaction transaction;
+            if (!transaction.began().ok())
+                return transaction.began();
+            const PendingRuns probe = ProbeRuns();
+            const PracticeRun& run = probe.runs.first();
+            if (!wholeRuns)
+                return SQLite3Run(AddPracticeRecordSql(run.moment, run.target, run.seconds));
+            Outcome written = AddPracticeRun(run);
+            if (written.ok())
+                written = AddWordRun(probe.wordRuns.first());
+            return written;
+        });
+        if (outcome.ok())
+            return {};
+        if (outcome.fault == Fault::Locked)
+            return SayLocked();
+        // A table that refuses a run the program writes is not the program's table.
+        return Failure(outcome.fault == Fault::Other ? Fault::NotADatabase : outcome.fault, outcome);
     }
 
 } // namespace
 
-QString CheckPracticeDb()
+Outcome MigrationFailure(const Outcome& outcome)
 {
-    // The shape: reading the schema also finds a file that is no database or whose first pages are
-    // damaged. An empty file is an empty database, without the table.
-    QStringList rows;
-    SqliteOutcome outcome = RunWaitingOutLocks(PracticeColumnsSql(), &rows);
-    if (outcome.fault == SqliteFault::Locked) {
-        SayLocked();
-        return QString();
-    }
-    if (!outcome.ok())
-        return Message(ReadingFault(outcome.fault), outcome.message);
-    if (rows.mid(1) != PracticeColumns())
-        return Message(SqliteFault::NotADatabase);
+    // The migrations' own refusals say what they found; any other failure is said as a check would.
+    if (outcome.ok() || outcome.fault == Fault::Newer || outcome.fault == Fault::NotADatabase)
+        return outcome;
+    return Failure(ReadingFault(outcome.fault), outcome);
+}
 
-    // Reading: the newest run, through the table's pages.
-    outcome = RunWaitingOutLocks(NewestRunSql(), &rows);
-    if (outcome.fault == SqliteFault::Locked) {
-        SayLocked();
-        return QString();
-    }
-    if (!outcome.ok())
-        return Message(ReadingFault(outcome.fault), outcome.message);
+Outcome CheckPracticeDb()
+{
+    return CheckTables(CurrentTables(), true);
+}
 
-    if (PracticeDbIsReadOnly())
-        return Message(SqliteFault::ReadOnly);
-
-    // Writing: a run as a drill writes it, in a transaction that is always rolled back. The
-    // journal needs room and a writable folder, as a real run does.
-    outcome = RunWaitingOutLocks(QStringLiteral("begin immediate"));
-    if (outcome.fault == SqliteFault::Locked) {
-        SayLocked();
-        return QString();
-    }
-    if (!outcome.ok())
-        return Message(outcome.fault, outcome.message);
-    const QDateTime probe(QDate(2000, 1, 1), QTime(0, 0, 0));
-    const SqliteOutcome written = SQLite3Run(AddPracticeRecordSql(probe, QStringLiteral("A-Z"), 0));
-    SQLite3Run(QStringLiteral("rollback"));
-    if (written.ok())
-        return QString();
-    // A table that refuses a run the program writes is not the program's table.
-    const SqliteFault fault = written.fault == SqliteFault::Other ? SqliteFault::NotADatabase : written.fault;
-    if (fault == SqliteFault::Locked) {
-        SayLocked();
-        return QString();
-    }
-    return Message(fault, written.message);
+Outcome CheckPracticeTable()
+{
+    return CheckTables({ CurrentTables().front() }, false);
 }
 
 } // namespace keyflow

@@ -1,13 +1,21 @@
 #pragma once
 
-#include <QString>
+#include "outcome.h"
 
 namespace keyflow {
 
-// Checks the open practice database before the learner types: that it is a database with the
-// table t_learn as the program writes it, that it can be read, and that a run can be written (a
-// write that is rolled back, so the file stays as it was). Returns the one message start-up
-// shows, naming the cause and the file, or the empty text when runs can be stored.
-QString CheckPracticeDb();
+// Checks the open practice database before the learner types: that every table the program writes
+// is there in the program's shape, that the newest run can be read, and that a run of each kind can
+// be written as a drill writes it (in a transaction that is rolled back, so the file stays as it
+// was). A failure's text names the cause and the file. Another program's lock is waited out for a
+// while and then leaves the check to the first run that is stored, reported on standard error.
+Outcome CheckPracticeDb();
+
+// The same for t_learn alone, the table every version of the file has: run before the migrations,
+// so that a file that is no practice database is said to be one before anything is changed.
+Outcome CheckPracticeTable();
+
+// A migration's failure as the learner is told it.
+Outcome MigrationFailure(const Outcome& outcome);
 
 } // namespace keyflow

@@ -1,6 +1,11 @@
+// The side file of finished runs the database has not taken yet: its JSON, and setting it aside.
 #include "pendingrun.h"
 
+#include "drills.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,9 +22,13 @@ namespace keyflow {
 namespace {
 
     const QString Format = QStringLiteral("keyflow-unstored-runs");
-    constexpr int Version = 1;
-    // The local time of the last letter, as the learner's clock showed it.
+    // Version 1 kept alphabet runs without identities; version 2 added them and the romaji drills.
+    constexpr int Version = 2;
+    // The local time of the last key, as the learner's clock showed it.
     const QString MomentFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    constexpr qint64 IntMax = std::numeric_limits<int>::max();
+    // A drill is timed between two readings of the clock of one day.
+    constexpr qint64 LongestDrillSeconds = 24 * 60 * 60 - 1;
 
     bool WholeNumber(const QJsonValue& value, qint64 low, qint64 high, qint64& number)
     {
@@ -32,46 +41,149 @@ namespace {
         return true;
     }
 
-    bool ParseLetter(const QJsonValue& value, LetterStroke& stroke)
+    bool WholeNumber(const QJsonValue& value, qint64 low, qint64 high, int& number)
     {
-        const QJsonObject o = value.toObject();
-        const QString letter = o.value(u"letter").toString();
-        qint64 misses = 0;
-        qint64 ms = 0;
-        if (letter.size() != 1 || letter.at(0) < u'A' || letter.at(0) > u'Z')
+        qint64 wide = 0;
+        if (!WholeNumber(value, low, high, wide))
             return false;
-        if (!WholeNumber(o.value(u"misses"), 0, std::numeric_limits<int>::max(), misses)
-            || !WholeNumber(o.value(u"ms"), -1, std::numeric_limits<int>::max(), ms))
-            return false;
-        stroke.letter = static_cast<char>(letter.at(0).unicode());
-        stroke.misses = static_cast<int>(misses);
-        stroke.ms = static_cast<int>(ms);
+        number = static_cast<int>(wide);
         return true;
     }
 
-    // Everything here ends up in statement texts, so only what a drill can produce is taken.
-    bool ParseRun(const QJsonValue& value, PracticeRun& run)
+    // The clock of the learner's computer, read when a drill ended: a date of this era.
+    bool ReadMoment(const QJsonValue& value, QDateTime& moment)
     {
-        const QJsonObject o = value.toObject();
-        run.moment = QLocale::c().toDateTime(o.value(u"moment").toString(), MomentFormat);
-        run.target = o.value(u"target").toString();
-        qint64 seconds = 0;
-        if (!run.moment.isValid()
-            || !QStringList({ QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") })
-                    .contains(run.target)
-            || !WholeNumber(o.value(u"seconds"), 0, std::numeric_limits<qint32>::max(), seconds)
-            || !o.value(u"letters").isArray())
+        moment = QLocale::c().toDateTime(value.toString(), MomentFormat);
+        return moment.isValid() && moment.date().year() >= 1970 && moment.date().year() <= 9999;
+    }
+
+    bool ReadId(const QJsonValue& value, QString& id)
+    {
+        id = value.toString();
+        if (id.isEmpty() || id.size() > 64)
             return false;
-        run.seconds = static_cast<qint32>(seconds);
-        run.letters.clear();
+        for (const QChar c : id) {
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-')
+                return false;
+        }
+        return true;
+    }
+
+    // Version 1 gave a run no identity: it gets one from its content, the same at every reading.
+    QString ContentId(const QJsonObject& run)
+    {
+        const QByteArray text = QJsonDocument(run).toJson(QJsonDocument::Compact);
+        return QStringLiteral("v1-")
+            + QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex());
+    }
+
+    // Only what a drill can finish is taken: the drill's own letters in their order, the first
+    // without a time, and counts a drill can reach.
+    bool ParseRun(const QJsonObject& o, int version, PracticeRun& run)
+    {
+        if (version == 1)
+            run.id = ContentId(o);
+        else if (!ReadId(o.value(u"id"), run.id))
+            return false;
+        run.target = o.value(u"target").toString();
+        const int drill = DrillIndex(run.target);
+        if (!ReadMoment(o.value(u"moment"), run.moment) || drill < 0
+            || !WholeNumber(o.value(u"seconds"), 0, LongestDrillSeconds, run.seconds) || !o.value(u"letters").isArray())
+            return false;
         const QJsonArray letters = o.value(u"letters").toArray();
-        for (const auto& letter : letters) {
+        if (letters.size() != Drills[static_cast<size_t>(drill)].letters())
+            return false;
+        run.letters.clear();
+        for (qsizetype i = 0; i < letters.size(); ++i) {
+            const QJsonObject l = letters.at(i).toObject();
             LetterStroke stroke;
-            if (!ParseLetter(letter, stroke))
+            const QString letter = l.value(u"letter").toString();
+            stroke.letter = static_cast<char>('A' + Drills[static_cast<size_t>(drill)].first - 1 + i);
+            const qint64 lowestMs = i == 0 ? -1 : 0;
+            const qint64 highestMs = i == 0 ? -1 : IntMax;
+            if (letter != QString(QLatin1Char(stroke.letter))
+                || !WholeNumber(l.value(u"misses"), 0, IntMax, stroke.misses)
+                || !WholeNumber(l.value(u"ms"), lowestMs, highestMs, stroke.ms))
                 return false;
             run.letters.append(stroke);
         }
         return true;
+    }
+
+    bool IsKanaText(const QString& kana)
+    {
+        if (kana.isEmpty() || kana.size() > 4)
+            return false;
+        for (const QChar c : kana) {
+            if (!((c >= u'\u3041' && c <= u'\u3096') || c == u'\u30FC'))
+                return false;
+        }
+        return true;
+    }
+
+    bool IsKeysText(const QString& typed)
+    {
+        if (typed.isEmpty() || typed.size() > 16)
+            return false;
+        for (const QChar c : typed) {
+            if (!((c >= u'a' && c <= u'z') || c == u'-' || c == u'\''))
+                return false;
+        }
+        return true;
+    }
+
+    bool ParseWordRun(const QJsonObject& o, WordRun& run)
+    {
+        run.list = o.value(u"list").toString();
+        if (!ReadId(o.value(u"id"), run.id) || !ReadMoment(o.value(u"moment"), run.moment) || run.list.isEmpty()
+            || run.list.size() > 255 || !WholeNumber(o.value(u"words"), 1, 1000, run.words)
+            || !WholeNumber(o.value(u"kana"), 1, IntMax, run.kana)
+            || !WholeNumber(o.value(u"keys"), 1, IntMax, run.keys)
+            || !WholeNumber(o.value(u"misses"), 0, IntMax, run.misses)
+            || !WholeNumber(o.value(u"ms"), 0, IntMax, run.ms) || !o.value(u"units").isArray())
+            return false;
+        const QJsonArray units = o.value(u"units").toArray();
+        if (units.size() != run.kana)
+            return false;
+        qint64 misses = 0;
+        run.units.clear();
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            const QJsonObject u = units.at(i).toObject();
+            KanaStroke unit;
+            unit.kana = u.value(u"kana").toString();
+            unit.typed = u.value(u"typed").toString();
+            if (!WholeNumber(u.value(u"word"), 0, run.words - 1, unit.word)
+                || !WholeNumber(u.value(u"pos"), 0, 255, unit.pos) || !IsKanaText(unit.kana) || !IsKeysText(unit.typed)
+                || !WholeNumber(u.value(u"misses"), 0, IntMax, unit.misses)
+                || !WholeNumber(u.value(u"ms"), i == 0 ? -1 : 0, i == 0 ? -1 : IntMax, unit.ms))
+                return false;
+            misses += unit.misses;
+            run.units.append(unit);
+        }
+        return misses == run.misses;
+    }
+
+    QJsonObject RunObject(const PracticeRun& run)
+    {
+        QJsonArray letters;
+        for (const LetterStroke& stroke : run.letters) {
+            letters.append(QJsonObject {
+                { "letter", QString(QChar(stroke.letter)) }, { "misses", stroke.misses }, { "ms", stroke.ms } });
+        }
+        return { { "id", run.id }, { "moment", QLocale::c().toString(run.moment.toLocalTime(), MomentFormat) },
+            { "target", run.target }, { "seconds", run.seconds }, { "letters", letters } };
+    }
+
+    QJsonObject WordRunObject(const WordRun& run)
+    {
+        QJsonArray units;
+        for (const KanaStroke& unit : run.units) {
+            units.append(QJsonObject { { "word", unit.word }, { "pos", unit.pos }, { "kana", unit.kana },
+                { "typed", unit.typed }, { "misses", unit.misses }, { "ms", unit.ms } });
+        }
+        return { { "id", run.id }, { "moment", QLocale::c().toString(run.moment.toLocalTime(), MomentFormat) },
+            { "list", run.list }, { "words", run.words }, { "kana", run.kana }, { "keys", run.keys },
+            { "misses", run.misses }, { "ms", run.ms }, { "units", units } };
     }
 
 } // namespace
@@ -81,65 +193,128 @@ QString PendingRunsPath(const QString& dbPath)
     return QFileInfo(dbPath).dir().filePath(QStringLiteral("kf-unstored-runs.json"));
 }
 
-QByteArray PendingRunsJson(const QList<PracticeRun>& runs)
+QByteArray PendingRunsJson(const PendingRuns& pending)
 {
-    QJsonArray list;
-    for (const PracticeRun& run : runs) {
-        QJsonArray letters;
-        for (const LetterStroke& stroke : run.letters) {
-            letters.append(QJsonObject {
-                { "letter", QString(QChar(stroke.letter)) }, { "misses", stroke.misses }, { "ms", stroke.ms } });
-        }
-        list.append(QJsonObject { { "moment", QLocale::c().toString(run.moment.toLocalTime(), MomentFormat) },
-            { "target", run.target }, { "seconds", run.seconds }, { "letters", letters } });
-    }
-    const QJsonObject root { { "format", Format }, { "version", Version }, { "runs", list } };
+    QJsonArray runs;
+    for (const PracticeRun& run : pending.runs)
+        runs.append(RunObject(run));
+    QJsonArray wordRuns;
+    for (const WordRun& run : pending.wordRuns)
+        wordRuns.append(WordRunObject(run));
+    const QJsonObject root { { "format", Format }, { "version", Version }, { "runs", runs }, { "wordRuns", wordRuns } };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool ParsePendingRuns(const QByteArray& json, QList<PracticeRun>& runs, QString& error)
+ParsedRuns ParsePendingRuns(const QByteArray& json)
 {
-    runs.clear();
+    ParsedRuns parsed;
     QJsonParseError parse {};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError) {
-        error = QStringLiteral("not JSON: ") + parse.errorString();
-        return false;
+        parsed.error = QStringLiteral("not JSON: ") + parse.errorString();
+        return parsed;
     }
     const QJsonObject root = document.object();
-    if (root.value(u"format").toString() != Format || root.value(u"version").toInt(-1) != Version
+    const int version = root.value(u"version").toInt(-1);
+    if (root.value(u"format").toString() != Format || (version != 1 && version != Version)
         || !root.value(u"runs").isArray()) {
-        error = QStringLiteral("not a side file of version %1").arg(Version);
-        return false;
+        parsed.error = QStringLiteral("not a side file of version 1 or %1").arg(Version);
+        return parsed;
     }
-    const QJsonArray list = root.value(u"runs").toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
+    const auto refuse = [&parsed](const QString& why) {
+        if (parsed.refused++ == 0)
+            parsed.refusedWhy = why;
+    };
+    const QJsonArray runs = root.value(u"runs").toArray();
+    for (qsizetype i = 0; i < runs.size(); ++i) {
         PracticeRun run;
-        if (!ParseRun(list.at(i), run)) {
-            error = QStringLiteral("run %1 is not a run the program finishes").arg(i + 1);
-            runs.clear();
-            return false;
-        }
-        runs.append(run);
+        if (ParseRun(runs.at(i).toObject(), version, run))
+            parsed.pending.runs.append(run);
+        else
+            refuse(QStringLiteral("run %1 is not a run the program finishes").arg(i + 1));
     }
-    return true;
+    const QJsonArray wordRuns = root.value(u"wordRuns").toArray();
+    for (qsizetype i = 0; i < wordRuns.size(); ++i) {
+        WordRun run;
+        if (ParseWordRun(wordRuns.at(i).toObject(), run))
+            parsed.pending.wordRuns.append(run);
+        else
+            refuse(QStringLiteral("romaji drill %1 is not a drill the program finishes").arg(i + 1));
+    }
+    return parsed;
 }
 
-QString WritePendingRuns(const QString& path, const QList<PracticeRun>& runs)
+ParsedRuns ReadPendingRuns(const QString& path)
 {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (info.isSymLink() || !info.isFile()) {
+        ParsedRuns foreign;
+        foreign.error = QStringLiteral("not a regular file");
+        return foreign;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ParsedRuns unreadable;
+        unreadable.error = file.errorString();
+        return unreadable;
+    }
+    return ParsePendingRuns(file.readAll());
+}
+
+Outcome WritePendingRuns(const QString& path, const PendingRuns& pending)
+{
+    if (pending.isEmpty()) {
+        if (QFile::exists(path) && !QFile::remove(path))
+            return Outcome::failure(
+                Fault::ReadOnly, QStringLiteral("保存待ちのファイルを消せません: ") + QDir::cleanPath(path));
+        return {};
+    }
     // Written beside the old file and renamed over it: a crash leaves the old file or the new one.
     QSaveFile file(path);
+    const auto failed = [&path](const QString& why) {
+        return Outcome::failure(Fault::Other,
+            QStringLiteral("保存待ちのファイルに書き込めませんでした: ") + QDir::cleanPath(path) + QStringLiteral(" (")
+                + why + u')',
+            why);
+    };
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return failed(file.errorString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = PendingRunsJson(runs);
+    const QByteArray bytes = PendingRunsJson(pending);
     if (file.write(bytes) != bytes.size()) {
-        QString error = file.errorString();
+        const QString error = file.errorString();
         file.cancelWriting();
-        return error;
+        return failed(error);
     }
     if (!file.commit())
-        return file.errorString();
+        return failed(file.errorString());
+    return {};
+}
+
+QString SetPendingRunsAside(const QString& path, QString& error)
+{
+    const QFileInfo side(path);
+    // Only a side file the program wrote is moved; anything else under its name stays where it is.
+    if (side.isSymLink() || !side.isFile()) {
+        error = QStringLiteral("not a regular file");
+        return QString();
+    }
+    const QString stem = side.completeBaseName();
+    for (int n = 1; n < 10000; ++n) {
+        const QString aside = side.dir().filePath(QStringLiteral("%1.kept-%2.json").arg(stem).arg(n));
+        // A rename never replaces a file that is there already.
+        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
+            continue;
+        if (QFile::rename(path, aside))
+            return aside;
+        if (!QFileInfo::exists(aside)) {
+            error = QStringLiteral("cannot be renamed");
+            return QString();
+        }
+    }
+    error = QStringLiteral("no free name");
     return QString();
 }
 

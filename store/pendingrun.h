@@ -1,6 +1,8 @@
 #pragma once
 
+#include "outcome.h"
 #include "practicerun.h"
+#include "wordrun.h"
 
 #include <QByteArray>
 #include <QList>
@@ -8,19 +10,41 @@
 
 namespace keyflow {
 
-// The side file beside the database that keeps finished runs the database could not take, letters
-// included, until a later start stores them. A small versioned JSON text, written whole or not at
-// all, readable by the learner only.
+// The side file beside the database that keeps finished runs the database has not taken yet,
+// letters and kana included, until they are stored. A small versioned JSON text, written whole or
+// not at all, readable by the learner only.
+
+// What a side file holds.
+struct PendingRuns {
+    QList<PracticeRun> runs;
+    QList<WordRun> wordRuns;
+    bool isEmpty() const { return runs.isEmpty() && wordRuns.isEmpty(); }
+    qsizetype size() const { return runs.size() + wordRuns.size(); }
+};
 
 // The side file of the database at dbPath: "kf-unstored-runs.json" in the same folder.
 QString PendingRunsPath(const QString& dbPath);
 
-QByteArray PendingRunsJson(const QList<PracticeRun>& runs);
-// False, with the reason, for a text that is not a side file of this version or holds a run the
-// program could not have finished (an unknown drill, a letter outside A to Z, ...).
-bool ParsePendingRuns(const QByteArray& json, QList<PracticeRun>& runs, QString& error);
+QByteArray PendingRunsJson(const PendingRuns& pending);
 
-// Replaces the side file with these runs. The empty text on success, otherwise why not.
-QString WritePendingRuns(const QString& path, const QList<PracticeRun>& runs);
+// What reading a side file gave: the runs a drill can have finished, how many it held that no drill
+// finishes (a hand-edited or damaged entry), and for a text that is no side file at all why not.
+struct ParsedRuns {
+    PendingRuns pending;
+    int refused = 0;
+    QString error; // empty when the text is a side file
+    QString refusedWhy; // the first refused run's reason
+};
+ParsedRuns ParsePendingRuns(const QByteArray& json);
+
+// Reads the side file; a missing file holds no runs.
+ParsedRuns ReadPendingRuns(const QString& path);
+
+// Replaces the side file with these runs; a side file with no runs is removed.
+Outcome WritePendingRuns(const QString& path, const PendingRuns& pending);
+
+// Moves the side file aside under a numbered name of its own ("kf-unstored-runs.kept-1.json", -2,
+// ...), never over an earlier one; the new path, or empty with the reason in `error`.
+QString SetPendingRunsAside(const QString& path, QString& error);
 
 } // namespace keyflow

@@ -9,17 +9,21 @@ namespace keyflow {
 // What the hands told the program about one letter of a typed drill.
 struct LetterStroke {
     char letter = 'A'; // 'A' to 'Z'
-    int misses = 0; // wrong letter keys pressed while this letter was expected
+    int misses = 0; // wrong letter keys while this letter was expected; a key held down counts once
     int ms = -1; // milliseconds since the previous correct letter; -1 for the first letter of a drill
 };
 
-// One finished run as the practice window hands it to the record store: the row of t_learn, and
-// the letters that go with it.
+// One finished alphabet run as the practice window hands it to the record store: the row of
+// t_learn, and the letters that go with it.
 struct PracticeRun {
+    QString id; // the run's identity, given when its last letter was typed
     QDateTime moment; // when the last letter was typed
-    QString target; // "A-P", "Q-Z" or "A-Z"
+    QString target; // the drill's target text
     qint32 seconds = 0;
     QList<LetterStroke> letters;
 };
+
+// A new identity for a finished run.
+QString NewRunId();
 
 } // namespace keyflow

@@ -1,130 +1,168 @@
+// Storing finished runs so that none is ever lost: the side file, the learner's retries, the next start.
 #include "runsaver.h"
 
-#include "appinfo.h"
-#include "messages.h"
-#include "pendingrun.h"
-#include "recordstore.h"
+#include "faulttext.h"
+#include "runs.h"
 #include "sqliteaccess.h"
 #include "text.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace keyflow {
 
 namespace {
 
-    QString Title()
+    QString SidePath()
     {
-        return QString::fromLatin1(AppTitle);
+        return PendingRunsPath(PracticeDbPath());
     }
 
-    QString RetryOffer(bool fromSideFile)
+    QString Shown(const QString& path)
     {
-        const QString retry
-            = QStringLiteral("「%1」（Enter）でもう一度保存します。").arg(QString::fromUtf16(RetryButtonText));
-        if (fromSideFile) {
-            return retry
-                + QStringLiteral("「%1」で終了すると、記録は保存待ちのまま次の起動で保存します。")
-                      .arg(QString::fromUtf16(EndButtonText));
+        return QStringLiteral("　") + QDir::cleanPath(path);
+    }
+
+    // The side file with these runs added; what it held is kept, a run already in it is not doubled.
+    Outcome AddToSideFile(const PendingRuns& runs, QString& notice)
+    {
+        const ParsedRuns waiting = ReadPendingRuns(SidePath());
+        if (!waiting.error.isEmpty() || waiting.refused > 0) {
+            // What cannot be read is never overwritten: it goes aside, and the runs start a new file.
+            QString error;
+            const QString aside = SetPendingRunsAside(SidePath(), error);
+            if (!aside.isEmpty())
+                notice = QStringLiteral("読めない保存待ちのファイルを別の名前で残しました。") + CrLf + Shown(aside);
         }
-        return retry
-            + QStringLiteral("「%1」で終了すると、この記録を保存待ちのファイルに残し、次の起動で保存します。")
-                  .arg(QString::fromUtf16(EndButtonText));
-    }
-
-    // An unreadable side file is kept under another name, never overwritten or deleted.
-    void SetAside(const QString& side, const QString& why)
-    {
-        const QString aside = side + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        const bool moved = QFile::rename(side, aside);
-        WriteToStderr(Title(),
-            QStringLiteral("the side file %1 cannot be read (%2)%3")
-                .arg(QDir::cleanPath(side), why,
-                    moved ? QStringLiteral("; it is kept as ") + QDir::cleanPath(aside) : QString()));
-    }
-
-    // The runs already waiting in the side file, so that keeping one more loses none of them.
-    QList<PracticeRun> WaitingRuns(const QString& path)
-    {
-        QList<PracticeRun> runs;
-        QFile file(path);
-        QString error;
-        if (file.open(QIODevice::ReadOnly) && !ParsePendingRuns(file.readAll(), runs, error)) {
-            file.close();
-            SetAside(path, error);
+        PendingRuns all = waiting.error.isEmpty() ? waiting.pending : PendingRuns();
+        QSet<QString> ids;
+        for (const PracticeRun& run : all.runs)
+            ids.insert(run.id);
+        for (const WordRun& run : all.wordRuns)
+            ids.insert(run.id);
+        for (const PracticeRun& run : runs.runs) {
+            if (!ids.contains(run.id))
+                all.runs.append(run);
         }
-        return runs;
+        for (const WordRun& run : runs.wordRuns) {
+            if (!ids.contains(run.id))
+                all.wordRuns.append(run);
+        }
+        return WritePendingRuns(SidePath(), all);
     }
 
-    // Tries until the runs are stored or the learner ends; true when the learner was asked. On
-    // "end", keep() keeps the runs and answers why it could not (empty when they are safe).
-    template <typename Keep>
-    bool StoreOrEnd(
-        QWidget* parent, MessageService& messages, const QList<PracticeRun>& runs, bool fromSideFile, Keep keep)
+    // The side file without these runs, once they are stored.
+    void TakeFromSideFile(const PendingRuns& runs)
     {
-        QString note;
-        for (bool asked = false;; asked = true) {
-            QString errorText = StorePracticeRuns(runs, fromSideFile);
-            if (errorText.isEmpty())
-                return asked;
-            if (!errorText.endsWith(CrLf))
-                errorText += CrLf;
-            const QString text = errorText + CrLf + note + RetryOffer(fromSideFile);
-            WriteToStderr(Title(), text);
-            if (messages.askRetry(parent, text, Title()))
-                continue;
-            const QString problem = keep();
-            if (problem.isEmpty())
-                EndProgram(1);
-            // The runs could not be kept either: the learner is told, and may still try again.
-            note = problem + CrLf + CrLf;
-            const QString lost
-                = QStringLiteral("この記録を残せませんでした。「%1」で終了すると、この記録は失われます。")
-                      .arg(QString::fromUtf16(EndButtonText));
-            const QString again = errorText + CrLf + note + lost;
-            WriteToStderr(Title(), again);
-            if (!messages.askRetry(parent, again, Title()))
-                EndProgram(1);
+        const ParsedRuns waiting = ReadPendingRuns(SidePath());
+        if (!waiting.error.isEmpty() || waiting.refused > 0)
+            return;
+        QSet<QString> stored;
+        for (const PracticeRun& run : runs.runs)
+            stored.insert(run.id);
+        for (const WordRun& run : runs.wordRuns)
+            stored.insert(run.id);
+        PendingRuns left;
+        for (const PracticeRun& run : waiting.pending.runs) {
+            if (!stored.contains(run.id))
+                left.runs.append(run);
         }
+        for (const WordRun& run : waiting.pending.wordRuns) {
+            if (!stored.contains(run.id))
+                left.wordRuns.append(run);
+        }
+        WritePendingRuns(SidePath(), left);
+    }
+
+    // A failure that the next try may not meet again: another program's lock, a full disk.
+    bool PassesWithTime(Fault fault)
+    {
+        return fault == Fault::Locked || fault == Fault::DiskFull;
     }
 
 } // namespace
 
-bool StoreRunsOrKeep(QWidget* parent, MessageService& messages, const QList<PracticeRun>& runs)
+Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask)
 {
-    const QString side = PendingRunsPath(PracticeDbPath());
-    return StoreOrEnd(parent, messages, runs, false, [&]() -> QString {
-        const QString error = WritePendingRuns(side, WaitingRuns(side) + runs);
-        if (error.isEmpty())
-            return QString();
-        return QStringLiteral("保存待ちのファイルに書き込めませんでした: ") + QDir::cleanPath(side)
-            + QStringLiteral(" (") + error + u')';
-    });
+    Saved saved;
+    Outcome outcome = StoreRuns(runs);
+    if (outcome.ok()) {
+        // The runs that waited from an earlier failure go along now that the database takes runs.
+        if (QFileInfo(SidePath()).isFile())
+            saved.notice = StorePendingRuns();
+        return saved;
+    }
+    const Outcome kept = AddToSideFile(runs, saved.notice);
+    for (;;) {
+        QString text = RecordsFailureText(outcome, PracticeDbPath()) + CrLf + CrLf;
+        if (kept.ok()) {
+            text += QStringLiteral("この記録は保存待ちのファイルに残しました。") + CrLf + Shown(SidePath()) + CrLf
+                + CrLf
+                + QStringLiteral(
+                    "「再試行」（Enter）でもう一度保存します。「終了」で終了すると、次の起動で保存します。");
+        } else {
+            text += kept.errorText + CrLf + CrLf
+                + QStringLiteral("この記録を残せませんでした。「再試行」（Enter）でもう一度保存します。"
+                                 "「終了」で終了すると、この記録は失われます。");
+        }
+        if (!ask(text)) {
+            saved.result = kept.ok() ? SaveResult::Kept : SaveResult::Lost;
+            return saved;
+        }
+        outcome = StoreRuns(runs);
+        if (outcome.ok()) {
+            if (kept.ok())
+                TakeFromSideFile(runs);
+            saved.result = SaveResult::StoredAfterAsking;
+            return saved;
+        }
+    }
 }
 
-void StorePendingRuns(QWidget* parent, MessageService& messages)
+QString StorePendingRuns()
 {
-    const QString side = PendingRunsPath(PracticeDbPath());
-    QFile file(side);
-    if (!file.exists())
-        return;
-    QList<PracticeRun> runs;
-    QString error;
-    if (!file.open(QIODevice::ReadOnly) || !ParsePendingRuns(file.readAll(), runs, error)) {
-        // Nothing of it can be stored; it is set aside, and the learner can practise.
-        file.close();
-        SetAside(side, error.isEmpty() ? file.errorString() : error);
-        return;
+    const QString side = SidePath();
+    if (!QFileInfo::exists(side) && !QFileInfo(side).isSymLink())
+        return QString();
+    const ParsedRuns parsed = ReadPendingRuns(side);
+    const auto setAside = [&side](const QString& why) {
+        QString error;
+        const QString aside = SetPendingRunsAside(side, error);
+        if (aside.isEmpty()) {
+            return QStringLiteral("保存待ちの記録のファイルを読めず、別の名前にもできませんでした（%1）。").arg(why)
+                + CrLf + Shown(side);
+        }
+        return QStringLiteral("保存待ちの記録のファイルを別の名前で残しました（%1）。").arg(why) + CrLf + Shown(aside);
+    };
+    if (!parsed.error.isEmpty())
+        return setAside(QStringLiteral("記録のファイルとして読めません: ") + parsed.error);
+
+    if (!parsed.pending.isEmpty()) {
+        const Outcome outcome = StoreRuns(parsed.pending);
+        if (!outcome.ok()) {
+            if (PassesWithTime(outcome.fault)) {
+                return QStringLiteral("保存待ちの記録 %1 件をまだ保存できません。次に記録を保存するとき、"
+                                      "または次の起動で保存します。")
+                           .arg(parsed.pending.size())
+                    + CrLf + CrLf + RecordsFailureText(outcome, PracticeDbPath());
+            }
+            return setAside(QStringLiteral("記録のデータベースが受け付けません")) + CrLf + CrLf
+                + RecordsFailureText(outcome, PracticeDbPath());
+        }
     }
-    file.close();
-    // The file is left as it is when the learner ends: it still holds every run.
-    StoreOrEnd(parent, messages, runs, true, [] { return QString(); });
     // Removed only after the commit; should the program end before this, the next start finds the
-    // runs stored and adds nothing.
-    if (!QFile::remove(side))
-        WriteToStderr(Title(), QStringLiteral("the side file %1 cannot be removed").arg(QDir::cleanPath(side)));
+    // runs stored by their identities and adds nothing.
+    if (parsed.refused > 0) {
+        return QStringLiteral("保存待ちの記録 %1 件を保存しました。").arg(parsed.pending.size()) + CrLf
+            + setAside(QStringLiteral("練習では起こらない記録が %1 件あります: %2")
+                           .arg(parsed.refused)
+                           .arg(parsed.refusedWhy));
+    }
+    const Outcome removed = WritePendingRuns(side, {});
+    if (!removed.ok())
+        return removed.errorText;
+    return QString();
 }
 
 } // namespace keyflow

@@ -1,24 +1,42 @@
 #pragma once
 
-#include "practicerun.h"
+#include "pendingrun.h"
 
-#include <QList>
+#include <QString>
 
-class QWidget;
+#include <functional>
 
 namespace keyflow {
 
-class MessageService;
+// Keeps finished runs from ever being lost. A run the database refuses is written to the side file
+// before the learner is asked to try again, and taken out of it once it is stored, so that any end
+// of the program after the last key leaves it safe; the side file's runs are stored by a later
+// start, or by the next run that is stored.
 
-// Stores finished runs so that none is ever dropped. When the database refuses them, the learner
-// is shown why and may try again (Return) or end the program; ending keeps the runs in the side
-// file beside the database (stored by the next start) and ends with status 1. Returns only when
-// the runs are stored; true when the learner had to be asked.
-bool StoreRunsOrKeep(QWidget* parent, MessageService& messages, const QList<PracticeRun>& runs);
+// Asks the learner whether to try again (true) or to end (false), with the text.
+using AskRetry = std::function<bool(const QString& text)>;
 
-// At start-up: stores the runs of the side file, if there is one, and then removes the file. A
-// run already in the database (the program ended between storing and removing) is not stored
-// again. On a failure the learner may try again or end; ending leaves the side file as it is.
-void StorePendingRuns(QWidget* parent, MessageService& messages);
+enum class SaveResult {
+    Stored, // at once
+    StoredAfterAsking, // after the learner had to be asked at least once
+    Kept, // the learner ended: the runs wait in the side file
+    Lost, // the learner ended although the side file could not keep them
+};
+
+struct Saved {
+    SaveResult result = SaveResult::Stored;
+    // What the learner should be told besides, about runs that waited in the side file; usually empty.
+    QString notice;
+};
+
+// Stores the runs, asking the learner while the database refuses them. Once they are stored, the
+// runs that waited in the side file are stored too.
+Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask);
+
+// Stores the runs waiting in the side file without asking anyone. A file that is no side file, and
+// one with runs the database refuses for good or entries no drill finishes, is kept aside under a
+// numbered name; a lock or a full disk leaves it in place for the next try. Returns what the learner
+// should be told, empty when there is nothing to tell.
+QString StorePendingRuns();
 
 } // namespace keyflow

@@ -8,16 +8,25 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 
 namespace keyflow::test {
 
-// A clock the test sets: the time of day in seconds (with its fraction) on a given date.
+// The one clock of every test: the time of day in seconds (with its fraction) on a given date,
+// 2024/05/07 09:00 unless set.
 class TestClock final : public Clock {
 public:
+    TestClock() = default;
+    explicit TestClock(const QDateTime& moment) { setMoment(moment); }
     void set(QDate date, double seconds)
     {
         m_date = date;
         m_seconds = seconds;
+    }
+    void setMoment(const QDateTime& moment)
+    {
+        m_date = moment.date();
+        m_seconds = moment.time().msecsSinceStartOfDay() / 1000.0;
     }
     void advance(double seconds) { m_seconds += seconds; }
     double secondsSinceMidnight() const override { return m_seconds; }
@@ -25,8 +34,12 @@ public:
     qint64 monotonicMs() const override { return static_cast<qint64>(std::llround(m_seconds * 1000)); }
     QDateTime now() const override
     {
+        if (onNow)
+            onNow();
         return QDateTime(m_date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(m_seconds * 1000)));
     }
+    // Runs whenever the present moment is read, for a test that watches when that happens.
+    std::function<void()> onNow;
 
 private:
     QDate m_date { 2024, 5, 7 };

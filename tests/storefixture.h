@@ -2,6 +2,7 @@
 
 // Real database files in a temporary folder, and the child process that runs the ending paths.
 
+#include "runs.h"
 #include "sqliteaccess.h"
 
 #include <QByteArray>
@@ -17,7 +18,11 @@ namespace keyflow::test {
 
 inline const QString StageBin = QStringLiteral(KEYFLOW_STAGE_DIR "/bin");
 inline const QString ShippedDb = QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3");
+#ifdef KEYFLOW_STORE_CHILD
 inline const QString StoreChild = QStringLiteral(KEYFLOW_STORE_CHILD);
+#else
+inline const QString StoreChild;
+#endif
 
 // The exit status storechild_store gives when it cannot give up root.
 inline constexpr int ChildCannotDropRoot = 77;
@@ -55,10 +60,9 @@ inline QStringList Entries(const QString& folder)
 inline bool Exec(const QStringList& statements)
 {
     for (const QString& sql : statements) {
-        QString error;
-        SQLite3NonQuery(sql, error);
-        if (!error.isEmpty()) {
-            qWarning("%s", qPrintable(error));
+        const Outcome outcome = SQLite3Run(sql);
+        if (!outcome.ok()) {
+            qWarning("%s", qPrintable(outcome.errorText));
             return false;
         }
     }
@@ -68,10 +72,66 @@ inline bool Exec(const QStringList& statements)
 inline QStringList Query(const QString& sql)
 {
     QStringList rows;
-    QString error;
-    if (!SQLite3Query(sql, rows, error))
-        qWarning("%s", qPrintable(error));
+    const Outcome outcome = SQLite3Query(sql, rows);
+    if (!outcome.ok())
+        qWarning("%s", qPrintable(outcome.errorText));
     return rows;
+}
+
+// Opens a database file that must open.
+inline bool Open(const QString& path)
+{
+    const Outcome outcome = OpenPracticeDb(path);
+    if (!outcome.ok())
+        qWarning("%s", qPrintable(outcome.errorText));
+    return outcome.ok();
+}
+
+// Empties every table of the history, as a fresh install has them.
+inline bool ClearHistory()
+{
+    return Exec({ QStringLiteral("delete from t_learn"), QStringLiteral("delete from t_key"),
+        QStringLiteral("delete from t_run"), QStringLiteral("delete from t_day_run"),
+        QStringLiteral("delete from t_day_key"), QStringLiteral("delete from t_wordrun"),
+        QStringLiteral("delete from t_kana"), QStringLiteral("delete from t_day_kana") });
+}
+
+// A run as a drill finishes it: the drill's letters in their order, each letter `misses` wrong keys
+// and 100 ms after the one before.
+inline PracticeRun DrillRun(const QDateTime& moment, const QString& target, int seconds, int misses = 0)
+{
+    PracticeRun run { NewRunId(), moment, target, seconds, {} };
+    const char first = target == u"Q-Z" ? 'Q' : 'A';
+    const char last = target == u"A-P" ? 'P' : 'Z';
+    for (char letter = first; letter <= last; ++letter)
+        run.letters.append(LetterStroke { letter, misses, letter == first ? -1 : 100 });
+    return run;
+}
+
+// Stores a drill's run as the practice window does.
+inline bool StoreRun(const QDateTime& moment, const QString& target, int seconds, int misses = 0)
+{
+    const Outcome outcome = StorePracticeRuns({ DrillRun(moment, target, seconds, misses) });
+    if (!outcome.ok())
+        qWarning("%s", qPrintable(outcome.errorText));
+    return outcome.ok();
+}
+
+// A database of an earlier version, made the way that version's install made it.
+inline QString MakeDbOfVersion(
+    const QTemporaryDir& dir, int version, const QString& name = QStringLiteral("old.sqlite3"))
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QProcess tool;
+    tool.start(QStringLiteral(KEYFLOW_MAKEDB),
+        { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), path, StageBin, QStringLiteral("--version"),
+            QString::number(version) });
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+        qWarning("%s", tool.readAllStandardError().constData());
+        return QString();
+    }
+    return path;
 }
 
 struct ChildResult {

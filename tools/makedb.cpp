@@ -1,23 +1,28 @@
-// Creates the shipped practice database: kf_makedb <schema.sql> <database file>.
-// The whole schema file runs as one script on a new file; any failure leaves no file behind.
+// Creates the shipped practice database: kf_makedb <schema.sql> <database file> <SQLite folder>
+// [--version N]. The schema file holds the database as first shipped; the program's own migrations
+// then take it to the current version (or to N). Any failure leaves no file behind.
 
-#include <sqlite3.h>
+#include "recordsfile.h"
+#include "schema.h"
+#include "sqliteaccess.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <system_error>
+
+using namespace keyflow;
 
 namespace {
 
-int Fail(const std::string& what, const char* database)
+int Fail(const QString& what, const QString& database = QString())
 {
-    std::fprintf(stderr, "kf_makedb: %s\n", what.c_str());
-    if (database) {
-        std::error_code ignored;
-        std::filesystem::remove(database, ignored);
+    std::fprintf(stderr, "kf_makedb: %s\n", qUtf8Printable(what));
+    if (!database.isEmpty()) {
+        ClosePracticeDb();
+        QFile::remove(database);
     }
     return 1;
 }
@@ -26,44 +31,41 @@ int Fail(const std::string& what, const char* database)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kf_makedb <schema.sql> <database file>\n");
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    int version = SchemaVersion;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--version")); at >= 0 && at + 1 < args.size()) {
+        version = args.at(at + 1).toInt();
+        args.remove(at, 2);
+    }
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: kf_makedb <schema.sql> <database file> <SQLite folder> [--version N]\n");
         return 2;
     }
-    const char* schemaPath = argv[1];
-    const char* databasePath = argv[2];
+    const QString schemaPath = args[0];
+    const QString database = args[1];
 
-    std::ifstream in(schemaPath, std::ios::binary);
-    if (!in)
-        return Fail(std::string("cannot read the schema ") + schemaPath, nullptr);
-    const std::string schema((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return Fail(std::string("cannot read the schema ") + schemaPath, nullptr);
+    QFile schemaFile(schemaPath);
+    if (!schemaFile.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("cannot read the schema ") + schemaPath);
+    const QString schema = QString::fromUtf8(schemaFile.readAll());
 
     // Never write into an existing database: it may hold a learner's records.
-    std::error_code ec;
-    if (std::filesystem::exists(databasePath, ec) || ec)
-        return Fail(std::string(databasePath) + " already exists", nullptr);
+    if (QFileInfo::exists(database) || QFileInfo(database).isSymLink())
+        return Fail(database + QStringLiteral(" already exists"));
+    if (const Outcome loaded = LoadSqlite(args[2]); !loaded.ok())
+        return Fail(loaded.errorText);
 
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(databasePath, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        return Fail(std::string("cannot create ") + databasePath + ": " + message, databasePath);
-    }
-
-    char* error = nullptr;
-    rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const std::string message = error ? error : sqlite3_errstr(rc);
-        sqlite3_free(error);
-        sqlite3_close(db);
-        return Fail(std::string(schemaPath) + ": " + message, databasePath);
-    }
-
-    rc = sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        return Fail(std::string("cannot close ") + databasePath + ": " + sqlite3_errstr(rc), databasePath);
+    QFile created(database);
+    if (!created.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        return Fail(QStringLiteral("cannot create ") + database + QStringLiteral(": ") + created.errorString());
+    created.close();
+    if (const Outcome opened = OpenPracticeDb(database); !opened.ok())
+        return Fail(opened.errorText, database);
+    if (const Outcome made = SQLite3RunScript(schema); !made.ok())
+        return Fail(schemaPath + QStringLiteral(": ") + made.errorText, database);
+    if (const Outcome migrated = MigrateRecords(version); !migrated.ok())
+        return Fail(migrated.errorText, database);
+    ClosePracticeDb();
     return 0;
 }

@@ -3,6 +3,8 @@
 // What the graph window shows, handed from the program to the graph module, which draws it and
 // knows nothing of the database.
 
+#include "drills.h"
+
 #include <QColor>
 #include <QDate>
 #include <QFont>
@@ -17,7 +19,7 @@ class QWidget;
 
 namespace keyflow {
 
-inline constexpr int GraphDrillCount = 3; // A-P, Q-Z, A-Z, in this order
+inline constexpr int GraphDrillCount = DrillCount; // in the order of Drills
 
 // One day of the period with at least one run.
 struct GraphDay {
@@ -30,7 +32,7 @@ struct GraphLetter {
     char letter = 'A';
     qint64 typed = 0; // letters typed in the period
     qint64 misses = 0; // wrong letter keys while it was expected
-    int medianMs = -1; // -1 where no time was measured
+    int meanMs = -1; // the mean time per letter; -1 where no time was measured
     QColor color; // by the miss rate; grey where the letter was never typed
     QRect key; // where the practice keyboard has it
 };

@@ -24,7 +24,6 @@ namespace {
     // Up to about two months every day's point is drawn; beyond that the lines alone.
     constexpr qsizetype MarkedDays = 62;
 
-    const char* const DrillNames[GraphDrillCount] = { "A-P", "Q-Z", "A-Z" };
     const QColor DrillColors[GraphDrillCount] = { QColor(32, 96, 200), QColor(0, 150, 80), QColor(210, 60, 40) };
 
     qreal DayX(const QDate& day)
@@ -136,8 +135,8 @@ void frmGraph::buildCharts(const GraphData& graph)
     QValueAxis* seconds = addValueAxis(chart, QStringLiteral("秒"), slowest, graph.textFont);
     for (int i = 0; i < GraphDrillCount; ++i) {
         auto* line = new QLineSeries();
-        line->setName(QLatin1String(DrillNames[i]));
-        line->setObjectName(QLatin1String(DrillNames[i]));
+        line->setName(QLatin1String(Drills[static_cast<size_t>(i)].target));
+        line->setObjectName(QLatin1String(Drills[static_cast<size_t>(i)].target));
         line->setPen(QPen(DrillColors[i], 2));
         line->setPointsVisible(marked);
         // All points at once: appending one by one makes the series signal each of them.

@@ -7,7 +7,7 @@
 namespace keyflow {
 
 // The graph window: day by day the best time of each drill and the runs, and the letter keys by
-// their miss rate and median time.
+// their miss rate and mean time.
 class frmGraph : public QDialog {
     Q_OBJECT
 public:

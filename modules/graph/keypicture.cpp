@@ -49,7 +49,7 @@ void KeyPicture::paintEvent(QPaintEvent*)
         painter.drawText(
             box.adjusted(0, 2, 0, -box.height() / 2), Qt::AlignCenter, QString(QLatin1Char(letter.letter)));
         painter.setFont(timeFont);
-        const QString time = letter.medianMs < 0 ? QStringLiteral("-") : QString::number(letter.medianMs);
+        const QString time = letter.meanMs < 0 ? QStringLiteral("-") : QString::number(letter.meanMs);
         painter.drawText(box.adjusted(0, box.height() / 2, 0, -2), Qt::AlignCenter, time);
     }
 }

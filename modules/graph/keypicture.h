@@ -7,7 +7,7 @@
 namespace keyflow {
 
 // The letter keys as the practice keyboard lays them out, each in the colour of its miss rate and
-// labelled with its median time per letter.
+// labelled with its mean time per letter.
 class KeyPicture : public QWidget {
     Q_OBJECT
 public:

@@ -26,10 +26,9 @@ inline QString messageLine(const QString& text)
 // The query result rows of a select on the database file, opened for it alone.
 inline QStringList queryFile(const QString& path, const QString& sql)
 {
-    OpenPracticeDb(path);
     QStringList rows;
-    QString error;
-    SQLite3Query(sql, rows, error);
+    if (OpenPracticeDb(path).ok())
+        SQLite3Query(sql, rows);
     ClosePracticeDb();
     return rows;
 }

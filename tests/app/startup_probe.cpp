@@ -121,7 +121,7 @@ int main(int argc, char** argv)
         keyflow::SystemClock clock;
         keyflow::SoundEffectCuePlayer cues;
         keyflow::frmKF window(clock, cues, messages);
-        keyflow::OpenDatabase(window, messages);
+        keyflow::OpenDatabase();
         std::printf("opened\n");
         return 0;
     }
@@ -129,8 +129,11 @@ int main(int argc, char** argv)
     const auto started = [mode] {
         std::printf("started\n");
         std::fflush(stdout);
-        if (std::strcmp(mode, "--query") == 0)
-            std::printf("first=%s\n", qPrintable(keyflow::GetFirstRecordDate()));
+        if (std::strcmp(mode, "--query") == 0) {
+            QString first;
+            keyflow::GetFirstRecordDate(first);
+            std::printf("first=%s\n", qPrintable(first));
+        }
         if (std::strcmp(mode, "--drill") == 0)
             TypeDrill();
         if (std::strcmp(mode, "--stay") == 0)

@@ -35,13 +35,9 @@ bool MakeDatabase(const QString& path, const QStringList& statements)
 {
     if (!WriteBytes(path, QByteArray()))
         return false;
-    OpenPracticeDb(path);
-    bool ok = true;
-    for (const QString& sql : statements) {
-        QString error;
-        SQLite3NonQuery(sql, error);
-        ok = ok && error.isEmpty();
-    }
+    bool ok = OpenPracticeDb(path).ok();
+    for (const QString& sql : statements)
+        ok = ok && SQLite3Run(sql).ok();
     ClosePracticeDb();
     return ok;
 }
@@ -56,7 +52,7 @@ QString RootPageQuery(const QString& path)
 class tst_startup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QCOMPARE(LoadSqliteLibraries(Stage + QStringLiteral("/bin")), 0); }
+    void initTestCase() { QVERIFY(LoadSqliteLibraries(Stage + QStringLiteral("/bin")).ok()); }
 
     void startsFromItsPortableFolder()
     {
@@ -210,33 +206,25 @@ private slots:
         QCOMPARE(filesAfter, filesBefore);
     }
 
-    void olderDatabaseGetsTheLettersTable()
+    void olderDatabaseGetsTheCurrentTables()
     {
-        // A database from before the letters were kept: the shipped schema up to the letters table,
-        // and one run.
+        // A database as first shipped, with one run: the start brings it to the program's version.
         PortableFolder f;
-        QFile shipped(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"));
-        QVERIFY(shipped.open(QIODevice::ReadOnly));
-        QByteArray schema = shipped.readAll();
-        const qsizetype letters = schema.indexOf("create table t_key");
-        QVERIFY(letters > 0);
-        schema.truncate(letters);
-        schema += "insert into t_learn values('2023/01/02', '08:00:00', 'A-Z', 31);\n";
-        QFile old(f.path(QStringLiteral("old.sql")));
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(schema) == schema.size());
-        old.close();
         const QString db = f.path(QStringLiteral("db/kf.sqlite3"));
         QFile::remove(db);
-        QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB), { old.fileName(), db }), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB),
+                     { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), db, Stage + QStringLiteral("/bin"),
+                         QStringLiteral("--version"), QStringLiteral("0") }),
+            0);
+        QVERIFY(OpenPracticeDb(db).ok());
+        QVERIFY(SQLite3Run(QStringLiteral("insert into t_learn values('2023/01/02', '08:00:00', 'A-Z', 31)")).ok());
+        ClosePracticeDb();
 
         const auto r = f.run(QStringLiteral("--query"));
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains(QStringLiteral("first=2023/01/02")), qPrintable(r.out + r.err));
-        QFile file(db);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        QVERIFY(bytes.contains("CREATE TABLE t_key("));
-        QVERIFY(bytes.contains("CREATE INDEX ix_t_key_day on t_key(ymd, letter, misses, ms)"));
+        QCOMPARE(queryFile(db, QStringLiteral("pragma user_version")).value(1), QStringLiteral("2"));
+        QCOMPARE(queryFile(db, QStringLiteral("select runs from t_day_run")).value(1), QStringLiteral("1"));
     }
 
     void sqliteLibraryMissing()

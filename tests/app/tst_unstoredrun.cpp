@@ -25,11 +25,10 @@ const QString QzRun = QStringLiteral("2024/05/07\t09:05:03\tQ-Z\t5");
 
 bool Exec(const QString& sql)
 {
-    QString error;
-    SQLite3NonQuery(sql, error);
-    if (!error.isEmpty())
-        qWarning("%s", qPrintable(error));
-    return error.isEmpty();
+    const Outcome outcome = SQLite3Run(sql);
+    if (!outcome.ok())
+        qWarning("%s", qPrintable(outcome.errorText));
+    return outcome.ok();
 }
 
 QStringList StoredRuns(const QString& db)
@@ -78,7 +77,7 @@ void StartDrillUnderLock(
     QVERIFY2(WaitForLineStarting(child, "started", seen, line), seen.constData());
     if (meanwhile)
         meanwhile();
-    OpenPracticeDb(f.db());
+    QVERIFY(OpenPracticeDb(f.db()).ok());
     QVERIFY(Exec(QStringLiteral("begin exclusive")));
     child.write("go\n");
 }
@@ -88,7 +87,7 @@ void StartDrillUnderLock(
 class tst_UnstoredRun : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QCOMPARE(LoadSqliteLibraries(Stage + QStringLiteral("/bin")), 0); }
+    void initTestCase() { QVERIFY(LoadSqliteLibraries(Stage + QStringLiteral("/bin")).ok()); }
 
     void storedRunLeavesOnlyTheDatabase()
     {
@@ -129,7 +128,12 @@ private slots:
         const auto r = PortableFolder::finish(child);
         QCOMPARE(r.status, 0);
         QVERIFY2((seen + r.out.toUtf8()).contains("drill-done"), qPrintable(r.err));
-        QVERIFY2(r.err.contains(messageLine(QStringLiteral("The database file is locked"))), qPrintable(r.err));
+        // The cause in the learner's words with the file, then the access layer's own text.
+        QVERIFY2(r.err.contains(messageLine(
+                     QStringLiteral(
+                         "ほかのプログラムが記録のファイルを使っているため、練習の記録を保存できません。\r\n\r\n　")
+                     + f.db() + QStringLiteral("\r\n\r\nThe database file is locked"))),
+            qPrintable(r.err));
 
         // Once, dated at the last letter, not at the answer an hour later.
         QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
@@ -151,9 +155,9 @@ private slots:
         QVERIFY(!(seen + ended.out.toUtf8()).contains("drill-done"));
 
         // The whole run waits beside the database, readable by the learner only.
-        QList<PracticeRun> kept;
-        QString error;
-        QVERIFY2(ParsePendingRuns(fileBytes(f.sideFile()), kept, error), qPrintable(error));
+        const ParsedRuns parsed = ParsePendingRuns(fileBytes(f.sideFile()));
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        const QList<PracticeRun>& kept = parsed.pending.runs;
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept[0].moment, QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)));
         QCOMPARE(kept[0].target, QStringLiteral("Q-Z"));
@@ -193,9 +197,6 @@ private slots:
         QByteArray seen;
         StartDrillUnderLock(f, child, seen, [&f] { QVERIFY(QDir().mkdir(f.sideFile())); });
         ExpectAsked(child, seen);
-        child.write("end\n");
-        QByteArray line;
-        QVERIFY2(WaitForLineStarting(child, "ask paints=", seen, line), seen.constData());
         QCOMPARE(child.state(), QProcess::Running);
         QVERIFY(Exec(QStringLiteral("commit")));
         ClosePracticeDb();
@@ -204,27 +205,32 @@ private slots:
         QCOMPARE(r.status, 0);
         QVERIFY2(r.err.contains(QStringLiteral("保存待ちのファイルに書き込めませんでした: ") + f.sideFile()),
             qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("「終了」で終了すると、この記録は失われます。")), qPrintable(r.err));
         QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
     }
 
     void sideFileWhileTheDatabaseIsLockedAtStart()
     {
-        // The waiting run meets a lock at the next start: the learner may end, and the file stays.
+        // The waiting run meets a lock at the next start: the learner practises, and the file stays
+        // for the next run stored or the next start.
         PortableFolder f;
-        PracticeRun run { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)), QStringLiteral("Q-Z"), 5, {} };
-        QCOMPARE(WritePendingRuns(f.sideFile(), { run }), QString());
+        PracticeRun run { NewRunId(), QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)), QStringLiteral("Q-Z"), 5, {} };
+        for (char letter = 'Q'; letter <= 'Z'; ++letter)
+            run.letters.append(LetterStroke { letter, 0, letter == 'Q' ? -1 : 100 });
+        QVERIFY(WritePendingRuns(f.sideFile(), PendingRuns { { run }, {} }).ok());
         const QByteArray side = fileBytes(f.sideFile());
-        OpenPracticeDb(f.db());
+        QVERIFY(OpenPracticeDb(f.db()).ok());
         QVERIFY(Exec(QStringLiteral("begin immediate")));
         QProcess child;
         f.start(child, QString());
-        child.write("end\n");
         const auto r = PortableFolder::finish(child);
         QVERIFY(Exec(QStringLiteral("commit")));
         ClosePracticeDb();
-        QCOMPARE(r.status, 1);
-        QVERIFY(r.out.contains(QStringLiteral("ask paints=")));
-        QVERIFY(!r.out.contains(QStringLiteral("started")));
+        QCOMPARE(r.status, 0);
+        QVERIFY(!r.out.contains(QStringLiteral("ask paints=")));
+        QVERIFY(r.out.contains(QStringLiteral("started")));
+        QVERIFY2(r.out.contains(QStringLiteral("box[Keyflow]")), qPrintable(r.out));
+        QVERIFY2(r.err.contains(QStringLiteral("保存待ちの記録 1 件をまだ保存できません。")), qPrintable(r.err));
         QCOMPARE(fileBytes(f.sideFile()), side);
         QCOMPARE(StoredRuns(f.db()), QStringList());
     }
@@ -242,10 +248,11 @@ private slots:
         }
         const auto r = f.run();
         QCOMPARE(r.status, 0);
-        QVERIFY(r.err.contains(QStringLiteral("cannot be read")));
+        QVERIFY2(r.err.contains(QStringLiteral("保存待ちの記録のファイルを別の名前で残しました")), qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("box[Keyflow]")), qPrintable(r.out));
         QCOMPARE(StoredRuns(f.db()), QStringList());
         QVERIFY(!QFile::exists(f.sideFile()));
-        QCOMPARE(fileBytes(f.sideFile() + QStringLiteral(".unreadable")), tampered);
+        QCOMPARE(fileBytes(f.path(QStringLiteral("db/kf-unstored-runs.kept-1.json"))), tampered);
     }
 };
 

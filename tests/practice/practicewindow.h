@@ -4,8 +4,8 @@
 
 #include "fakes.h"
 #include "frmkf.h"
-#include "recordstore.h"
 #include "sqliteaccess.h"
+#include "storefixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,10 +36,7 @@ public:
         if (!QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/db/kf.sqlite3"), path))
             return false;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
-            return false;
-        OpenPracticeDb(path);
-        return true;
+        return LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok() && Open(path);
     }
 
     // A clean start for each test: no stored run, no cue played, no message shown.
@@ -51,25 +48,14 @@ public:
         messages.titles.clear();
     }
 
-    void clearRuns()
-    {
-        QString error;
-        SQLite3NonQuery(QStringLiteral("delete from t_learn"), error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-    }
+    void clearRuns() { QVERIFY(ClearHistory()); }
 
     // The stored runs, one "ymd hns target sec" text each, in the order they were stored.
     QStringList storedRuns()
     {
-        QStringList rows;
-        QString error;
-        const bool ok = SQLite3Query(
-            QStringLiteral(
-                "select ymd || ' ' || hns || ' ' || target || ' ' || sec as run from t_learn order by rowid"),
-            rows, error);
-        if (!ok)
-            qWarning("%s", qPrintable(error));
-        return rows.mid(1);
+        return Query(QStringLiteral(
+                         "select ymd || ' ' || hns || ' ' || target || ' ' || sec as run from t_learn order by rowid"))
+            .mid(1);
     }
 
     std::unique_ptr<frmKF> makeWindow()

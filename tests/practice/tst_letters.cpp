@@ -42,7 +42,7 @@ void Play(QWidget* window, TestClock& clock, const QString& sequence)
 QStringList StoredLetters()
 {
     return Query(
-        QStringLiteral("select letter || ' ' || misses || ' ' || ifnull(ms, '') as k from t_key order by rowid"))
+        QStringLiteral("select letter || ' ' || misses || ' ' || ifnull(ms, '') as k from t_key order by run, pos"))
         .mid(1);
 }
 
@@ -65,8 +65,6 @@ class tst_letters : public QObject {
 private:
     PracticeFixture f;
 
-    void clearLetters() { QVERIFY(Exec({ QStringLiteral("delete from t_key") })); }
-
 private slots:
     void initTestCase()
     {
@@ -74,11 +72,7 @@ private slots:
         QVERIFY(f.openDatabase());
     }
 
-    void init()
-    {
-        f.reset();
-        clearLetters();
-    }
+    void init() { f.reset(); }
 
     void typedSequences_data()
     {
@@ -119,10 +113,9 @@ private slots:
         QCOMPARE(w->sessionMode(), QStringLiteral("選択"));
         QCOMPARE(f.storedRuns().size(), 1);
         QCOMPARE(StoredLetters().join(u'|'), expected);
-        // The letters carry their run's date, time and drill.
-        const QStringList runs = Query(QStringLiteral("select count(*) as n from t_key k where exists (select 1 from "
-                                                      "t_learn r where r.ymd = k.ymd and r.hns = k.hns "
-                                                      "and r.target = k.target)"));
+        // The letters belong to their run's row.
+        const QStringList runs = Query(QStringLiteral(
+            "select count(*) as n from t_key k where exists (select 1 from t_learn r where r.rowid = k.run)"));
         QCOMPARE(runs.value(1).toInt(), StoredLetters().size());
     }
 
@@ -145,6 +138,9 @@ private slots:
         QCOMPARE(letters.size(), 20);
         const QString oneDrill = LetterRun("QRSTUVWXYZ", {}, { -1, 10, 10, 10, 10, 10, 10, 10, 10, 10 });
         QCOMPARE(letters.join(u'|'), oneDrill + u'|' + oneDrill);
+        // Each run keeps its own ten letters, though both share the day, the second and the drill.
+        QCOMPARE(Query(QStringLiteral("select count(*) as n from t_key group by run")),
+            QStringList({ QStringLiteral("n"), QStringLiteral("10"), QStringLiteral("10") }));
     }
 
     void cancelledDrillRecordsNothing()

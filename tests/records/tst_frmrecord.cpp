@@ -1,4 +1,6 @@
 #include "clock.h"
+#include "daysummary.h"
+#include "fakes.h"
 #include "fonts.h"
 #include "fontsets.h"
 #include "frmrecord.h"
@@ -33,23 +35,19 @@ using namespace keyflow;
 namespace {
 
 // "Today" for the window; it also notes whether the pointer showed the wait cursor when asked.
-class FixedClock final : public Clock {
+class FixedClock {
 public:
     explicit FixedClock(const QDateTime& moment)
-        : m_moment(moment)
+        : clock(moment)
     {
+        clock.onNow = [this] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            waitCursorSeen.append(cursor && cursor->shape() == Qt::WaitCursor);
+        };
     }
-    double secondsSinceMidnight() const override { return m_moment.time().msecsSinceStartOfDay() / 1000.0; }
-    QDateTime now() const override
-    {
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        waitCursorSeen.append(cursor && cursor->shape() == Qt::WaitCursor);
-        return m_moment;
-    }
-    mutable QList<bool> waitCursorSeen;
-
-private:
-    QDateTime m_moment;
+    operator const Clock&() const { return clock; }
+    test::TestClock clock;
+    QList<bool> waitCursorSeen;
 };
 
 const QDateTime Tuesday(QDate(2024, 5, 7), QTime(10, 0, 0));
@@ -81,9 +79,18 @@ QStringList headingsFrom(const QDate& today, int days)
 
 void addRun(const QString& ymd, const QString& hns, const QString& target, int sec)
 {
-    AddPracticeRecord(QDateTime(QDate::fromString(ymd, QStringLiteral("yyyy/MM/dd")),
-                          QTime::fromString(hns, QStringLiteral("hh:mm:ss"))),
-        target, sec);
+    QVERIFY(test::StoreRun(QDateTime(QDate::fromString(ymd, QStringLiteral("yyyy/MM/dd")),
+                               QTime::fromString(hns, QStringLiteral("hh:mm:ss"))),
+        target, sec));
+}
+
+// Rows written straight into t_learn, as another program may write them, with the summaries made
+// anew from them.
+void insertRuns(const QString& sql)
+{
+    QVERIFY(test::Exec({ sql }));
+    const Outcome rebuilt = RebuildDaySummaries();
+    QVERIFY2(rebuilt.ok(), qPrintable(rebuilt.errorText));
 }
 
 } // namespace
@@ -128,7 +135,7 @@ private:
 
 void TestFrmRecord::initTestCase()
 {
-    QCOMPARE(LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")), 0);
+    QVERIFY(LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok());
 }
 
 void TestFrmRecord::init()
@@ -137,7 +144,7 @@ void TestFrmRecord::init()
     QVERIFY(m_dir->isValid());
     const QString path = test::CopyShippedDb(*m_dir);
     QVERIFY(!path.isEmpty());
-    OpenPracticeDb(path);
+    QVERIFY(test::Open(path));
 }
 
 void TestFrmRecord::cleanup()
@@ -333,12 +340,9 @@ void TestFrmRecord::summary()
 
 void TestFrmRecord::fiveDigitCount()
 {
-    QString error;
-    SQLite3NonQuery(QStringLiteral("insert into t_learn\r\n"
-                                   "with recursive n(i) as (select 1 union all select i + 1 from n where i < 12345)\r\n"
-                                   "select '2024/01/15', '10:00:00', 'Q-Z', 40 from n"),
-        error);
-    QCOMPARE(error, QString());
+    insertRuns(QStringLiteral("insert into t_learn\r\n"
+                              "with recursive n(i) as (select 1 union all select i + 1 from n where i < 12345)\r\n"
+                              "select '2024/01/15', '10:00:00', 'Q-Z', 40 from n"));
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();
@@ -615,21 +619,20 @@ void TestFrmRecord::linesReadByPages_data()
 void TestFrmRecord::linesReadByPages()
 {
     QFETCH(QString, order);
-    QString error;
-    SQLite3NonQuery(QStringLiteral("insert into t_learn\r\n"
-                                   "with recursive n(i) as (select 0 union all select i + 1 from n where i < 999)\r\n"
-                                   "select '2024/05/06', printf('%02d:%02d:%02d', k / 3600, k / 60 % 60, k % 60),\r\n"
-                                   "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end, i\r\n"
-                                   "from (select i, (i * 7919 % 1000) / 3 * 37 as k from n)"),
-        error);
-    QCOMPARE(error, QString());
+    insertRuns(QStringLiteral("insert into t_learn\r\n"
+                              "with recursive n(i) as (select 0 union all select i + 1 from n where i < 999)\r\n"
+                              "select '2024/05/06', printf('%02d:%02d:%02d', k / 3600, k / 60 % 60, k % 60),\r\n"
+                              "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end, i\r\n"
+                              "from (select i, (i * 7919 % 1000) / 3 * 37 as k from n)"));
     addRun(QStringLiteral("2024/05/04"), QStringLiteral("12:00:00"), QStringLiteral("A-Z"), 30);
 
     QStringList expected = headingsFrom(Tuesday.date(), 7);
-    QStringList rows;
+    // The lines of the day's runs in the order the list shows them: by time, then as they were stored.
     QStringList lines;
-    GetDayRecords(QStringLiteral("2024/05/06"), rows);
-    FormatDayRows(rows, lines);
+    QVERIFY(FormatDayRows(test::Query(QStringLiteral("select ymd, hns, target, sec from t_learn "
+                                                     "where ymd = '2024/05/06' order by hns, rowid")),
+        lines)
+                .ok());
     QCOMPARE(lines.size(), 1001);
     expected = expected.mid(0, 2) + lines.mid(1) + expected.mid(2, 2) + QStringList { Pad + "12:00:00 A-Z  30秒" }
         + expected.mid(4);
@@ -687,9 +690,7 @@ void TestFrmRecord::typeToFind()
 void TestFrmRecord::impossibleDayListedNowhere()
 {
     addRun(QStringLiteral("2024/05/01"), QStringLiteral("08:00:00"), QStringLiteral("A-Z"), 30);
-    QString error;
-    SQLite3NonQuery(QStringLiteral("insert into t_learn values('2024/04/31', '09:00:00', 'A-P', 12)"), error);
-    QCOMPARE(error, QString());
+    insertRuns(QStringLiteral("insert into t_learn values('2024/04/31', '09:00:00', 'A-P', 12)"));
     FixedClock clock(Tuesday);
     frmRecord window(clock);
     window.show();

@@ -1,9 +1,8 @@
 // The graph window, opened from the records window on a real database, through the real module.
-#include "clock.h"
+#include "fakes.h"
 #include "frmrecord.h"
+#include "graphbuilder.h"
 #include "graphmodule.h"
-#include "keystats.h"
-#include "recordstore.h"
 #include "storefixture.h"
 
 #include <QAbstractSeries>
@@ -22,12 +21,6 @@ using namespace keyflow::test;
 
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 10 * 3600; }
-    QDateTime now() const override { return QDateTime(QDate(2024, 5, 7), QTime(10, 0)); }
-};
-
 const QDate Today(2024, 5, 7);
 
 PracticeRun Run(int daysAgo, const QString& target, qint32 seconds, int missesOfQ = 0)
@@ -35,7 +28,8 @@ PracticeRun Run(int daysAgo, const QString& target, qint32 seconds, int missesOf
     const QString letters = target == QStringLiteral("A-P") ? QStringLiteral("ABCDEFGHIJKLMNOP")
         : target == QStringLiteral("Q-Z")                   ? QStringLiteral("QRSTUVWXYZ")
                                                             : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    PracticeRun run { QDateTime(Today.addDays(-daysAgo), QTime(9, 0).addSecs(seconds)), target, seconds, {} };
+    PracticeRun run { NewRunId(), QDateTime(Today.addDays(-daysAgo), QTime(9, 0).addSecs(seconds)), target, seconds,
+        {} };
     for (qsizetype i = 0; i < letters.size(); ++i) {
         const char letter = static_cast<char>(letters.at(i).unicode());
         run.letters.append(LetterStroke { letter, letter == 'Q' ? missesOfQ : 0, i == 0 ? -1 : 200 + 10 * int(i) });
@@ -61,7 +55,7 @@ class tst_graph : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
-    FixedClock m_clock;
+    TestClock m_clock { QDateTime(QDate(2024, 5, 7), QTime(10, 0)) };
 
     std::unique_ptr<frmRecord> showRecords()
     {
@@ -76,13 +70,13 @@ private:
 private slots:
     void initTestCase()
     {
-        QCOMPARE(LoadSqliteLibraries(StageBin), 0);
+        QVERIFY(LoadSqliteLibraries(StageBin).ok());
         SetGraphModuleFolder(StageBin);
     }
 
     void init()
     {
-        OpenPracticeDb(CopyShippedDb(m_dir));
+        QVERIFY(Open(CopyShippedDb(m_dir)));
         SetGraphModuleFolder(StageBin);
     }
     void cleanup() { ClosePracticeDb(); }
@@ -118,7 +112,7 @@ private slots:
     {
         for (const PracticeRun& run : { Run(6, "A-P", 12), Run(6, "A-P", 10), Run(3, "Q-Z", 8, 2), Run(3, "A-Z", 40, 1),
                  Run(0, "A-Z", 35), Run(0, "A-P", 9), Run(20, "A-Z", 50) })
-            QCOMPARE(StorePracticeRun(run), QString());
+            QVERIFY(StorePracticeRuns({ run }).ok());
         auto record = showRecords();
         QDialog* graph = OpenGraph(*record);
         QVERIFY(graph);
@@ -180,7 +174,7 @@ private slots:
     void emptyPeriodSaysSo()
     {
         QFETCH(QString, weeks);
-        QCOMPARE(StorePracticeRun(Run(20, "A-Z", 50)), QString());
+        QVERIFY(StorePracticeRuns({ Run(20, "A-Z", 50) }).ok());
         auto record = showRecords();
         record->findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->setText(weeks);
         QDialog* graph = OpenGraph(*record);
@@ -205,8 +199,8 @@ private slots:
     {
         QFETCH(QString, weeks);
         QFETCH(QString, period);
-        QCOMPARE(StorePracticeRun(Run(20, "A-Z", 50)), QString());
-        QCOMPARE(StorePracticeRun(Run(1, "A-Z", 44)), QString());
+        QVERIFY(StorePracticeRuns({ Run(20, "A-Z", 50) }).ok());
+        QVERIFY(StorePracticeRuns({ Run(1, "A-Z", 44) }).ok());
         auto record = showRecords();
         record->findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->setText(weeks);
         QDialog* graph = OpenGraph(*record);

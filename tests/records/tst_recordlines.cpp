@@ -1,7 +1,6 @@
 #include "daytext.h"
 #include "recordlines.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace keyflow;
@@ -100,7 +99,7 @@ void TestRecordLines::formatDayRows()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, lines);
     QStringList formatted { QStringLiteral("left over from the day before") };
-    FormatDayRows(rows, formatted);
+    QVERIFY(FormatDayRows(rows, formatted).ok());
     QCOMPARE(formatted, lines);
 }
 
@@ -112,20 +111,16 @@ void TestRecordLines::missingColumnEnds_data()
     QTest::newRow("names are case-sensitive") << QStringLiteral("ymd\tHNS\ttarget\tsec") << QStringLiteral("hns");
 }
 
-// Rows without a column the lines need are the store's failure: its box, then the end.
+// Rows without a column the lines need fail as the store's lookup does; the window shows it and ends.
 void TestRecordLines::missingColumnEnds()
 {
     QFETCH(QString, header);
     QFETCH(QString, missing);
-    QProcess child;
-    child.start(QStringLiteral(KEYFLOW_RECORDLINES_CHILD), { header, QStringLiteral("2024/05/07\t09:00:00\tA-Z\t30") });
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), QStringLiteral("box[Keyflow]\n"));
-    QCOMPARE(QString::fromUtf8(child.readAllStandardError()),
-        QStringLiteral("Keyflow: Error!\r\n  Cannot find col[") + missing + QStringLiteral("]\r\n  cols=[") + header
-            + QStringLiteral("]\n"));
+    QStringList lines;
+    const Outcome outcome = FormatDayRows({ header, QStringLiteral("2024/05/07\t09:00:00\tA-Z\t30") }, lines);
+    QCOMPARE(outcome.errorText,
+        QStringLiteral("Error!\r\n  Cannot find col[") + missing + QStringLiteral("]\r\n  cols=[") + header
+            + QStringLiteral("]"));
 }
 
 void TestRecordLines::summaryLines_data()

@@ -17,9 +17,10 @@ using namespace keyflow::test;
 
 namespace {
 
-QString QueryError(const QString& cause, const QString& sql)
+QString QueryError(const QString& cause, const QString& sql, const QString& sqlite = QString())
 {
-    return cause + CrLf + sql + CrLf + QStringLiteral("DBファイルを閉じました") + CrLf;
+    return cause + CrLf + sql + CrLf + QStringLiteral("DBファイルを閉じました") + CrLf
+        + (sqlite.isEmpty() ? QString() : QStringLiteral("SQLite: ") + sqlite + CrLf);
 }
 
 const QString Misuse = QStringLiteral("Returned 21:Library used incorrectly");
@@ -63,9 +64,9 @@ private:
 
 void tst_SqliteAccess::initTestCase()
 {
-    QCOMPARE(LoadSqliteLibraries(StageBin), 0);
+    QVERIFY(LoadSqliteLibraries(StageBin).ok());
     // A second call loads nothing again, whatever folder it names.
-    QCOMPARE(LoadSqliteLibraries(QStringLiteral("/nonexistent")), 0);
+    QVERIFY(LoadSqliteLibraries(QStringLiteral("/nonexistent")).ok());
 }
 
 void tst_SqliteAccess::init()
@@ -75,7 +76,7 @@ void tst_SqliteAccess::init()
     QVERIFY(m_dir->isValid());
     m_dbPath = m_dir->filePath(QStringLiteral("t.sqlite3"));
     QVERIFY(WriteFile(m_dbPath, QByteArray()));
-    OpenPracticeDb(m_dbPath);
+    QVERIFY(Open(m_dbPath));
 }
 
 void tst_SqliteAccess::cleanup()
@@ -174,9 +175,8 @@ void tst_SqliteAccess::queryRows()
 
     QVERIFY(Exec(setup));
     QStringList result { QStringLiteral("stale") };
-    QString error = QStringLiteral("stale");
-    QVERIFY(SQLite3Query(sql, result, error));
-    QCOMPARE(error, QString());
+    const Outcome outcome = SQLite3Query(sql, result);
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText));
     QCOMPARE(result, rows);
 }
 
@@ -203,22 +203,23 @@ void tst_SqliteAccess::nonQueryErrors()
 
     QVERIFY(Exec({ QStringLiteral("create table t(a integer not null check (a > 0))"),
         QStringLiteral("insert into t values(5)") }));
-    QString error;
-    SQLite3NonQuery(sql, error);
-    QCOMPARE(error, QStringLiteral("Err:SQLite3 NonQueryFunc") + CrLf + cause + CrLf + sql + CrLf);
+    const Outcome outcome = SQLite3Run(sql);
+    QVERIFY(!outcome.ok());
+    // SQLite's own words follow on a line of their own.
+    const QString text = QStringLiteral("Err:SQLite3 NonQueryFunc") + CrLf + cause + CrLf + sql + CrLf;
+    QVERIFY2(outcome.errorText.startsWith(text), qPrintable(outcome.errorText));
+    QCOMPARE(outcome.errorText.mid(text.size()),
+        outcome.message.isEmpty() ? QString() : QStringLiteral("SQLite: ") + outcome.message + CrLf);
 
     // Nothing was written, and the connection still serves.
     QCOMPARE(Query(QStringLiteral("select count(*) as n from t")),
         QStringList({ QStringLiteral("n"), QStringLiteral("1") }));
-    SQLite3NonQuery(QStringLiteral("insert into t values(6)"), error);
-    QCOMPARE(error, QString());
+    QVERIFY(SQLite3Run(QStringLiteral("insert into t values(6)")).ok());
 }
 
 void tst_SqliteAccess::onlyFirstStatementRuns()
 {
-    QString error;
-    SQLite3NonQuery(QStringLiteral("create table t(a); insert into t values(1)"), error);
-    QCOMPARE(error, QString());
+    QVERIFY(SQLite3Run(QStringLiteral("create table t(a); insert into t values(1)")).ok());
     QVERIFY(Exec({ QStringLiteral("insert into t values(2); insert into t values(3)") }));
     QCOMPARE(Query(QStringLiteral("select a from t; delete from t")),
         QStringList({ QStringLiteral("a"), QStringLiteral("2") }));
@@ -231,28 +232,27 @@ void tst_SqliteAccess::misspeltTableClosesConnection()
     QVERIFY(Exec({ QStringLiteral("create table t_learn(ymd)") }));
     const QString sql = QStringLiteral("select ymd\r\nfrom   t_lern\r\n");
     QStringList rows;
-    QString error;
-    QVERIFY(!SQLite3Query(sql, rows, error));
-    QCOMPARE(error, QueryError(Misuse, sql));
+    Outcome outcome = SQLite3Query(sql, rows);
+    QCOMPARE(outcome.errorText, QueryError(Misuse, sql, QStringLiteral("no such table: t_lern")));
     QCOMPARE(rows, QStringList { QString() });
 
     // Closed: both runners now report failure instead of touching the old connection.
-    QVERIFY(!SQLite3Query(QStringLiteral("select 1 as a"), rows, error));
-    QCOMPARE(error, QueryError(Misuse, QStringLiteral("select 1 as a")));
-    SQLite3NonQuery(QStringLiteral("insert into t_learn values('x')"), error);
-    QVERIFY(error.startsWith(QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")));
+    outcome = SQLite3Query(QStringLiteral("select 1 as a"), rows);
+    QCOMPARE(outcome.errorText, QueryError(Misuse, QStringLiteral("select 1 as a")));
+    outcome = SQLite3Run(QStringLiteral("insert into t_learn values('x')"));
+    QVERIFY(outcome.errorText.startsWith(QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")));
 }
 
 void tst_SqliteAccess::notADatabase()
 {
     ClosePracticeDb();
     QVERIFY(WriteFile(m_dbPath, QByteArray("just some text, not a database\n").repeated(200)));
-    OpenPracticeDb(m_dbPath);
+    QVERIFY(Open(m_dbPath));
     const QString sql = QStringLiteral("select min(ymd) as min_ymd\r\nfrom   t_learn\r\n");
     QStringList rows;
-    QString error;
-    QVERIFY(!SQLite3Query(sql, rows, error));
-    QCOMPARE(error, QueryError(Misuse, sql));
+    const Outcome outcome = SQLite3Query(sql, rows);
+    QCOMPARE(outcome.fault, Fault::NotADatabase);
+    QCOMPARE(outcome.errorText, QueryError(Misuse, sql, QStringLiteral("file is not a database")));
 }
 
 void tst_SqliteAccess::japanesePath()
@@ -263,11 +263,11 @@ void tst_SqliteAccess::japanesePath()
     const QString path = folder + QStringLiteral("/打鍵データ.sqlite3");
     QVERIFY(WriteFile(path, QByteArray()));
 
-    OpenPracticeDb(path);
+    QVERIFY(Open(path));
     QVERIFY(Exec({ QStringLiteral("create table t(a)"), QStringLiteral("insert into t values('全角の値')") }));
     ClosePracticeDb();
 
-    OpenPracticeDb(path);
+    QVERIFY(Open(path));
     QCOMPARE(
         Query(QStringLiteral("select a from t")), QStringList({ QStringLiteral("a"), QStringLiteral("全角の値") }));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { QStringLiteral("打鍵データ.sqlite3") });
@@ -279,7 +279,7 @@ void tst_SqliteAccess::japanesePath()
 void tst_SqliteAccess::keptJournal()
 {
     QVERIFY(Exec({ QStringLiteral("create table t(a)") }));
-    QVERIFY(KeepJournalBetweenWrites());
+    QVERIFY(KeepJournalBetweenWrites().ok());
     const QString journal = m_dbPath + QStringLiteral("-journal");
     for (int i = 0; i < 3; ++i) {
         QVERIFY(Exec({ QStringLiteral("begin immediate"), QStringLiteral("insert into t values(%1)").arg(i),
@@ -298,7 +298,7 @@ void tst_SqliteAccess::keptJournal()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
         QStringList(
             { QStringLiteral("copy.sqlite3"), QStringLiteral("copy.sqlite3-journal"), QStringLiteral("t.sqlite3") }));
-    OpenPracticeDb(copy);
+    QVERIFY(Open(copy));
     QCOMPARE(Query(QStringLiteral("select count(*) as n from t")),
         QStringList({ QStringLiteral("n"), QStringLiteral("3") }));
 }
@@ -308,12 +308,11 @@ void tst_SqliteAccess::queryRefusesStatementWithoutColumns()
     QVERIFY(Exec({ QStringLiteral("create table t(a)"), QStringLiteral("insert into t values(1)") }));
     const QString sql = QStringLiteral("delete from t");
     QStringList rows;
-    QString error;
-    QVERIFY(!SQLite3Query(sql, rows, error));
-    QCOMPARE(error, QueryError(QStringLiteral("Not a query: the statement returns no rows"), sql));
+    const Outcome outcome = SQLite3Query(sql, rows);
+    QCOMPARE(outcome.errorText, QueryError(QStringLiteral("Not a query: the statement returns no rows"), sql));
     QCOMPARE(rows, QStringList { QString() });
 
-    OpenPracticeDb(m_dbPath);
+    QVERIFY(Open(m_dbPath));
     QCOMPARE(Query(QStringLiteral("select count(*) as n from t")),
         QStringList({ QStringLiteral("n"), QStringLiteral("1") }));
 }
@@ -323,11 +322,15 @@ void tst_SqliteAccess::queryReportsOtherCodesAtOnce_data()
     QTest::addColumn<bool>("damaged");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<Fault>("fault");
 
-    QTest::newRow("error while stepping") << false << QStringLiteral("select abs(-9223372036854775808) as a")
-                                          << QStringLiteral("Returned 1:integer overflow");
+    QTest::newRow("error while stepping")
+        << false << QStringLiteral("select abs(-9223372036854775808) as a")
+        << QStringLiteral("Returned 1:integer overflow") << QStringLiteral("integer overflow") << Fault::Other;
     QTest::newRow("damaged file") << true << QStringLiteral("select count(a) as n from t")
-                                  << QStringLiteral("Returned 11:database disk image is malformed");
+                                  << QStringLiteral("Returned 11:database disk image is malformed")
+                                  << QStringLiteral("database disk image is malformed") << Fault::Damaged;
 }
 
 void tst_SqliteAccess::queryReportsOtherCodesAtOnce()
@@ -335,6 +338,8 @@ void tst_SqliteAccess::queryReportsOtherCodesAtOnce()
     QFETCH(bool, damaged);
     QFETCH(QString, sql);
     QFETCH(QString, cause);
+    QFETCH(QString, sqlite);
+    QFETCH(Fault, fault);
 
     if (damaged) {
         // Enough rows for t's root page (page 2) to be an inner page, then that page overwritten.
@@ -347,12 +352,12 @@ void tst_SqliteAccess::queryReportsOtherCodesAtOnce()
         QVERIFY(file.seek(4096));
         QCOMPARE(file.write(QByteArray(4096, '\x5a')), 4096);
         file.close();
-        OpenPracticeDb(m_dbPath);
+        QVERIFY(Open(m_dbPath));
     }
     QStringList rows;
-    QString error;
-    QVERIFY(!SQLite3Query(sql, rows, error));
-    QCOMPARE(error, QueryError(cause, sql));
+    const Outcome outcome = SQLite3Query(sql, rows);
+    QCOMPARE(outcome.fault, fault);
+    QCOMPARE(outcome.errorText, QueryError(cause, sql, sqlite));
 }
 
 void tst_SqliteAccess::queryUnderLock_data()
@@ -374,7 +379,7 @@ void tst_SqliteAccess::queryUnderLock()
 
     QVERIFY(Exec({ QStringLiteral("create table t(a)"), QStringLiteral("insert into t values(1)") }));
     ClosePracticeDb();
-    OpenPracticeDb(m_dbPath);
+    QVERIFY(Open(m_dbPath));
     const QString sql = QStringLiteral("select count(*) as n from t");
     if (schemaRead)
         QCOMPARE(Query(sql).size(), 2);
@@ -385,57 +390,67 @@ void tst_SqliteAccess::queryUnderLock()
     QVERIFY(WaitForLine(locker, "locked", seen));
 
     QStringList rows;
-    QString error;
-    const bool ok = SQLite3Query(sql, rows, error);
+    const Outcome outcome = SQLite3Query(sql, rows);
     const bool stillLocked = locker.state() == QProcess::Running;
     if (!waitedOut)
         locker.kill();
     const ChildResult child = Finish(locker);
 
     if (waitedOut) {
-        QVERIFY2(ok, qPrintable(error));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText));
         QCOMPARE(rows, QStringList({ QStringLiteral("n"), QStringLiteral("1") }));
         QCOMPARE(child.exitCode, 0);
     } else {
         QVERIFY(stillLocked);
-        QVERIFY(!ok);
-        QCOMPARE(error, QueryError(QStringLiteral("Returned 5:database is locked"), sql));
+        QCOMPARE(outcome.fault, Fault::Locked);
+        QCOMPARE(outcome.errorText,
+            QueryError(QStringLiteral("Returned 5:database is locked"), sql, QStringLiteral("database is locked")));
     }
 }
 
 void tst_SqliteAccess::openEndings_data()
 {
-    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing file") << false << QStringLiteral("DBファイルが見つかりません");
-    QTest::newRow("file that cannot be opened") << true << QStringLiteral("DBFile Open Error");
+    QTest::newRow("missing file") << "missing" << QStringLiteral("DBファイルが見つかりません");
+    QTest::newRow("a folder of the name")
+        << "folder" << QStringLiteral("DBFile Open Error\r\nこの名前はフォルダです。");
+    QTest::newRow("file that cannot be opened") << "unreadable" << QStringLiteral("DBFile Open Error");
 }
 
+// Each failure keeps the Part's first words and says why, with the path; the file system is left alone.
 void tst_SqliteAccess::openEndings()
 {
-    QFETCH(bool, exists);
+    QFETCH(QString, kind);
     QFETCH(QString, message);
 
     ClosePracticeDb();
     const QString path = m_dir->filePath(QStringLiteral("kf.sqlite3"));
-    QStringList arguments { QStringLiteral("open"), path };
-    if (exists) {
-        // Readable by nobody; the child gives up root, for which modes mean nothing.
-        QVERIFY(WriteFile(path, QByteArray()));
-        QVERIFY(QFile::setPermissions(path, {}));
-        QVERIFY(QFile::setPermissions(m_dir->path(),
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-        arguments << QStringLiteral("--as-nobody");
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    if (kind != u"unreadable") {
+        const Outcome outcome = OpenPracticeDb(path);
+        QVERIFY(outcome.errorText.startsWith(message));
+        QVERIFY2(outcome.errorText.endsWith(QStringLiteral("　") + path), qPrintable(outcome.errorText));
+        QCOMPARE(QFileInfo(path).isDir(), kind == u"folder");
+        QCOMPARE(QFileInfo(path).isFile(), false);
+        return;
     }
-    const ChildResult child = RunChild(arguments);
+    // Readable by nobody; the child gives up root, for which modes mean nothing.
+    QVERIFY(WriteFile(path, QByteArray()));
+    QVERIFY(QFile::setPermissions(path, {}));
+    QVERIFY(QFile::setPermissions(
+        m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    const ChildResult child = RunChild({ QStringLiteral("open"), path, QStringLiteral("--as-nobody") });
     if (child.exitCode == ChildCannotDropRoot)
         QSKIP("running as root without the right to become nobody: the file cannot be made unreadable");
     QVERIFY(!child.crashed);
     QCOMPARE(child.exitCode, 1);
-    QCOMPARE(child.err, EndedWith(message));
-    QCOMPARE(child.out, QStringLiteral("box[Keyflow]\n"));
-    QCOMPARE(QFileInfo::exists(path), exists);
+    QVERIFY2(child.out.startsWith(
+                 QStringLiteral("error: ") + message + CrLf + QStringLiteral("このファイルを開く権限がありません。")),
+        qPrintable(child.out));
+    QVERIFY(child.out.contains(path));
 }
 
 QTEST_GUILESS_MAIN(tst_SqliteAccess)

@@ -16,10 +16,6 @@ using namespace keyflow;
 using keyflow::test::DropRoot;
 using keyflow::test::LimitFileSize;
 
-namespace {
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -37,11 +33,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "exportchild_export: bad arguments\n");
         return 2;
     }
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok())
         return 3;
     if (asNobody && !DropRoot())
         return 77;
-    OpenPracticeDb(args[0]);
+    if (!OpenPracticeDb(args[0]).ok())
+        return 5;
     if (sizeLimit >= 0 && !LimitFileSize(static_cast<rlim_t>(sizeLimit)))
         return 4;
     const ExportResult result = ExportHistoryCsv(args[1]);

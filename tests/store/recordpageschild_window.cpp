@@ -5,7 +5,7 @@
 // loses the connection, and scrolls to the end of the list.
 
 #include "childmessages.h"
-#include "clock.h"
+#include "fakes.h"
 #include "frmrecord.h"
 #include "messages.h"
 #include "sqliteaccess.h"
@@ -15,23 +15,15 @@
 
 using namespace keyflow;
 
-namespace {
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 36000; }
-    QDateTime now() const override { return QDateTime(QDate(2024, 5, 7), QTime(10, 0)); }
-};
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     keyflow::test::NonBlockingMessages messages;
     setMessageService(&messages);
-    if (argc != 2 || LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0)
+    if (argc != 2 || !LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()
+        || !OpenPracticeDb(QString::fromLocal8Bit(argv[1])).ok())
         return 2;
-    OpenPracticeDb(QString::fromLocal8Bit(argv[1]));
-    FixedClock clock;
+    test::TestClock clock(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
     frmRecord window(clock);
     window.show();
     QApplication::processEvents();

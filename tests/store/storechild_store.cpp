@@ -1,22 +1,20 @@
-// A child process for the paths of the record store that end the program, and for the processes
-// that share a database with a test: it holds locks, writes runs until it is killed, and gives up
-// root so that a file it may not write stays unwritten.
+// A child process for the processes that share a database with a test: it holds locks, writes runs
+// until it is killed, and gives up root so that a file it may not write stays unwritten.
 //
-//   storechild_store load <folder>
+//   storechild_store load <folder>                 prints 0 when SQLite loads from the folder, else 1
 //   storechild_store open [--as-nobody] <db>
-//   storechild_store add [--as-nobody] <db> <target> <seconds>
 //   storechild_store lock <db> <milliseconds>
 //   storechild_store fill <db> <count>
 //   storechild_store pending <db>          store the runs of the side file, as start-up does
-//   storechild_store storerun [--fsize <bytes>] <db> <target> <seconds>
+//   storechild_store storerun [--as-nobody] [--fsize <bytes>] <db> <target> <seconds>
 //                                          store one run, files limited to the size once opened
-//   storechild_store question <db> first|count-<target>|best|bestdate-<seconds>|day-<ymd>
-//   storechild_store resultvalue <element 0> <element 1> <column>
+//   storechild_store question <db> first|count-<target>|best|bestdate-<seconds>
 
 #include "childlimits.h"
 #include "childmessages.h"
 #include "messages.h"
 #include "recordstore.h"
+#include "runs.h"
 #include "runsaver.h"
 #include "sqliteaccess.h"
 
@@ -46,10 +44,27 @@ QDateTime RunMoment()
     return QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3));
 }
 
+// A run as the drill finishes it: the drill's letters in their order.
+PracticeRun DrillRun(const QDateTime& moment, const QString& target, int seconds, int misses)
+{
+    PracticeRun run { NewRunId(), moment, target, seconds, {} };
+    const char first = target == u"Q-Z" ? 'Q' : 'A';
+    const char last = target == u"A-P" ? 'P' : 'Z';
+    for (char letter = first; letter <= last; ++letter)
+        run.letters.append(LetterStroke { letter, misses, letter == first ? -1 : 200 });
+    return run;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "storechild_store: bad arguments\n");
     return 2;
+}
+
+// The answer of a question: its value, or the text the window would show.
+QString Answer(const Outcome& outcome, const QString& value)
+{
+    return outcome.ok() ? value : QStringLiteral("error: ") + outcome.errorText;
 }
 
 } // namespace
@@ -74,19 +89,13 @@ int main(int argc, char** argv)
     if (mode == u"load") {
         if (args.size() != 1)
             return Usage();
-        Say(QString::number(LoadSqliteLibraries(args[0])));
-        return 0;
-    }
-    if (mode == u"resultvalue") {
-        if (args.size() != 3)
-            return Usage();
-        Say(GetResultValue({ args[0], args[1] }, 1, args[2]));
+        Say(LoadSqliteLibraries(args[0]).ok() ? QStringLiteral("0") : QStringLiteral("1"));
         return 0;
     }
 
     if (args.isEmpty())
         return Usage();
-    if (LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")) != 0) {
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()) {
         Say(QStringLiteral("no library"));
         return 3;
     }
@@ -94,69 +103,63 @@ int main(int argc, char** argv)
         Say(QStringLiteral("cannot drop root"));
         return 77; // the test skips: it cannot make the file unwritable
     }
-    OpenPracticeDb(args[0]);
+    if (const Outcome opened = OpenPracticeDb(args[0]); !opened.ok()) {
+        Say(QStringLiteral("error: ") + opened.errorText);
+        return 1;
+    }
     Say(QStringLiteral("opened"));
 
     if (mode == u"open")
         return 0;
-    if (mode == u"add" && args.size() == 3) {
-        AddPracticeRecord(RunMoment(), args[1], args[2].toInt());
-        Say(QStringLiteral("stored"));
-        return 0;
-    }
     if (mode == u"pending") {
-        StorePendingRuns(nullptr, messages);
-        Say(QStringLiteral("stored"));
+        const QString notice = StorePendingRuns();
+        Say(notice.isEmpty() ? QStringLiteral("stored") : QStringLiteral("notice: ") + notice);
         return 0;
     }
     if (mode == u"storerun" && args.size() == 3) {
         if (sizeLimit >= 0)
             LimitFileSize(static_cast<rlim_t>(sizeLimit));
-        const QString error = StorePracticeRun(PracticeRun { RunMoment(), args[1], args[2].toInt(), {} });
-        Say(error.isEmpty() ? QStringLiteral("stored") : QStringLiteral("error: ") + error);
+        const Outcome outcome = StorePracticeRuns({ DrillRun(RunMoment(), args[1], args[2].toInt(), 0) });
+        Say(Answer(outcome, QStringLiteral("stored")));
         return 0;
     }
     if (mode == u"lock" && args.size() == 2) {
-        QString error;
-        SQLite3NonQuery(QStringLiteral("begin exclusive"), error);
-        if (!error.isEmpty())
+        if (!SQLite3Run(QStringLiteral("begin exclusive")).ok())
             return 4;
         Say(QStringLiteral("locked"));
         QThread::msleep(args[1].toULong());
-        SQLite3NonQuery(QStringLiteral("commit"), error);
-        return error.isEmpty() ? 0 : 4;
+        return SQLite3Run(QStringLiteral("commit")).ok() ? 0 : 4;
     }
     if (mode == u"fill" && args.size() == 2) {
         static const QString targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
         const int count = args[1].toInt();
         for (int i = 0; i < count; ++i) {
             // The path of a finished drill: the run and its letters in one transaction.
-            PracticeRun run { RunMoment().addSecs(i), targets[i % 3], i % 100, {} };
-            for (char letter = i % 3 == 1 ? 'Q' : 'A'; letter <= (i % 3 == 0 ? 'P' : 'Z'); ++letter)
-                run.letters.append(LetterStroke { letter, i % 2, letter == 'A' || letter == 'Q' ? -1 : 200 });
-            const QString error = StorePracticeRun(run);
-            if (!error.isEmpty())
-                MessageAndEnd(error);
+            const Outcome outcome
+                = StorePracticeRuns({ DrillRun(RunMoment().addSecs(i), targets[i % 3], i % 100, i % 2) });
+            if (!outcome.ok()) {
+                Say(QStringLiteral("error: ") + outcome.errorText);
+                return 1;
+            }
             Say(QString::number(i + 1));
         }
         return 0;
     }
     if (mode == u"question" && args.size() == 2) {
         const QString question = args[1];
+        QString value;
+        Outcome outcome;
         if (question == u"first")
-            Say(GetFirstRecordDate());
+            outcome = GetFirstRecordDate(value);
         else if (question.startsWith(u"count-"))
-            Say(CountTargetRecords(question.mid(6)));
+            outcome = CountTargetRecords(question.mid(6), value);
         else if (question == u"best")
-            Say(GetBestAZSeconds());
+            outcome = GetBestAZSeconds(value);
         else if (question.startsWith(u"bestdate-"))
-            Say(GetBestAZDate(question.mid(9)));
-        else if (question.startsWith(u"day-")) {
-            QStringList rows;
-            GetDayRecords(question.mid(4), rows);
-            Say(rows.join(u'\n'));
-        } else
+            outcome = GetBestAZDate(question.mid(9), value);
+        else
             return Usage();
+        Say(Answer(outcome, value));
         return 0;
     }
     return Usage();

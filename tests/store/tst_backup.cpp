@@ -65,18 +65,18 @@ private:
 QString HistoryDb(const QTemporaryDir& dir, int runs)
 {
     const QString path = CopyShippedDb(dir);
-    OpenPracticeDb(path);
-    Exec({ QStringLiteral("begin") });
+    Open(path);
+    QList<PracticeRun> history;
     for (int i = 0; i < runs; ++i)
-        AddPracticeRecord(QDateTime(QDate(2020, 1, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i % 20)),
-            QStringLiteral("A-Z"), 30 + i % 7);
-    Exec({ QStringLiteral("commit") });
+        history.append(DrillRun(QDateTime(QDate(2020, 1, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i % 20)),
+            QStringLiteral("A-Z"), 30 + i % 7));
+    StorePracticeRuns(history);
     return path;
 }
 
 QString RunCount(const QString& db)
 {
-    OpenPracticeDb(db);
+    Open(db);
     const QStringList rows = Query(QStringLiteral("select count(*) as n from t_learn"));
     ClosePracticeDb();
     return rows.value(1);
@@ -95,7 +95,7 @@ bool Finished(QSignalSpy& spy)
 class tst_Backup : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(LoadSqliteLibraries(StageBin) == 0); }
+    void initTestCase() { QVERIFY(LoadSqliteLibraries(StageBin).ok()); }
     void cleanup() { ClosePracticeDb(); }
 
     void onceADay();
@@ -118,13 +118,13 @@ void tst_Backup::onceADay()
     QVERIFY(Finished(made));
     QCOMPARE(Entries(folder), QStringList { TodaysCopy });
     const QString copy = QDir(folder).filePath(TodaysCopy);
-    QString error;
-    QVERIFY2(SQLite3FileIntegrityOk(copy, error), qPrintable(error));
+    const Outcome checked = SQLite3FileIntegrity(copy);
+    QVERIFY2(checked.ok(), qPrintable(checked.errorText));
     QCOMPARE(RunCount(copy), QStringLiteral("50"));
 
     // The next start of the same day leaves the copy alone, even when the history has grown.
-    OpenPracticeDb(db);
-    AddPracticeRecord(QDateTime(Today, QTime(11, 0, 0)), QStringLiteral("A-P"), 9);
+    QVERIFY(Open(db));
+    QVERIFY(StoreRun(QDateTime(Today, QTime(11, 0, 0)), QStringLiteral("A-P"), 9));
     const QDateTime written = QFileInfo(copy).lastModified();
     DailyBackup again(db, folder, Today);
     QSignalSpy skipped(&again, &DailyBackup::finished);
@@ -136,7 +136,7 @@ void tst_Backup::onceADay()
     QCOMPARE(RunCount(copy), QStringLiteral("50"));
 
     // The next day gets a copy of its own.
-    OpenPracticeDb(db);
+    QVERIFY(Open(db));
     DailyBackup tomorrow(db, folder, Today.addDays(1));
     QSignalSpy next(&tomorrow, &DailyBackup::finished);
     tomorrow.start();
@@ -193,7 +193,7 @@ void tst_Backup::runStoredDuringTheCopy()
     QTRY_VERIFY(ticks >= 3);
     QVERIFY(backup.isRunning());
     // The practice connection stores a run between two steps; a lock would end this process.
-    AddPracticeRecord(QDateTime(Today, QTime(11, 0, 0)), QStringLiteral("A-P"), 9);
+    QVERIFY(StoreRun(QDateTime(Today, QTime(11, 0, 0)), QStringLiteral("A-P"), 9));
     QVERIFY(Finished(made));
     QVERIFY(ticks > 3);
     ClosePracticeDb();
@@ -256,8 +256,7 @@ void tst_Backup::failures()
         QVERIFY(file.seek(pageSize));
         QVERIFY(file.write(QByteArray(64, '\x7f')) == 64);
         file.close();
-        QString error;
-        QVERIFY(!SQLite3FileIntegrityOk(db, error));
+        QVERIFY(!SQLite3FileIntegrity(db).ok());
     } else if (kind == u"folder is a file") {
         QVERIFY(QDir(folder).removeRecursively());
         QVERIFY(WriteFile(folder, QByteArray("x")));

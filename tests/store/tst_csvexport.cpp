@@ -1,9 +1,10 @@
 // The CSV export: its bytes, its failures, and the records window's button.
-#include "clock.h"
 #include "csvexport.h"
 #include "exportdialogs.h"
+#include "fakes.h"
 #include "frmrecord.h"
 #include "recordstore.h"
+#include "schema.h"
 #include "sqliteaccess.h"
 #include "storefixture.h"
 
@@ -24,12 +25,6 @@ const QString GoldenRuns = QStringLiteral(KEYFLOW_SOURCE_DIR "/tests/data/export
 const QString GoldenKeys = QStringLiteral(KEYFLOW_SOURCE_DIR "/tests/data/export_keys.csv");
 const QByteArray Old = QByteArrayLiteral("the learner's earlier export\r\n");
 
-class FixedClock final : public Clock {
-public:
-    double secondsSinceMidnight() const override { return 36000; }
-    QDateTime now() const override { return QDateTime(QDate(2024, 5, 7), QTime(10, 0, 0)); }
-};
-
 class FakeDialogs final : public ExportDialogs {
 public:
     QString askSavePath(QWidget*, const QString& offered) override
@@ -48,10 +43,9 @@ public:
 // go in out of order, two of them at the same moment.
 bool MakeHistoryWithoutChecks(const QString& path)
 {
-    if (!WriteFile(path, QByteArray()))
+    if (!WriteFile(path, QByteArray()) || !Open(path))
         return false;
-    OpenPracticeDb(path);
-    return Exec({
+    const bool made = Exec({
         QStringLiteral("create table t_learn(ymd text, hns text, target text, sec integer)"),
         QStringLiteral("create table t_key(ymd text, hns text, target text, letter text, misses integer, ms integer)"),
         QStringLiteral("insert into t_learn values('2026/12/18', '14:30:54', 'Q-Z', 2)"),
@@ -65,33 +59,37 @@ bool MakeHistoryWithoutChecks(const QString& path)
         QStringLiteral("insert into t_key values('2026/12/18', '14:30:54', 'Q-Z', 'Q', 0, null)"),
         QStringLiteral("insert into t_key values('2026/12/18', '14:30:54', 'Q-Z', 'R', 2, 350)"),
         QStringLiteral("insert into t_key values('2024/05/07', '09:05:03', 'A-Z', 'A', 1, null)"),
+        QStringLiteral("pragma user_version = 1"),
     });
+    // The program's own migration ties the letters to their runs.
+    return made && MigrateRecords().ok();
 }
 
 // A shipped database with a few hundred runs, readable by every user.
 QString MakeShippedHistory(const QTemporaryDir& dir, int runs)
 {
     const QString path = CopyShippedDb(dir);
-    OpenPracticeDb(path);
-    Exec({ QStringLiteral("begin") });
+    Open(path);
+    QList<PracticeRun> history;
     for (int i = 0; i < runs; ++i)
-        AddPracticeRecord(QDateTime(QDate(2024, 1, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i % 20)),
-            QStringLiteral("A-Z"), 30 + i % 7);
-    Exec({ QStringLiteral("commit") });
+        history.append(DrillRun(QDateTime(QDate(2024, 1, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i % 20)),
+            QStringLiteral("A-Z"), 30 + i % 7));
+    StorePracticeRuns(history);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
     return path;
 }
 
-const QFile::Permissions Open
+const QFile::Permissions Passable
     = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
-const QFile::Permissions Everyone = Open | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+const QFile::Permissions Everyone
+    = Passable | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
 
 } // namespace
 
 class tst_CsvExport : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(LoadSqliteLibraries(StageBin) == 0); }
+    void initTestCase() { QVERIFY(LoadSqliteLibraries(StageBin).ok()); }
     void cleanup() { ClosePracticeDb(); }
 
     void fields_data();
@@ -99,7 +97,7 @@ private slots:
     void paths_data();
     void paths();
     void goldenHistory();
-    void withoutLetters();
+    void emptyHistory();
     void failuresLeaveFilesIntact_data();
     void failuresLeaveFilesIntact();
     void childFailures_data();
@@ -169,21 +167,11 @@ void tst_CsvExport::goldenHistory()
     QCOMPARE(Entries(folder), QStringList({ QStringLiteral("履歴-keys.csv"), QStringLiteral("履歴.csv") }));
 }
 
-void tst_CsvExport::withoutLetters()
+// An empty history is the header alone.
+void tst_CsvExport::emptyHistory()
 {
-    // A database from before the letters were kept gives the runs file alone.
-    QTemporaryDir dir;
-    QVERIFY(MakeHistoryWithoutChecks(dir.filePath(QStringLiteral("kf.sqlite3"))));
-    QVERIFY(Exec({ QStringLiteral("drop table t_key") }));
-    const ExportResult result = ExportHistoryCsv(dir.filePath(QStringLiteral("a.csv")));
-    QCOMPARE(result.error, QString());
-    QCOMPARE(result.keysPath, QString());
-    QCOMPARE(FileBytes(dir.filePath(QStringLiteral("a.csv"))), FileBytes(GoldenRuns));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("a-keys.csv"))));
-
-    // An empty history is the header alone.
     QTemporaryDir empty;
-    OpenPracticeDb(CopyShippedDb(empty));
+    QVERIFY(Open(CopyShippedDb(empty)));
     const QString path = empty.filePath(QStringLiteral("b.csv"));
     QCOMPARE(ExportHistoryCsv(path).error, QString());
     QCOMPARE(FileBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日付,時刻,ドリル,秒\r\n").toUtf8());
@@ -216,8 +204,8 @@ void tst_CsvExport::failuresLeaveFilesIntact()
 
     QTemporaryDir dir;
     const QString db = CopyShippedDb(dir);
-    OpenPracticeDb(db);
-    AddPracticeRecord(QDateTime(QDate(2024, 5, 7), QTime(9, 0, 0)), QStringLiteral("A-P"), 9);
+    QVERIFY(Open(db));
+    QVERIFY(StoreRun(QDateTime(QDate(2024, 5, 7), QTime(9, 0, 0)), QStringLiteral("A-P"), 9));
     const QByteArray dbBytes = FileBytes(db);
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("a.csv")), Old));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("b.csv")), Old));
@@ -249,8 +237,9 @@ void tst_CsvExport::childFailures_data()
     QTest::addColumn<QString>("reason");
 
     const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup;
-    QTest::newRow("a folder the learner may not write") << true << Open << (readOnly | QFile::WriteOwner) << qint64(-1)
-                                                        << QStringLiteral("このファイルを置き換えられません。");
+    QTest::newRow("a folder the learner may not write")
+        << true << Passable << (readOnly | QFile::WriteOwner) << qint64(-1)
+        << QStringLiteral("このファイルを置き換えられません。");
     QTest::newRow("a file the learner may not write")
         << true << Everyone << readOnly << qint64(-1) << QStringLiteral("このファイルを置き換えられません。");
     QTest::newRow("a full disk") << false << Everyone << (readOnly | QFile::WriteOwner) << qint64(4096)
@@ -274,7 +263,7 @@ void tst_CsvExport::childFailures()
     QVERIFY(WriteFile(runs, Old));
     QVERIFY(QFile::setPermissions(runs, fileMode));
     QVERIFY(QFile::setPermissions(folder, folderMode));
-    QVERIFY(QFile::setPermissions(dir.path(), Open));
+    QVERIFY(QFile::setPermissions(dir.path(), Passable));
 
     QStringList arguments { db, runs };
     if (asNobody)
@@ -296,7 +285,7 @@ void tst_CsvExport::exportButton()
 {
     QTemporaryDir dir;
     const QString db = MakeShippedHistory(dir, 3);
-    FixedClock clock;
+    TestClock clock(QDateTime(QDate(2024, 5, 7), QTime(10, 0, 0)));
     FakeDialogs dialogs;
     frmRecord window(clock);
     window.setExportDialogs(&dialogs);

@@ -1,6 +1,8 @@
-// The side file of runs not yet stored: what it keeps, and what it refuses to give back.
+// The side file of runs not yet stored: what it keeps, what it refuses to give back, and how it is
+// set aside.
 
 #include "pendingrun.h"
+#include "storefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,24 +13,47 @@
 #include <sys/stat.h>
 
 using namespace keyflow;
+using namespace keyflow::test;
 
 namespace {
 
 PracticeRun SampleRun()
 {
-    PracticeRun run { QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3, 250)), QStringLiteral("Q-Z"), 5, {} };
-    for (char letter = 'Q'; letter <= 'Z'; ++letter)
-        run.letters.append(LetterStroke { letter, letter == 'T' ? 2 : 0, letter == 'Q' ? -1 : 400 + letter });
+    PracticeRun run = DrillRun(QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3, 250)), QStringLiteral("Q-Z"), 5);
+    for (LetterStroke& stroke : run.letters) {
+        stroke.misses = stroke.letter == 'T' ? 2 : 0;
+        stroke.ms = stroke.letter == 'Q' ? -1 : 400 + stroke.letter;
+    }
     return run;
 }
 
-QByteArray RunJson(const QByteArray& run)
+WordRun SampleWordRun()
 {
-    return R"({"format":"keyflow-unstored-runs","version":1,"runs":[)" + run + "]}";
+    return WordRun { QStringLiteral("w-1"), QDateTime(QDate(2024, 5, 7), QTime(9, 6, 0)), QStringLiteral("mine"), 1, 2,
+        5, 1, 900,
+        { KanaStroke { 0, 0, QStringLiteral("し"), QStringLiteral("shi"), 1, -1 },
+            KanaStroke { 0, 1, QStringLiteral("ゃ"), QStringLiteral("xya"), 0, 300 } } };
 }
 
-const QByteArray GoodRun = R"({"moment":"2024-05-07T09:05:03.000","target":"A-Z","seconds":42,)"
-                           R"("letters":[{"letter":"A","misses":0,"ms":-1}]})";
+QByteArray SideFile(int version, const QByteArray& runs)
+{
+    return R"({"format":"keyflow-unstored-runs","version":)" + QByteArray::number(version) + R"(,"runs":[)" + runs
+        + "]}";
+}
+
+// A Q-Z run as the file of each version holds it.
+QByteArray QzRun(int version)
+{
+    QByteArray letters;
+    for (char letter = 'Q'; letter <= 'Z'; ++letter) {
+        if (!letters.isEmpty())
+            letters += ',';
+        letters += R"({"letter":")" + QByteArray(1, letter) + R"(","misses":0,"ms":)" + (letter == 'Q' ? "-1" : "120")
+            + "}";
+    }
+    return QByteArray("{") + (version == 2 ? R"("id":"abc-1",)" : "")
+        + R"("moment":"2024-05-07T09:05:03.000","target":"Q-Z","seconds":42,"letters":[)" + letters + "]}";
+}
 
 } // namespace
 
@@ -41,71 +66,100 @@ private slots:
         const QString path = PendingRunsPath(dir.filePath(QStringLiteral("kf.sqlite3")));
         QCOMPARE(path, dir.filePath(QStringLiteral("kf-unstored-runs.json")));
         const PracticeRun run = SampleRun();
-        QCOMPARE(WritePendingRuns(path, { run, run }), QString());
+        QVERIFY(WritePendingRuns(path, PendingRuns { { run, SampleRun() }, { SampleWordRun() } }).ok());
 
         struct stat st { };
         QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 0777, 0600u);
 
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QList<PracticeRun> read;
-        QString error;
-        QVERIFY2(ParsePendingRuns(file.readAll(), read, error), qPrintable(error));
-        QCOMPARE(read.size(), 2);
-        QCOMPARE(read[1].moment, run.moment);
-        QCOMPARE(read[1].target, run.target);
-        QCOMPARE(read[1].seconds, run.seconds);
-        QCOMPARE(read[1].letters.size(), 10);
+        const ParsedRuns read = ReadPendingRuns(path);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.refused, 0);
+        QCOMPARE(read.pending.runs.size(), 2);
+        const PracticeRun& back = read.pending.runs[0];
+        QCOMPARE(back.id, run.id);
+        QCOMPARE(back.moment, run.moment);
+        QCOMPARE(back.target, run.target);
+        QCOMPARE(back.seconds, run.seconds);
+        QCOMPARE(back.letters.size(), 10);
         for (qsizetype i = 0; i < 10; ++i) {
-            QCOMPARE(read[1].letters[i].letter, run.letters[i].letter);
-            QCOMPARE(read[1].letters[i].misses, run.letters[i].misses);
-            QCOMPARE(read[1].letters[i].ms, run.letters[i].ms);
+            QCOMPARE(back.letters[i].letter, run.letters[i].letter);
+            QCOMPARE(back.letters[i].misses, run.letters[i].misses);
+            QCOMPARE(back.letters[i].ms, run.letters[i].ms);
         }
+        QVERIFY(read.pending.runs[1].id != run.id);
+        QCOMPARE(read.pending.wordRuns.size(), 1);
+        const WordRun& word = read.pending.wordRuns[0];
+        QCOMPARE(word.units.size(), 2);
+        QCOMPARE(word.units[0].typed, QStringLiteral("shi"));
+        QCOMPARE(word.units[1].kana, QStringLiteral("ゃ"));
+        QCOMPARE(word.units[1].ms, 300);
+
+        // A side file with nothing left in it goes.
+        QVERIFY(WritePendingRuns(path, {}).ok());
+        QVERIFY(!QFileInfo::exists(path));
     }
 
+    // Only what a drill can finish comes back; one such entry does not spoil the others.
     void refusesWhatNoDrillFinishes_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<bool>("sideFile");
 
-        QTest::newRow("a good run") << RunJson(GoodRun) << true;
-        QTest::newRow("no runs") << RunJson("") << true;
-        QTest::newRow("not JSON") << QByteArray("run 2024/05/07 09:05:03 A-Z 42") << false;
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("another version") << QByteArray(RunJson(GoodRun)).replace("\"version\":1", "\"version\":2")
-                                         << false;
-        QTest::newRow("another format") << QByteArray(RunJson(GoodRun)).replace("keyflow-unstored-runs", "notes")
+        const QByteArray good = QzRun(2);
+        QTest::newRow("a good run") << SideFile(2, good) << 1 << 0 << true;
+        QTest::newRow("a run of the first version, without an identity") << SideFile(1, QzRun(1)) << 1 << 0 << true;
+        QTest::newRow("no runs") << SideFile(2, "") << 0 << 0 << true;
+        QTest::newRow("not JSON") << QByteArray("run 2024/05/07 09:05:03 A-Z 42") << 0 << 0 << false;
+        QTest::newRow("empty") << QByteArray() << 0 << 0 << false;
+        QTest::newRow("another version") << SideFile(3, good) << 0 << 0 << false;
+        QTest::newRow("another format") << SideFile(2, good).replace("keyflow-unstored-runs", "notes") << 0 << 0
                                         << false;
+        const auto bad = [&good](const char* from, const char* to) {
+            return SideFile(2, good + ',' + QByteArray(good).replace(from, to));
+        };
         QTest::newRow("statement in the drill")
-            << QByteArray(RunJson(GoodRun)).replace("\"A-Z\"", R"("A-Z'),('2024/01/01','00:00:00','A-Z',0")") << false;
-        QTest::newRow("unknown drill") << QByteArray(RunJson(GoodRun)).replace("\"A-Z\"", "\"A-Y\"") << false;
-        QTest::newRow("seconds as text") << QByteArray(RunJson(GoodRun)).replace("42", "\"42\"") << false;
-        QTest::newRow("fractional seconds") << QByteArray(RunJson(GoodRun)).replace("42", "4.5") << false;
-        QTest::newRow("negative seconds") << QByteArray(RunJson(GoodRun)).replace("42", "-1") << false;
-        QTest::newRow("no moment") << QByteArray(RunJson(GoodRun)).replace("2024-05-07T09:05:03.000", "yesterday")
-                                   << false;
-        QTest::newRow("letter in lower case")
-            << QByteArray(RunJson(GoodRun)).replace("\"letter\":\"A\"", "\"letter\":\"a\"") << false;
-        QTest::newRow("two letters") << QByteArray(RunJson(GoodRun)).replace("\"letter\":\"A\"", "\"letter\":\"AB\"")
-                                     << false;
-        QTest::newRow("negative misses") << QByteArray(RunJson(GoodRun)).replace("\"misses\":0", "\"misses\":-1")
-                                         << false;
-        QTest::newRow("milliseconds below none")
-            << QByteArray(RunJson(GoodRun)).replace("\"ms\":-1", "\"ms\":-2") << false;
+            << bad("\"Q-Z\"", R"("Q-Z'),('2024/01/01','00:00:00','A-Z',0")") << 1 << 1 << true;
+        QTest::newRow("unknown drill") << bad("\"Q-Z\"", "\"Q-Y\"") << 1 << 1 << true;
+        QTest::newRow("seconds as text") << bad("42", "\"42\"") << 1 << 1 << true;
+        QTest::newRow("fractional seconds") << bad("42", "4.5") << 1 << 1 << true;
+        QTest::newRow("negative seconds") << bad("42", "-1") << 1 << 1 << true;
+        QTest::newRow("more seconds than a day has") << bad("42", "2147483647") << 1 << 1 << true;
+        QTest::newRow("no moment") << bad("2024-05-07T09:05:03.000", "yesterday") << 1 << 1 << true;
+        QTest::newRow("a year no clock shows") << bad("2024-05-07", "0999-05-07") << 1 << 1 << true;
+        QTest::newRow("no identity") << bad(R"("id":"abc-1",)", "") << 1 << 1 << true;
+        QTest::newRow("an identity with a quote") << bad("abc-1", "abc'1") << 1 << 1 << true;
+        QTest::newRow("letter in lower case") << bad(R"("letter":"R")", R"("letter":"r")") << 1 << 1 << true;
+        QTest::newRow("letters out of order") << bad(R"("letter":"R")", R"("letter":"S")") << 1 << 1 << true;
+        QTest::newRow("a run without letters") << bad(R"("letters":[)", R"("letters":[],"x":[)") << 1 << 1 << true;
+        QTest::newRow("negative misses") << bad(R"("misses":0)", R"("misses":-1)") << 1 << 1 << true;
+        QTest::newRow("a time for the first letter") << bad(R"("ms":-1)", R"("ms":5)") << 1 << 1 << true;
     }
 
     void refusesWhatNoDrillFinishes()
     {
         QFETCH(QByteArray, json);
-        QFETCH(bool, valid);
-        QList<PracticeRun> runs;
-        QString error;
-        QCOMPARE(ParsePendingRuns(json, runs, error), valid);
-        if (!valid) {
-            QVERIFY(runs.isEmpty());
-            QVERIFY(!error.isEmpty());
-        }
+        QFETCH(int, taken);
+        QFETCH(int, refused);
+        QFETCH(bool, sideFile);
+        const ParsedRuns parsed = ParsePendingRuns(json);
+        QCOMPARE(parsed.error.isEmpty(), sideFile);
+        QCOMPARE(parsed.pending.runs.size(), taken);
+        QCOMPARE(parsed.refused, refused);
+        QCOMPARE(parsed.refusedWhy.isEmpty(), refused == 0);
+    }
+
+    // A run of the first version is the same run at every reading: its identity comes from it.
+    void firstVersionIdentities()
+    {
+        const QByteArray file = SideFile(1, QzRun(1) + ',' + QByteArray(QzRun(1)).replace("42", "43"));
+        const ParsedRuns once = ParsePendingRuns(file);
+        const ParsedRuns again = ParsePendingRuns(file);
+        QCOMPARE(once.pending.runs.size(), 2);
+        QCOMPARE(once.pending.runs[0].id, again.pending.runs[0].id);
+        QVERIFY(once.pending.runs[0].id != once.pending.runs[1].id);
     }
 
     void writingWhereNoFileCanBe()
@@ -113,8 +167,29 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kf-unstored-runs.json"));
         QVERIFY(QDir().mkdir(path));
-        QVERIFY(!WritePendingRuns(path, { SampleRun() }).isEmpty());
+        QVERIFY(!WritePendingRuns(path, PendingRuns { { SampleRun() }, {} }).ok());
         QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // Every file set aside keeps its own name; none replaces another.
+    void setAsideNeverOverwrites()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kf-unstored-runs.json"));
+        QStringList kept;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(WriteFile(path, QByteArray("not a side file ") + QByteArray::number(i)));
+            QString error;
+            const QString aside = SetPendingRunsAside(path, error);
+            QVERIFY2(!aside.isEmpty(), qPrintable(error));
+            kept << QFileInfo(aside).fileName();
+        }
+        QCOMPARE(kept,
+            QStringList({ QStringLiteral("kf-unstored-runs.kept-1.json"),
+                QStringLiteral("kf-unstored-runs.kept-2.json"), QStringLiteral("kf-unstored-runs.kept-3.json") }));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(FileBytes(dir.filePath(kept[i])), QByteArray("not a side file ") + QByteArray::number(i));
+        QVERIFY(!QFileInfo::exists(path));
     }
 };
 

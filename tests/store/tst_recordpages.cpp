@@ -1,3 +1,5 @@
+#include "daysummary.h"
+#include "daytext.h"
 #include "recordlines.h"
 #include "recordpages.h"
 #include "recordstore.h"
@@ -19,16 +21,25 @@ namespace {
 
 void Run(const QString& sql)
 {
-    QString error;
-    SQLite3NonQuery(sql, error);
-    QCOMPARE(error, QString());
+    const Outcome outcome = SQLite3Run(sql);
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText));
+}
+
+// Rows written straight into t_learn, as another program may write them, and the summaries made
+// anew from them.
+void Insert(const QString& sql)
+{
+    Run(sql);
+    const Outcome outcome = RebuildDaySummaries();
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText));
 }
 
 // The run lines of query result rows, without the empty element 0.
 QStringList Lines(const QStringList& rows)
 {
     QStringList lines;
-    FormatDayRows(rows, lines);
+    if (!FormatDayRows(rows, lines).ok())
+        return { QStringLiteral("no lines") };
     return lines.mid(1);
 }
 
@@ -54,7 +65,7 @@ private:
 
 void TestRecordPages::initTestCase()
 {
-    QCOMPARE(LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")), 0);
+    QVERIFY(LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok());
 }
 
 void TestRecordPages::init()
@@ -63,12 +74,12 @@ void TestRecordPages::init()
     QVERIFY(m_dir->isValid());
     const QString path = test::CopyShippedDb(*m_dir);
     QVERIFY(!path.isEmpty());
-    OpenPracticeDb(path);
+    QVERIFY(test::Open(path));
     // Twelve runs of one day, three to a second, stored out of time order; one run the day before.
-    Run(QStringLiteral("insert into t_learn\r\n"
-                       "with recursive n(i) as (select 0 union all select i + 1 from n where i < 11)\r\n"
-                       "select '2024/05/07', '10:00:0' || ((i * 5) % 12 / 3), 'A-Z', i from n"));
-    Run(QStringLiteral("insert into t_learn values('2024/05/06', '23:00:00', 'A-P', 9)"));
+    Insert(QStringLiteral("insert into t_learn\r\n"
+                          "with recursive n(i) as (select 0 union all select i + 1 from n where i < 11)\r\n"
+                          "select '2024/05/07', '10:00:0' || ((i * 5) % 12 / 3), 'A-Z', i from n"));
+    Insert(QStringLiteral("insert into t_learn values('2024/05/06', '23:00:00', 'A-P', 9)"));
 }
 
 void TestRecordPages::cleanup()
@@ -79,9 +90,6 @@ void TestRecordPages::cleanup()
 
 void TestRecordPages::statementTexts()
 {
-    QCOMPARE(DayCountSql(), QStringLiteral("select count(*) as cnt\r\nfrom   t_learn\r\nwhere  ymd = ?1\r\n"));
-    QCOMPARE(PeriodEdgeSql(true),
-        QStringLiteral("select max(ymd) as ymd\r\nfrom   t_learn\r\nwhere  ymd between ?1 and ?2\r\n"));
     const QString head = QStringLiteral("select ymd\r\n      ,hns\r\n      ,target\r\n      ,sec\r\n"
                                         "      ,rowid as rid\r\nfrom   t_learn\r\nwhere  ymd = '2024/05/07'\r\n");
     QCOMPARE(DayRecordsPageSql(QStringLiteral("2024/05/07"), PageStart { PageStart::At, 256, {}, {} }, 128),
@@ -100,10 +108,9 @@ void TestRecordPages::textsFromTheDatabaseStayLiterals()
         PageStart { PageStart::After, 0, QStringLiteral("x') or ('1' = '1"), QStringLiteral("0 or 1") }, 128);
     QVERIFY2(sql.contains(QStringLiteral("('x'') or (''1'' = ''1', -1)")), qPrintable(sql));
     QStringList rows;
-    QString error;
     QVERIFY(GetDayRecordsPage(QStringLiteral("2024/05/07"),
-        PageStart { PageStart::After, 0, QStringLiteral("10:00:03' or '1' = '1"), QStringLiteral("1") }, 128, rows,
-        error));
+        PageStart { PageStart::After, 0, QStringLiteral("10:00:03' or '1' = '1"), QStringLiteral("1") }, 128, rows)
+                .ok());
     QCOMPARE(rows, QStringList { QString() });
 }
 
@@ -112,18 +119,17 @@ void TestRecordPages::dayCounts_data()
     QTest::addColumn<QStringList>("period"); // the first and the last day
     QTest::addColumn<QStringList>("counts");
     QTest::newRow("every day") << QStringList { "2024/04/25", "2024/05/07" }
-                               << QStringList { "ymd\tcnt", "2024/04/30\t2", "2024/05/06\t1", "2024/05/07\t12" };
-    QTest::newRow("across a month's end")
-        << QStringList { "2024/04/30", "2024/05/06" } << QStringList { "ymd\tcnt", "2024/04/30\t2", "2024/05/06\t1" };
-    QTest::newRow("one day") << QStringList { "2024/05/07", "2024/05/07" }
-                             << QStringList { "ymd\tcnt", "2024/05/07\t12" };
-    QTest::newRow("no run") << QStringList { "2024/05/08", "2024/06/01" } << QStringList { QString() };
-    QTest::newRow("before the first run") << QStringList { "1990/01/01", "2024/01/14" } << QStringList { QString() };
-    // The newest days are counted one by one until they hold few runs; the older ones are grouped,
-    // and a stored text that is no date comes with them.
-    QTest::newRow("months, the older days grouped") << QStringList { "2024/01/01", "2024/05/07" }
-                                                    << QStringList { "ymd\tcnt", "2024/01/15\t1", "2024/02/30\t1",
-                                                           "2024/04/30\t2", "2024/05/06\t1", "2024/05/07\t12" };
+                               << QStringList { "2024/04/30 2", "2024/05/06 1", "2024/05/07 12" };
+    QTest::newRow("across a month's end, from its first day")
+        << QStringList { "2024/04/30", "2024/05/06" } << QStringList { "2024/04/30 2", "2024/05/06 1" };
+    QTest::newRow("one day") << QStringList { "2024/05/07", "2024/05/07" } << QStringList { "2024/05/07 12" };
+    QTest::newRow("no run") << QStringList { "2024/05/08", "2024/06/01" } << QStringList {};
+    QTest::newRow("before the first run") << QStringList { "1990/01/01", "2024/01/14" } << QStringList {};
+    // A stored text that is no date counts for no day.
+    QTest::newRow("months") << QStringList { "2024/01/01", "2024/05/07" }
+                            << QStringList { "2024/01/15 1", "2024/04/30 2", "2024/05/06 1", "2024/05/07 12" };
+    QTest::newRow("the period's first day")
+        << QStringList { "2024/01/15", "2024/02/01" } << QStringList { "2024/01/15 1" };
 }
 
 void TestRecordPages::dayCounts()
@@ -131,14 +137,17 @@ void TestRecordPages::dayCounts()
     QFETCH(QStringList, period);
     QFETCH(QStringList, counts);
     // A stored day text that is no date belongs to no listed day.
-    Run(QStringLiteral("insert into t_learn values('2024/04/31', '11:00:00', 'Q-Z', 12)"));
-    Run(QStringLiteral("insert into t_learn values('2024/02/30', '11:00:00', 'Q-Z', 12)"));
-    Run(QStringLiteral("insert into t_learn values('2024/01/15', '11:00:00', 'Q-Z', 12)"));
-    Run(QStringLiteral("insert into t_learn values('2024/04/30', '11:00:00', 'Q-Z', 12)"));
-    Run(QStringLiteral("insert into t_learn values('2024/04/30', '12:00:00', 'A-P', 10)"));
-    QStringList rows;
-    GetDayCounts(period.at(0), period.at(1), rows);
-    QCOMPARE(rows, counts);
+    Insert(QStringLiteral("insert into t_learn values('2024/04/31', '11:00:00', 'Q-Z', 12)"));
+    Insert(QStringLiteral("insert into t_learn values('2024/02/30', '11:00:00', 'Q-Z', 12)"));
+    Insert(QStringLiteral("insert into t_learn values('2024/01/15', '11:00:00', 'Q-Z', 12)"));
+    Insert(QStringLiteral("insert into t_learn values('2024/04/30', '11:00:00', 'Q-Z', 12)"));
+    Insert(QStringLiteral("insert into t_learn values('2024/04/30', '12:00:00', 'A-P', 10)"));
+    std::vector<DayCount> days;
+    QVERIFY(GetDayCounts(ParseYmd(period.at(0)), ParseYmd(period.at(1)), days).ok());
+    QStringList got;
+    for (const DayCount& day : days)
+        got << YmdText(day.day) + u' ' + QString::number(day.runs);
+    QCOMPARE(got, counts);
 }
 
 void TestRecordPages::pages_data()
@@ -163,28 +172,30 @@ void TestRecordPages::pages()
     QFETCH(int, from);
     QFETCH(int, count);
 
-    QStringList day;
-    GetDayRecords(QStringLiteral("2024/05/07"), day);
-    const QStringList all = Lines(day);
+    // The day's runs in the order the records list shows them: by time, then as they were stored.
+    const QStringList all = Lines(test::Query(
+        QStringLiteral("select ymd, hns, target, sec from t_learn where ymd = '2024/05/07' order by hns, rowid")));
     QCOMPARE(all.size(), 12);
 
     QStringList rows;
-    QString error;
-    QVERIFY(GetDayRecordsPage(QStringLiteral("2024/05/07"), start, limit, rows, error));
+    QVERIFY(GetDayRecordsPage(QStringLiteral("2024/05/07"), start, limit, rows).ok());
     QCOMPARE(Lines(rows), all.mid(from, count));
 
     // The pages on either side, found from this one's first and last runs.
-    const QString firstHns = GetResultValue(rows, 1, QStringLiteral("hns"));
-    const QString firstId = GetResultValue(rows, 1, QStringLiteral("rid"));
-    const QString lastHns = GetResultValue(rows, count, QStringLiteral("hns"));
-    const QString lastId = GetResultValue(rows, count, QStringLiteral("rid"));
+    QString firstHns, firstId, lastHns, lastId;
+    QVERIFY(GetResultValue(rows, 1, QStringLiteral("hns"), firstHns).ok());
+    QVERIFY(GetResultValue(rows, 1, QStringLiteral("rid"), firstId).ok());
+    QVERIFY(GetResultValue(rows, count, QStringLiteral("hns"), lastHns).ok());
+    QVERIFY(GetResultValue(rows, count, QStringLiteral("rid"), lastId).ok());
     QStringList before;
     QVERIFY(GetDayRecordsPage(
-        QStringLiteral("2024/05/07"), PageStart { PageStart::Before, 0, firstHns, firstId }, 3, before, error));
+        QStringLiteral("2024/05/07"), PageStart { PageStart::Before, 0, firstHns, firstId }, 3, before)
+                .ok());
     QCOMPARE(Lines(before), all.mid(std::max(from - 3, 0), std::min(from, 3)));
     QStringList after;
-    QVERIFY(GetDayRecordsPage(
-        QStringLiteral("2024/05/07"), PageStart { PageStart::After, 0, lastHns, lastId }, 3, after, error));
+    QVERIFY(
+        GetDayRecordsPage(QStringLiteral("2024/05/07"), PageStart { PageStart::After, 0, lastHns, lastId }, 3, after)
+            .ok());
     QCOMPARE(Lines(after), all.mid(from + count, 3));
 }
 
@@ -192,9 +203,9 @@ void TestRecordPages::pages()
 // once the paint is over.
 void TestRecordPages::unreadablePageEnds()
 {
-    Run(QStringLiteral("insert into t_learn\r\n"
-                       "with recursive n(i) as (select 0 union all select i + 1 from n where i < 999)\r\n"
-                       "select '2024/05/07', '11:00:00', 'Q-Z', i from n"));
+    Insert(QStringLiteral("insert into t_learn\r\n"
+                          "with recursive n(i) as (select 0 union all select i + 1 from n where i < 999)\r\n"
+                          "select '2024/05/07', '11:00:00', 'Q-Z', i from n"));
     ClosePracticeDb();
     QProcess child;
     child.start(QStringLiteral(KEYFLOW_RECORDPAGES_CHILD), { m_dir->filePath(QStringLiteral("kf.sqlite3")) });

@@ -2,6 +2,8 @@
 
 #include "pendingrun.h"
 #include "recordstore.h"
+#include "runs.h"
+#include "schema.h"
 #include "sqliteaccess.h"
 #include "storefixture.h"
 #include "text.h"
@@ -38,7 +40,30 @@ void AddRun(const QString& run)
     const QStringList f = run.split(u' ');
     const QDate date = QDate::fromString(f[0], u"yyyy/MM/dd");
     const QTime time = QTime::fromString(f[1], u"HH:mm:ss");
-    AddPracticeRecord(QDateTime(date, time), f[2], f[3].toInt());
+    const Outcome outcome = StorePracticeRuns({ DrillRun(QDateTime(date, time), f[2], f[3].toInt()) });
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText));
+}
+
+// The answers of the summary's questions, or the error text of the first that failed.
+QString Ask(Outcome (*question)(QString&))
+{
+    QString value;
+    const Outcome outcome = question(value);
+    return outcome.ok() ? value : outcome.errorText;
+}
+
+QString Count(const QString& target)
+{
+    QString value;
+    const Outcome outcome = CountTargetRecords(target, value);
+    return outcome.ok() ? value : outcome.errorText;
+}
+
+QString BestDate(const QString& best)
+{
+    QString value;
+    const Outcome outcome = GetBestAZDate(best, value);
+    return outcome.ok() ? value : outcome.errorText;
 }
 
 QStringList AllRows()
@@ -58,7 +83,7 @@ private slots:
 
     void statementTexts_data();
     void statementTexts();
-    void addStoresTheRun();
+    void storeAddsTheRuns();
 
     void shippedDatabase();
     void shippedDatabaseRefusesMalformedRows_data();
@@ -70,14 +95,13 @@ private slots:
 
     void summary_data();
     void summary();
-    void dayRecordsInTimeOrder();
     void bestDateTakesOnlyWholeNumbers_data();
     void bestDateTakesOnlyWholeNumbers();
     void getResultValue_data();
     void getResultValue();
 
-    void endings_data();
-    void endings();
+    void failures_data();
+    void failures();
     void readOnlyDatabase();
     void lockedWrite_data();
     void lockedWrite();
@@ -96,7 +120,7 @@ void tst_RecordStore::initTestCase()
     // A zone without summer time, so that a moment's local time of day is known to the test.
     qputenv("TZ", "Asia/Tokyo");
     ::tzset();
-    QCOMPARE(LoadSqliteLibraries(StageBin), 0);
+    QVERIFY(LoadSqliteLibraries(StageBin).ok());
 }
 
 void tst_RecordStore::init()
@@ -105,7 +129,7 @@ void tst_RecordStore::init()
     QVERIFY(m_dir->isValid());
     m_db = CopyShippedDb(*m_dir);
     QVERIFY(!m_db.isEmpty());
-    OpenPracticeDb(m_db);
+    QVERIFY(Open(m_db));
 }
 
 void tst_RecordStore::cleanup()
@@ -135,15 +159,6 @@ void tst_RecordStore::statementTexts_data()
         << AddPracticeRecordSql(
                QDateTime(QDate(2024, 5, 6), QTime(15, 0, 1), QTimeZone::utc()), QStringLiteral("A-Z"), 7)
         << QStringLiteral("insert into t_learn values(\r\n   '2024/05/07'\r\n  ,'00:00:01'\r\n  ,'A-Z'\r\n  ,7\r\n)");
-    QTest::newRow("day") << DayRecordsSql(QStringLiteral("2024/05/07"))
-                         << QStringLiteral("select ymd\r\n"
-                                           "      ,hns\r\n"
-                                           "      ,target\r\n"
-                                           "      ,sec\r\n"
-                                           "from   t_learn\r\n"
-                                           "where  ymd = '2024/05/07'\r\n"
-                                           "order by\r\n"
-                                           "       hns\r\n");
     QTest::newRow("first date") << FirstRecordDateSql()
                                 << QStringLiteral("select min(ymd) as min_ymd\r\nfrom   t_learn\r\n");
     QTest::newRow("count") << CountTargetRecordsSql(QStringLiteral("Q-Z"))
@@ -163,12 +178,13 @@ void tst_RecordStore::statementTexts()
     QCOMPARE(sql, expected);
 }
 
-void tst_RecordStore::addStoresTheRun()
+void tst_RecordStore::storeAddsTheRuns()
 {
-    AddPracticeRecord(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42);
     // Two runs within one second are two rows.
-    AddPracticeRecord(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42);
-    AddPracticeRecord(Local(2025, 1, 1, 0, 0, 0), QStringLiteral("Q-Z"), 0);
+    QVERIFY(StorePracticeRuns({ DrillRun(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42),
+                                  DrillRun(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) })
+                .ok());
+    QVERIFY(StorePracticeRuns({ DrillRun(Local(2025, 1, 1, 0, 0, 0), QStringLiteral("Q-Z"), 0) }).ok());
     QCOMPARE(Query(QStringLiteral("select * from t_learn order by rowid")),
         QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:05:03\tA-Z\t42"),
             QStringLiteral("2024/05/07\t09:05:03\tA-Z\t42"), QStringLiteral("2025/01/01\t00:00:00\tQ-Z\t0") }));
@@ -183,6 +199,8 @@ void tst_RecordStore::shippedDatabase()
         QStringList({ QStringLiteral("n"), QStringLiteral("0") }));
     QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
         QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
+    QCOMPARE(Query(QStringLiteral("pragma user_version")),
+        QStringList({ QStringLiteral("user_version"), QString::number(SchemaVersion) }));
 }
 
 void tst_RecordStore::shippedDatabaseRefusesMalformedRows_data()
@@ -206,9 +224,10 @@ void tst_RecordStore::shippedDatabaseRefusesMalformedRows()
 {
     QFETCH(QString, values);
     const QString sql = QStringLiteral("insert into t_learn values(") + values + u')';
-    QString error;
-    SQLite3NonQuery(sql, error);
-    QCOMPARE(error, QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n") + sql + CrLf);
+    const Outcome outcome = SQLite3Run(sql);
+    QVERIFY2(outcome.errorText.startsWith(
+                 QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n") + sql + CrLf + QStringLiteral("SQLite: ")),
+        qPrintable(outcome.errorText));
     QCOMPARE(AllRows(), QStringList { QString() });
 }
 
@@ -217,7 +236,6 @@ void tst_RecordStore::questionsUseIndexes_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("index");
 
-    QTest::newRow("day") << DayRecordsSql(QStringLiteral("2024/05/07")) << "ix_t_learn_day";
     QTest::newRow("first date") << FirstRecordDateSql() << "ix_t_learn_day";
     QTest::newRow("count") << CountTargetRecordsSql(QStringLiteral("A-P")) << "ix_t_learn_best";
     QTest::newRow("best seconds") << BestAZSecondsSql() << "ix_t_learn_best";
@@ -265,15 +283,21 @@ void tst_RecordStore::makedb()
     if (exists)
         QVERIFY(WriteFile(db, earlier));
 
-    const ChildResult tool = RunChild({ schemaPath, db }, QStringLiteral(KEYFLOW_MAKEDB));
+    const ChildResult tool = RunChild({ schemaPath, db, StageBin }, QStringLiteral(KEYFLOW_MAKEDB));
     QVERIFY(!tool.crashed);
     if (made) {
         QCOMPARE(tool.exitCode, 0);
         ClosePracticeDb();
-        OpenPracticeDb(db);
-        QCOMPARE(Query(QStringLiteral("select name from sqlite_schema order by name")),
-            QStringList({ QStringLiteral("name"), QStringLiteral("ix_t_key_day"), QStringLiteral("ix_t_learn_best"),
-                QStringLiteral("ix_t_learn_day"), QStringLiteral("t_key"), QStringLiteral("t_learn") }));
+        QVERIFY(Open(db));
+        QStringList tables;
+        for (const QString& row :
+            Query(QStringLiteral("select name from sqlite_schema where type = 'table' order by name")).mid(1))
+            tables << row;
+        QStringList expected;
+        for (const TableShape& table : CurrentTables())
+            expected << table.name;
+        expected.sort();
+        QCOMPARE(tables, expected);
     } else {
         QVERIFY(tool.exitCode != 0);
         QVERIFY2(tool.err.startsWith(QStringLiteral("kf_makedb: ")), qPrintable(tool.err));
@@ -304,27 +328,10 @@ void tst_RecordStore::summary()
 
     for (const QString& run : runs)
         AddRun(run);
-    const QString best = GetBestAZSeconds();
-    const QStringList got { GetFirstRecordDate(), CountTargetRecords(QStringLiteral("A-P")),
-        CountTargetRecords(QStringLiteral("Q-Z")), CountTargetRecords(QStringLiteral("A-Z")), best,
-        GetBestAZDate(best) };
+    const QString best = Ask(&GetBestAZSeconds);
+    const QStringList got { Ask(&GetFirstRecordDate), Count(QStringLiteral("A-P")), Count(QStringLiteral("Q-Z")),
+        Count(QStringLiteral("A-Z")), best, BestDate(best) };
     QCOMPARE(got, answers);
-}
-
-void tst_RecordStore::dayRecordsInTimeOrder()
-{
-    for (const char* run : { "2024/05/07 18:00:00 A-Z 30", "2024/05/06 10:00:00 A-P 9", "2024/05/07 09:30:00 Q-Z 8",
-             "2024/05/08 09:00:00 A-Z 29", "2024/05/07 12:00:00 A-P 11" })
-        AddRun(QString::fromLatin1(run));
-
-    QStringList rows { QStringLiteral("stale") };
-    GetDayRecords(QStringLiteral("2024/05/07"), rows);
-    QCOMPARE(rows,
-        QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:30:00\tQ-Z\t8"),
-            QStringLiteral("2024/05/07\t12:00:00\tA-P\t11"), QStringLiteral("2024/05/07\t18:00:00\tA-Z\t30") }));
-
-    GetDayRecords(QStringLiteral("2024/05/09"), rows);
-    QCOMPARE(rows, QStringList { QString() });
 }
 
 void tst_RecordStore::bestDateTakesOnlyWholeNumbers_data()
@@ -361,7 +368,7 @@ void tst_RecordStore::bestDateTakesOnlyWholeNumbers()
 
     AddRun(QStringLiteral("2024/04/01 08:00:00 A-Z 25"));
     AddRun(QStringLiteral("2024/05/01 08:00:00 A-Z 20"));
-    QCOMPARE(GetBestAZDate(best), date);
+    QCOMPARE(BestDate(best), date);
     QCOMPARE(AllRows().size(), 3);
 }
 
@@ -408,55 +415,61 @@ void tst_RecordStore::getResultValue()
     QFETCH(QString, row);
     QFETCH(QString, column);
     QFETCH(QString, value);
-    QCOMPARE(GetResultValue({ header, row }, 1, column), value);
+    QString got;
+    QVERIFY(GetResultValue({ header, row }, 1, column, got).ok());
+    QCOMPARE(got, value);
 }
 
-// Each case ends the program: it runs in a child, which records the box instead of waiting on it.
-void tst_RecordStore::endings_data()
+// What the window shows, and ends the program with, when a question or a run fails.
+void tst_RecordStore::failures_data()
 {
     QTest::addColumn<bool>("withTable");
-    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("message");
 
-    const QString db = QStringLiteral("<db>");
     QTest::newRow("no column of that name: case counts")
-        << true << QStringList { "resultvalue", DayHeader, "2024/05/07\t09:05:03\tA-Z\t42", "Sec" }
+        << true << "resultvalue Sec"
         << QStringLiteral("Error!\r\n  Cannot find col[Sec]\r\n  cols=[ymd\thns\ttarget\tsec]");
-    QTest::newRow("no column at all") << true << QStringList { "resultvalue", "", "", "cnt" }
+    QTest::newRow("no column at all") << true << "resultvalue-empty cnt"
                                       << QStringLiteral("Error!\r\n  Cannot find col[cnt]\r\n  cols=[]");
     QTest::newRow("question on a database without t_learn")
-        << false << QStringList { "question", db, "first" }
+        << false << "first"
         << QStringLiteral("Returned 21:Library used incorrectly\r\n") + FirstRecordDateSql()
             + QStringLiteral("\r\nDBファイルを閉じました\r\nSQLite: no such table: t_learn\r\n");
-    QTest::newRow("day on a database without t_learn")
-        << false << QStringList { "question", db, "day-2024/05/07" }
-        << QStringLiteral("Returned 21:Library used incorrectly\r\n") + DayRecordsSql(QStringLiteral("2024/05/07"))
-            + QStringLiteral("\r\nDBファイルを閉じました\r\nSQLite: no such table: t_learn\r\n");
     QTest::newRow("run into a database without t_learn")
-        << false << QStringList { "add", db, "A-Z", "42" }
+        << false << "run A-Z"
         << QStringLiteral("Err:SQLite3 NonQueryFunc\r\nSQL error or missing database\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf;
-    QTest::newRow("run the table refuses") << true << QStringList { "add", db, "X-Y", "42" }
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf
+            + QStringLiteral("SQLite: no such table: t_learn\r\n");
+    QTest::newRow("run the table refuses") << true << "run X-Y"
                                            << QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("X-Y"), 42) + CrLf;
+            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("X-Y"), 42) + CrLf
+            + QStringLiteral("SQLite: CHECK constraint failed: target in ('A-P', 'Q-Z', 'A-Z')\r\n");
 }
 
-void tst_RecordStore::endings()
+void tst_RecordStore::failures()
 {
     QFETCH(bool, withTable);
-    QFETCH(QStringList, arguments);
+    QFETCH(QString, what);
     QFETCH(QString, message);
 
     if (!withTable)
-        QVERIFY(WriteFile(m_db, QByteArray()));
-    arguments.replaceInStrings(QStringLiteral("<db>"), m_db);
+        QVERIFY(Exec({ QStringLiteral("drop table t_learn") }));
     const QByteArray before = FileBytes(m_db);
-
-    const ChildResult child = RunChild(arguments);
-    QVERIFY(!child.crashed);
-    QCOMPARE(child.exitCode, 1);
-    QCOMPARE(child.err, EndedWith(message));
-    QVERIFY2(child.out.endsWith(QStringLiteral("box[Keyflow]\n")), qPrintable(child.out));
+    const QStringList words = what.split(u' ');
+    QString value;
+    Outcome outcome;
+    if (words[0] == u"resultvalue")
+        outcome = GetResultValue({ DayHeader, QStringLiteral("2024/05/07\t09:05:03\tA-Z\t42") }, 1, words[1], value);
+    else if (words[0] == u"resultvalue-empty")
+        outcome = GetResultValue({ QString(), QString() }, 1, words[1], value);
+    else if (words[0] == u"first")
+        outcome = GetFirstRecordDate(value);
+    else
+        outcome = StorePracticeRuns({ DrillRun(Local(2024, 5, 7, 9, 5, 3), words[1], 42) });
+    QVERIFY(!outcome.ok());
+    QCOMPARE(outcome.errorText, message);
+    ClosePracticeDb();
     QCOMPARE(FileBytes(m_db), before);
 }
 
@@ -469,16 +482,16 @@ void tst_RecordStore::readOnlyDatabase()
         m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     const QByteArray before = FileBytes(m_db);
 
-    const ChildResult child = RunChild(
-        { QStringLiteral("add"), QStringLiteral("--as-nobody"), m_db, QStringLiteral("A-Z"), QStringLiteral("42") });
+    const ChildResult child = RunChild({ QStringLiteral("storerun"), QStringLiteral("--as-nobody"), m_db,
+        QStringLiteral("A-Z"), QStringLiteral("42") });
     if (child.exitCode == ChildCannotDropRoot)
         QSKIP("running as root without the right to become nobody: the file cannot be made unwritable");
     QVERIFY(!child.crashed);
-    QCOMPARE(child.exitCode, 1);
-    QCOMPARE(child.err,
-        EndedWith(QStringLiteral("Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
-            + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf));
-    QCOMPARE(child.out, QStringLiteral("opened\nbox[Keyflow]\n"));
+    QCOMPARE(child.exitCode, 0);
+    QVERIFY2(child.out.startsWith(QStringLiteral("opened\nerror: Err:SQLite3 NonQueryFunc\r\n想定外\r\n")
+                 + AddPracticeRecordSql(Local(2024, 5, 7, 9, 5, 3), QStringLiteral("A-Z"), 42) + CrLf
+                 + QStringLiteral("SQLite: attempt to write a readonly database")),
+        qPrintable(child.out));
     QCOMPARE(FileBytes(m_db), before);
 }
 
@@ -504,7 +517,7 @@ void tst_RecordStore::lockedWrite()
     const QByteArray before = FileBytes(m_db);
     QVERIFY(Exec({ lock }));
     QProcess writer;
-    writer.start(StoreChild, { QStringLiteral("add"), m_db, QStringLiteral("A-Z"), QStringLiteral("42") });
+    writer.start(StoreChild, { QStringLiteral("storerun"), m_db, QStringLiteral("A-Z"), QStringLiteral("42") });
     QByteArray seen;
     QVERIFY(WaitForLine(writer, "opened", seen));
     // A long lock is held until the writer has given up.
@@ -523,9 +536,8 @@ void tst_RecordStore::lockedWrite()
         QCOMPARE(child.out, QStringLiteral("opened\nstored\n"));
         QCOMPARE(AllRows(), QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:05:03\tA-Z\t42") }));
     } else {
-        QCOMPARE(child.exitCode, 1);
-        QCOMPARE(child.err, EndedWith(QStringLiteral("The database file is locked")));
-        QCOMPARE(child.out, QStringLiteral("opened\nbox[Keyflow]\n"));
+        QCOMPARE(child.exitCode, 0);
+        QCOMPARE(child.out, QStringLiteral("opened\nerror: The database file is locked\n"));
         ClosePracticeDb();
         QCOMPARE(FileBytes(m_db), before);
     }
@@ -545,7 +557,7 @@ void tst_RecordStore::killedWhileStoring()
         QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
 
         // The next connection rolls back whatever the killed one left half-done.
-        OpenPracticeDb(m_db);
+        QVERIFY(Open(m_db));
         QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
             QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
         const QStringList rows = AllRows();
@@ -589,7 +601,7 @@ void tst_RecordStore::storeRunReturnsTheCause()
     QVERIFY(!child.crashed);
     QCOMPARE(child.exitCode, 0);
     QCOMPARE(child.out, QStringLiteral("opened\n") + answer + u'\n');
-    OpenPracticeDb(m_db);
+    QVERIFY(Open(m_db));
     QCOMPARE(AllRows().size(), answer == u"stored" ? 2 : 1);
     QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
         QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
@@ -600,19 +612,15 @@ void tst_RecordStore::storeRunReturnsTheCause()
 // without storing any run twice.
 void tst_RecordStore::killedWhileStoringTheSideFile()
 {
-    QList<PracticeRun> runs;
-    for (int i = 0; i < 3; ++i) {
-        PracticeRun run { Local(2024, 5, 7, 9, 5, 3 + 10 * i), QStringLiteral("A-P"), 4 + i, {} };
-        for (char letter = 'A'; letter <= 'P'; ++letter)
-            run.letters.append(LetterStroke { letter, letter % 3, letter == 'A' ? -1 : 250 });
-        runs.append(run);
-    }
+    PendingRuns runs;
+    for (int i = 0; i < 3; ++i)
+        runs.runs.append(DrillRun(Local(2024, 5, 7, 9, 5, 3 + 10 * i), QStringLiteral("A-P"), 4 + i));
     const QString side = PendingRunsPath(m_db);
     for (int attempt = 0; attempt < 40; ++attempt) {
         ClosePracticeDb();
         QFile::remove(m_db);
         m_db = CopyShippedDb(*m_dir);
-        QCOMPARE(WritePendingRuns(side, runs), QString());
+        QVERIFY(WritePendingRuns(side, runs).ok());
 
         QProcess child;
         child.start(StoreChild, { QStringLiteral("pending"), m_db });
@@ -623,7 +631,7 @@ void tst_RecordStore::killedWhileStoringTheSideFile()
         child.kill();
         QVERIFY(child.waitForFinished());
 
-        OpenPracticeDb(m_db);
+        QVERIFY(Open(m_db));
         QCOMPARE(Query(QStringLiteral("pragma integrity_check")),
             QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
         const qsizetype stored = AllRows().size() - 1;
@@ -634,7 +642,7 @@ void tst_RecordStore::killedWhileStoringTheSideFile()
 
         const ChildResult next = RunChild({ QStringLiteral("pending"), m_db });
         QCOMPARE(next.out, QStringLiteral("opened\nstored\n"));
-        OpenPracticeDb(m_db);
+        QVERIFY(Open(m_db));
         QCOMPARE(AllRows(),
             QStringList({ DayHeader, QStringLiteral("2024/05/07\t09:05:03\tA-P\t4"),
                 QStringLiteral("2024/05/07\t09:05:13\tA-P\t5"), QStringLiteral("2024/05/07\t09:05:23\tA-P\t6") }));

@@ -1,0 +1,61 @@
+// Storing the romaji drills with their kana, and the miss rates the history gives each kana and letter.
+#include "wordruns.h"
+
+#include "daytext.h"
+#include "sqlitebound.h"
+
+namespace keyflow {
+
+Outcome AddWordRun(const WordRun& run)
+{
+    const QString ymd = YmdText(run.moment);
+    Outcome outcome = SQLite3RunBound(
+        QStringLiteral("insert into t_wordrun(ymd, hns, list, words, kana, keys, misses, ms)\n"
+                       "values(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+        { { ymd, HnsText(run.moment), run.list, qint64(run.words), qint64(run.kana), qint64(run.keys),
+            qint64(run.misses), qint64(run.ms) } });
+    if (!outcome.ok())
+        return outcome;
+    const qint64 id = SQLite3LastInsertRowId();
+    outcome = SQLite3RunBound(QStringLiteral("insert into t_run(uid, wordrun) values(?1, ?2)"), { { run.id, id } });
+    if (!outcome.ok() || run.units.isEmpty())
+        return outcome;
+    QList<QVariantList> units;
+    QList<QVariantList> days;
+    for (const KanaStroke& unit : run.units) {
+        units.append({ id, qint64(unit.word), qint64(unit.pos), unit.kana, unit.typed, qint64(unit.misses),
+            unit.ms < 0 ? QVariant() : QVariant(qint64(unit.ms)) });
+        days.append({ ymd, unit.kana, qint64(unit.misses) });
+    }
+    outcome = SQLite3RunBound(
+        QStringLiteral("insert into t_kana(run, word, pos, kana, typed, misses, ms) values(?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+        units);
+    if (!outcome.ok())
+        return outcome;
+    return SQLite3RunBound(QStringLiteral("insert into t_day_kana(ymd, kana, typed, misses) values(?1, ?2, 1, ?3)\n"
+                                          "on conflict(ymd, kana) do update\n"
+                                          "set typed = typed + 1, misses = misses + excluded.misses"),
+        days);
+}
+
+Outcome LoadWeakSpots(WeakSpots& spots)
+{
+    spots = {};
+    Outcome outcome = SQLite3QueryBound(
+        QStringLiteral("select kana, sum(typed), sum(misses) from t_day_kana group by kana"), {}, [&](const SqlRow& row) {
+            const qint64 typed = row.integer(1);
+            if (typed > 0)
+                spots.kana.insert(row.text(0), double(row.integer(2)) / double(typed));
+        });
+    if (!outcome.ok())
+        return outcome;
+    return SQLite3QueryBound(QStringLiteral("select letter, sum(typed), sum(misses) from t_day_key group by letter"), {},
+        [&](const SqlRow& row) {
+            const qint64 typed = row.integer(1);
+            const QString letter = row.text(0);
+            if (typed > 0 && letter.size() == 1)
+                spots.letters.insert(letter.at(0).toLower(), double(row.integer(2)) / double(typed));
+        });
+}
+
+} // namespace keyflow

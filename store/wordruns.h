@@ -1,0 +1,26 @@
+#pragma once
+
+#include "outcome.h"
+#include "wordrun.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+namespace keyflow {
+
+// The romaji drills in t_wordrun and t_kana, and what the history says of each kana.
+
+// Adds a drill with its kana units and its day's kana summary, inside the caller's transaction; the
+// caller has made sure its identity is not stored yet.
+Outcome AddWordRun(const WordRun& run);
+
+// The miss rate (misses per typed unit) of every kana the learner has typed in the romaji window,
+// and of every letter typed in the alphabet drills, over the whole history.
+struct WeakSpots {
+    QHash<QString, double> kana;
+    QHash<QChar, double> letters;
+};
+Outcome LoadWeakSpots(WeakSpots& spots);
+
+} // namespace keyflow
