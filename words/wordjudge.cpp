@@ -114,9 +114,13 @@ WordJudge::WordJudge(const KanaTable& table, QStringView reading, RomajiStyle st
         }
 
         u.preferred.clear();
-        if (u.kind == Kind::N && u.singleAllowed && (!next || !isVowelYN(next->preferred[0])))
+        // Where the guide would not show the single n (before う, which may also be wu), it ranks
+        // after ん's other spellings, so that the guide keeps to nn.
+        u.singleRank = int(u.spellings->size());
+        if (u.kind == Kind::N && u.singleAllowed && (!next || !isVowelYN(next->preferred[0]))) {
             u.preferred = "n";
-        else if (u.kind == Kind::SmallTsu && next && guideDoubles(next->preferred[0]))
+            u.singleRank = -1;
+        } else if (u.kind == Kind::SmallTsu && next && guideDoubles(next->preferred[0]))
             u.preferred = std::string(1, next->preferred[0]);
         for (std::size_t j = 0; u.preferred.empty() && j < u.spellings->size(); ++j) {
             if (int(j) != u.single)
@@ -177,7 +181,7 @@ void WordJudge::start(const State& from, char key, std::vector<State>& next)
             continue;
         if (int(j) == u.single) {
             if (u.singleAllowed)
-                complete(from, -1, last ? 0 : NotVowelYN, next);
+                complete(from, u.singleRank, last ? 0 : NotVowelYN, next);
         } else if (spelling.size() == 1) {
             complete(from, int(j), 0, next);
         } else {
@@ -347,8 +351,10 @@ bool WordJudge::endedWithSingleN() const
 {
     if (!m_done || m_units.empty())
         return false;
+    // The last unit's spelling ends the keys: a single n is the only one-key spelling of ん.
     const Node& last = m_nodes[std::size_t(m_final)];
-    return m_units.back().kind == Kind::N && last.rank == -1;
+    return m_units.back().kind == Kind::N
+        && last.end - (last.parent < 0 ? 0 : m_nodes[std::size_t(last.parent)].end) == 1;
 }
 
 WordStart WordJudge::nextStart() const

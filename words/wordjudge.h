@@ -70,6 +70,7 @@ private:
         Kind kind;
         int single; // index of ん's "n" among its spellings, -1 for other units
         bool singleAllowed; // the next unit can follow a single n (or there is none)
+        int singleRank; // the single n's place in the style's order
         quint32 firstKeys; // keys a spelling of the unit may start with, っ's doubling included
         quint32 doubleKeys; // for っ: the letters it may take by doubling
         bool hasCh; // some spelling starts with "ch" (っ before it may be typed t: tchi)
@@ -89,7 +90,7 @@ private:
     struct Node {
         int parent;
         int unit;
-        int rank; // the choice's place in the style's order; -1 for ん's single n and っ's doubling
+        int rank; // the choice's place in the style's order; -1 where the guide's ん or っ is a single key
         int end;
     };
 
