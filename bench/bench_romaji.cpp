@@ -7,8 +7,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace keyflow;
@@ -52,6 +52,8 @@ int main(int argc, char** argv)
     qint64 ms = 0;
     int keysSinceMiss = 0;
     qsizetype shown = 0; // what a window would read after each key
+    double worstUs = 0;
+    QString worstWord;
     for (int round = 0; round < rounds; ++round) {
         for (const RomajiStyle style : { RomajiStyle::Hepburn, RomajiStyle::Kunrei }) {
             WordStart start;
@@ -67,6 +69,10 @@ int main(int argc, char** argv)
                     judge.press(key, ms += 150);
                     shown += judge.guide().size() + judge.completedUnits();
                     keyUs.push_back(double(timer.nsecsElapsed() - t0) / 1000.0);
+                    if (keyUs.back() > worstUs) {
+                        worstUs = keyUs.back();
+                        worstWord = word.reading;
+                    }
                 }
                 start = judge.nextStart();
             }
@@ -77,8 +83,9 @@ int main(int argc, char** argv)
     const double median = percentile(keyUs, 0.5);
     std::printf("words: %lld in both styles, %d rounds (%lld characters of guide read)\n",
         static_cast<long long>(words.size()), rounds, static_cast<long long>(shown));
-    std::printf("key judged, guide updated : median %.2f us, 90%% %.2f us, 99%% %.2f us, worst %.1f us (%zu keys)\n",
-        median, percentile(keyUs, 0.9), percentile(keyUs, 0.99), keyUs.back(), keyUs.size());
+    std::printf(
+        "key judged, guide updated : median %.2f us, 90%% %.2f us, 99%% %.2f us, worst %.1f us in %s (%zu keys)\n",
+        median, percentile(keyUs, 0.9), percentile(keyUs, 0.99), worstUs, qPrintable(worstWord), keyUs.size());
     std::printf("judge set up for a word   : median %.2f us, 99%% %.2f us (%zu words)\n", percentile(startUs, 0.5),
         percentile(startUs, 0.99), startUs.size());
     std::printf(
