@@ -69,6 +69,7 @@ QList<Word> DrawWeakest(const QList<Word>& words, const KanaTable& table, Romaji
 
     // Weighted draw without replacement: each word's key is u^(1/score), the largest keys win.
     std::vector<std::pair<double, qsizetype>> keyed;
+    keyed.reserve(troubled.size());
     for (const Scored& s : troubled)
         keyed.emplace_back(std::pow(random.generateDouble(), 1.0 / s.score), s.index);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -102,7 +102,7 @@ void TestWordList::readErrors()
     QCOMPARE(ReadWordList(dir.path(), table).error, QStringLiteral("読み込めません: ") + dir.path());
 
     const auto write = [&dir](const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(path));
