@@ -22,6 +22,18 @@ namespace {
         });
     }
 
+    // FNV-1a over the reading: an order of its own that every build repeats. EDICT's order is by
+    // the surface's character codes, which would fill a capped list from the first kanji's readings.
+    quint32 spreadKey(const QString& reading)
+    {
+        quint32 hash = 2166136261u;
+        for (const QChar c : reading) {
+            hash ^= c.unicode();
+            hash *= 16777619u;
+        }
+        return hash;
+    }
+
     // A surface the learner's list format and the window can carry: no Latin letters or spaces.
     bool plainSurface(const QString& surface)
     {
@@ -80,9 +92,12 @@ std::array<QList<Word>, ListLevelCount> BuildWordLists(
     std::array<QList<Word>, ListLevelCount> lists;
     for (std::size_t level = 0; level < lists.size(); ++level) {
         QList<Word>& words = candidates[level];
-        // Short surfaces first: the plain words a learner meets early; EDICT's order among equals.
-        std::stable_sort(words.begin(), words.end(),
-            [](const Word& a, const Word& b) { return a.surface.size() < b.surface.size(); });
+        // Short surfaces first: the plain words a learner meets early.
+        std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+            if (a.surface.size() != b.surface.size())
+                return a.surface.size() < b.surface.size();
+            return spreadKey(a.reading) < spreadKey(b.reading);
+        });
         QSet<QString> seen;
         for (const Word& word : words) {
             if (lists[level].size() >= cap)

@@ -27,9 +27,10 @@ QString ListFileName(ListLevel level);
 // The list a reading belongs in, or none when it is too short, too long or not spellable.
 std::optional<ListLevel> ClassifyReading(const KanaTable& table, QStringView reading);
 
-// The lists from EDICT's entries, in the order EDICT gives them: common entries only, readings
-// in hiragana, each reading once (the shortest surface kept); the `cap` shortest surfaces of each
-// list, sorted by reading and surface so that every build writes the same bytes.
+// The lists from EDICT's entries: common entries only, readings in hiragana, each reading once
+// (the shortest surface kept); the `cap` shortest surfaces of each list, equals taken in a fixed
+// order spread over the whole dictionary; sorted by reading and surface so that every build
+// writes the same bytes.
 std::array<QList<Word>, ListLevelCount> BuildWordLists(
     const QList<EdictEntry>& entries, const KanaTable& table, int cap);
 
