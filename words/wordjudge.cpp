@@ -84,14 +84,15 @@ WordJudge::WordJudge(const KanaTable& table, QStringView reading, RomajiStyle st
     m_units.resize(std::size_t(count));
     m_suffix.resize(std::size_t(count) + 1);
     m_misses.assign(std::size_t(count), 0);
+    for (const int index : indices)
+        m_kana << table.unit(index).kana;
     // Right to left: what a unit may start with, and its preferred spelling, depend on the next one.
     for (int i = count - 1; i >= 0; --i) {
-        const KanaUnit& row = table.unit(indices[i]);
-        m_kana.prepend(row.kana);
+        const QString& kana = m_kana[i];
         Unit& u = m_units[std::size_t(i)];
         const Unit* next = i + 1 < count ? &m_units[std::size_t(i) + 1] : nullptr;
         u.spellings = &table.spellings(indices[i], style);
-        u.kind = row.kana == u"ん" ? Kind::N : (row.kana == u"っ" ? Kind::SmallTsu : Kind::Plain);
+        u.kind = kana == u"ん" ? Kind::N : (kana == u"っ" ? Kind::SmallTsu : Kind::Plain);
         u.single = -1;
         u.singleAllowed = false;
         u.firstKeys = 0;
@@ -120,8 +121,9 @@ WordJudge::WordJudge(const KanaTable& table, QStringView reading, RomajiStyle st
         if (u.kind == Kind::N && u.singleAllowed && (!next || !isVowelYN(next->preferred[0]))) {
             u.preferred = "n";
             u.singleRank = -1;
-        } else if (u.kind == Kind::SmallTsu && next && guideDoubles(next->preferred[0]))
+        } else if (u.kind == Kind::SmallTsu && next && guideDoubles(next->preferred[0])) {
             u.preferred = std::string(1, next->preferred[0]);
+        }
         for (std::size_t j = 0; u.preferred.empty() && j < u.spellings->size(); ++j) {
             if (int(j) != u.single)
                 u.preferred = (*u.spellings)[j];

@@ -14,7 +14,7 @@ namespace keyflow {
 enum class KeyResult {
     Right, // some accepted spelling of the rest of the word continues the keys typed
     Wrong, // none does; the key is not taken and counts as a miss of the unit being typed
-    Neutral, // taken without a verdict: the n that finishes the previous word's ん
+    Neutral, // taken without a verdict: the n finishing the previous word's ん, or a key after the word
 };
 
 // What a word's judge needs to know of the word before it in the drill.

@@ -1,3 +1,4 @@
+#include "judgekeys.h"
 #include "kanafixture.h"
 #include "wordjudge.h"
 
@@ -8,51 +9,6 @@ using namespace keyflow;
 Q_DECLARE_METATYPE(keyflow::RomajiStyle)
 
 namespace {
-// Types the keys 100 ms apart from `firstMs`; one letter per key: R right, W wrong, N neutral.
-QString typeKeys(WordJudge& judge, const QString& keys, qint64 firstMs = 100)
-{
-    QString verdicts;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        switch (judge.press(keys[i].toLatin1(), firstMs + 100 * i)) {
-        case KeyResult::Right:
-            verdicts += u'R';
-            break;
-        case KeyResult::Wrong:
-            verdicts += u'W';
-            break;
-        case KeyResult::Neutral:
-            verdicts += u'N';
-            break;
-        }
-    }
-    return verdicts;
-}
-
-// Follows the guide key by key: every key must be right, the guide must go on spelling the same
-// word, and the word must be done at the last key and not before.
-bool followGuide(WordJudge& judge, QString& problem)
-{
-    const QString spelling = judge.typed() + judge.guide();
-    while (!judge.guide().isEmpty()) {
-        if (judge.done()) {
-            problem = QStringLiteral("done before the guide's end");
-            return false;
-        }
-        const QString before = judge.typed();
-        if (judge.press(judge.guide()[0].toLatin1(), 0) != KeyResult::Right) {
-            problem = QStringLiteral("guide key refused after ") + before;
-            return false;
-        }
-        if (judge.typed() + judge.guide() != spelling) {
-            problem = QStringLiteral("guide changed to ") + judge.typed() + u'|' + judge.guide();
-            return false;
-        }
-    }
-    if (!judge.done())
-        problem = QStringLiteral("not done at the guide's end");
-    return judge.done();
-}
-
 QString kanaOf(const char16_t* text)
 {
     return QString::fromUtf16(text);
@@ -72,10 +28,6 @@ private slots:
     void everySpellingOfEveryUnit();
     void followingTheGuideAlwaysWorks();
     void switchingSpellingMidUnit();
-    void records();
-    void singleNCarriesOver_data();
-    void singleNCarriesOver();
-    void wordsItCannotJudge();
     void preferredSpelling();
 };
 
@@ -359,118 +311,6 @@ void TestWordJudge::switchingSpellingMidUnit()
     QCOMPARE(judge.press('x', 0), KeyResult::Neutral);
     QCOMPARE(judge.typed(), QStringLiteral("si"));
 }
-
-void TestWordJudge::records()
-{
-    const KanaTable& table = ShippedKanaTable();
-    WordJudge first(table, u"がっこう", RomajiStyle::Hepburn);
-    QCOMPARE(first.units(), (QStringList { "が", "っ", "こ", "う" }));
-    QVERIFY(first.records().isEmpty());
-    const struct {
-        char key;
-        qint64 ms;
-    } keys[] = { { 'g', 100 }, { 'a', 200 }, { 'k', 300 }, { 'x', 350 }, { 'k', 400 }, { 'o', 500 }, { 'u', 620 } };
-    for (const auto& key : keys)
-        first.press(key.key, key.ms);
-    QVERIFY(first.done());
-    QList<UnitRecord> records = first.records();
-    QCOMPARE(records.size(), 4);
-    const UnitRecord expected[]
-        = { { "が", "ga", 0, -1 }, { "っ", "k", 0, 100 }, { "こ", "ko", 1, 200 }, { "う", "u", 0, 120 } };
-    for (int i = 0; i < 4; ++i) {
-        QCOMPARE(records[i].kana, expected[i].kana);
-        QCOMPARE(records[i].typed, expected[i].typed);
-        QCOMPARE(records[i].misses, expected[i].misses);
-        QCOMPARE(records[i].ms, expected[i].ms);
-    }
-    const WordStart next = first.nextStart();
-    QVERIFY(!next.firstInDrill);
-    QCOMPARE(next.previousKeyMs, 620);
-    QVERIFY(!next.afterSingleN);
-
-    // A later word's first unit counts from the previous word's last key; a combined unit typed
-    // as its parts keeps all its letters.
-    WordJudge second(table, u"シャシン", RomajiStyle::Hepburn, next);
-    QCOMPARE(typeKeys(second, QStringLiteral("shixyasin"), 700), QStringLiteral("RRRRRRRRR"));
-    records = second.records();
-    QCOMPARE(records.size(), 3);
-    QCOMPARE(records[0].kana, QStringLiteral("しゃ"));
-    QCOMPARE(records[0].typed, QStringLiteral("shixya"));
-    QCOMPARE(records[0].ms, 1200 - 620);
-    QCOMPARE(records[1].typed, QStringLiteral("si"));
-    QCOMPARE(records[1].ms, 200);
-    QCOMPARE(records[2].typed, QStringLiteral("n"));
-    QCOMPARE(records[2].ms, 100);
-    QVERIFY(second.endedWithSingleN());
-}
-
-void TestWordJudge::singleNCarriesOver_data()
-{
-    QTest::addColumn<QString>("firstKeys");
-    QTest::addColumn<QString>("reading");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<QString>("verdicts");
-    QTest::addColumn<qint64>("firstUnitMs");
-    // かばん is done at its single n; the learner's second n is the same ん.
-    QTest::newRow("nn across") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("ninu")
-                               << QStringLiteral("NRRR") << qint64(100);
-    QTest::newRow("other first key") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("inu")
-                                     << QStringLiteral("RRR") << qint64(100);
-    QTest::newRow("only the first key") << QStringLiteral("kaban") << QStringLiteral("なつ") << QStringLiteral("nnatu")
-                                        << QStringLiteral("NRRRR") << qint64(200);
-    QTest::newRow("wrong first key") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("xninu")
-                                     << QStringLiteral("WWRRR") << qint64(300);
-    QTest::newRow("after xn") << QStringLiteral("kabaxn") << QStringLiteral("なつ") << QStringLiteral("natu")
-                              << QStringLiteral("RRRR") << qint64(200);
-    QTest::newRow("after xn, n is judged") << QStringLiteral("kabaxn") << QStringLiteral("いぬ")
-                                           << QStringLiteral("ninu") << QStringLiteral("WRRR") << qint64(200);
-}
-
-void TestWordJudge::singleNCarriesOver()
-{
-    QFETCH(QString, firstKeys);
-    QFETCH(QString, reading);
-    QFETCH(QString, keys);
-    QFETCH(QString, verdicts);
-    QFETCH(qint64, firstUnitMs);
-    const KanaTable& table = ShippedKanaTable();
-    WordJudge first(table, u"かばん", RomajiStyle::Hepburn);
-    typeKeys(first, firstKeys, 1000 - 100 * (firstKeys.size() - 1));
-    QVERIFY(first.done());
-    QCOMPARE(first.endedWithSingleN(), firstKeys == u"kaban");
-    QCOMPARE(first.nextStart().previousKeyMs, 1000);
-
-    WordJudge second(table, reading, RomajiStyle::Hepburn, first.nextStart());
-    QCOMPARE(typeKeys(second, keys, 1100), verdicts);
-    QVERIFY(second.done());
-    // Only the right keys are the word's: neither the wrong ones nor the previous word's n.
-    QString right;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (verdicts[i] == u'R')
-            right += keys[i];
-    }
-    QCOMPARE(second.typed(), right);
-    QCOMPARE(second.records().value(0).ms, firstUnitMs);
-}
-
-void TestWordJudge::wordsItCannotJudge()
-{
-    for (const QString& reading : { QString(), QStringLiteral("漢字"), QStringLiteral("かa") }) {
-        WordStart start;
-        start.firstInDrill = false;
-        start.previousKeyMs = 500;
-        start.afterSingleN = true;
-        WordJudge judge(ShippedKanaTable(), reading, RomajiStyle::Hepburn, start);
-        QVERIFY(judge.done());
-        QCOMPARE(judge.unitCount(), 0);
-        QVERIFY(judge.records().isEmpty());
-        QCOMPARE(judge.press('n', 600), KeyResult::Neutral);
-        // Nothing was typed: the next word starts where this one did.
-        QCOMPARE(judge.nextStart().previousKeyMs, 500);
-        QVERIFY(judge.nextStart().afterSingleN);
-    }
-}
-
 void TestWordJudge::preferredSpelling()
 {
     const KanaTable& table = ShippedKanaTable();
