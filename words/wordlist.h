@@ -19,9 +19,9 @@ struct WordListRead {
     QString error; // for the learner when no word could be read; empty otherwise
 };
 
-// A learner's word list: UTF-8 lines "表記<TAB>よみ", the reading in hiragana or katakana. Empty
+// A learner's word list: UTF-8 lines "表記<TAB>よみ", the reading in hiragana or katakana. Blank
 // lines and lines starting with '#' are left out, a BOM at the start is ignored, CR LF is taken
-// as LF. `source` names the list in the error text.
+// as LF, spaces around a field are dropped. `source` names the list in the error text.
 WordListRead ParseWordList(QByteArrayView bytes, const KanaTable& table, const QString& source);
 WordListRead ReadWordList(const QString& path, const KanaTable& table);
 
