@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kanatable.h"
+#include "wordlist.h"
+
+#include <QChar>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QRandomGenerator;
+
+namespace keyflow {
+
+inline constexpr int DrillWordCount = 10;
+
+// Misses per typed unit or key, as the learner's records give them.
+struct MissRates {
+    QHash<QString, double> kana; // per kana unit in hiragana (し, しゃ)
+    QHash<QChar, double> letters; // per lower-case key
+};
+
+// `count` different words of the list in random order; the whole list shuffled when it is shorter.
+QList<Word> DrawDrill(const QList<Word>& words, QRandomGenerator& random, int count = DrillWordCount);
+
+// How much of the learner's trouble a word holds: the miss rates of its kana units plus those of
+// the letters of its spelling in the style's guide.
+double WeaknessScore(const Word& word, const KanaTable& table, RomajiStyle style, const MissRates& rates);
+
+// A drill rich in what the learner misses: drawn among the best-scoring words, the higher a
+// word's score the likelier, so the drills vary; words with no trouble at all only fill up a drill
+// the troubled ones cannot.
+QList<Word> DrawWeakest(const QList<Word>& words, const KanaTable& table, RomajiStyle style, const MissRates& rates,
+    QRandomGenerator& random, int count = DrillWordCount);
+
+} // namespace keyflow

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keyflow {
+
+// Which spelling the guide shows where a kana has several: し as "shi" or "si", ちゃ as "cha" or "tya".
+enum class RomajiStyle { Hepburn, Kunrei };
+
+// One row of the kana table.
+struct KanaUnit {
+    QString kana; // one kana, or a kana and the small kana after it (しゃ, てぃ)
+    QString hepburn; // the spelling a Hepburn guide shows
+    QString kunrei; // the spelling a Kunrei guide shows
+    QStringList spellings; // every whole-unit spelling, the most widely accepted first
+};
+
+// The kana units of the romaji practice and the spellings accepted for each, read from
+// data/kana-romaji.tsv. Readings may be in hiragana or katakana; katakana is looked up as hiragana.
+class KanaTable {
+public:
+    // The table in the file, or nothing with `error` set to a text for the learner.
+    static std::optional<KanaTable> load(const QString& path, QString& error);
+    // The same from the file's text; `source` names it in error texts.
+    static std::optional<KanaTable> parse(const QString& text, const QString& source, QString& error);
+
+    int size() const { return int(m_units.size()); }
+    const KanaUnit& unit(int index) const { return m_units[std::size_t(index)].unit; }
+    // The index of a unit's row, -1 when the table has none.
+    int indexOf(QStringView kana) const;
+
+    // The reading's kana units by longest match (しゃ is one unit); a character the table lacks is
+    // a piece of its own (and gives -1 in unitIndices).
+    QStringList split(QStringView reading) const;
+    QList<int> unitIndices(QStringView reading) const;
+    // False for an empty reading or one with a character the table lacks.
+    bool canSpell(QStringView reading) const;
+
+    // Every spelling accepted for the unit in the style's order: the guide's spelling, the other
+    // whole spellings, then a combined unit's spellings as its two parts (silya). ん's single n is
+    // among them; where it may be used, and っ's doubling, depend on the next unit (WordJudge).
+    const std::vector<std::string>& spellings(int index, RomajiStyle style) const
+    {
+        return m_units[std::size_t(index)].ordered[style == RomajiStyle::Hepburn ? 0 : 1];
+    }
+    QStringList spellings(QStringView kana, RomajiStyle style) const;
+
+private:
+    struct Entry {
+        KanaUnit unit;
+        std::vector<std::string> ordered[2]; // Hepburn, Kunrei
+        int line; // in the file, for error texts
+    };
+    std::vector<Entry> m_units;
+    QHash<quint32, int> m_index; // a unit's one or two UTF-16 code units
+};
+
+// The text with katakana (ァ to ヶ, ヴ included) turned into hiragana; ー and the rest unchanged.
+QString ToHiragana(QStringView text);
+
+} // namespace keyflow

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+namespace keyflow {
+
+class KanaTable;
+
+struct Word {
+    QString surface; // as written: 漢字, かな or カナ
+    QString reading; // in hiragana
+};
+
+struct WordListRead {
+    QList<Word> words;
+    int skipped = 0; // lines that were malformed or whose reading the table cannot spell
+    QString error; // for the learner when no word could be read; empty otherwise
+};
+
+// A learner's word list: UTF-8 lines "表記<TAB>よみ", the reading in hiragana or katakana. Blank
+// lines and lines starting with '#' are left out, a BOM at the start is ignored, CR LF is taken
+// as LF, spaces around a field are dropped. `source` names the list in the error text.
+WordListRead ParseWordList(QByteArrayView bytes, const KanaTable& table, const QString& source);
+WordListRead ReadWordList(const QString& path, const KanaTable& table);
+
+} // namespace keyflow
