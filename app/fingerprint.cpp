@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 
-#include <algorithm>
 #include <array>
 
 namespace keyflow {
@@ -23,57 +22,34 @@ namespace {
         return hex.right(4);
     }
 
-    // Reducing a running sum below the modulus after every addition leaves exactly the remainder of
-    // the whole sum, so the bytes are summed by their position modulo three (for the weights) and
-    // reduced once at the end: the same groups at a fraction of the cost, and the bytes can come in
-    // pieces of any size.
-    // Adds the 48 bytes to their lanes; the bytes cannot overlap the lanes.
-    void AddBlock(std::array<quint32, 48>& lanes, const unsigned char* __restrict bytes)
-    {
-        for (size_t i = 0; i < 48; ++i)
-            lanes[i] += bytes[i];
-    }
-
+    // Both sums are reduced below the modulus after every byte, as the fingerprint is defined; the
+    // bytes may come in pieces of any size.
     class Sums {
     public:
         void add(const unsigned char* data, qsizetype size)
         {
-            qsizetype p = 0;
-            // Up to the next position that is a multiple of three.
-            for (; p < size && m_phase != 0; ++p, m_phase = (m_phase + 1) % 3)
-                m_sums[m_phase] += data[p];
-            // Blocks of 48 bytes (three times sixteen), each byte summed in a lane of its own, which
-            // the compiler does sixteen at a time; the lanes go to the sums before they could overflow.
-            constexpr qsizetype Block = 48;
-            constexpr qsizetype BlocksPerFlush = 65536;
-            while (size - p >= Block) {
-                std::array<quint32, Block> lanes {};
-                const qsizetype blocks = std::min<qsizetype>((size - p) / Block, BlocksPerFlush);
-                for (qsizetype b = 0; b < blocks; ++b, p += Block)
-                    AddBlock(lanes, data + p);
-                for (qsizetype i = 0; i < Block; ++i)
-                    m_sums[static_cast<size_t>(i % 3)] += lanes[static_cast<size_t>(i)];
+            for (qsizetype p = 0; p < size; ++p) {
+                m_plain += data[p];
+                if (m_plain >= FingerprintModulus)
+                    m_plain -= FingerprintModulus;
+                m_weighted += static_cast<qint32>(data[p]) * FingerprintWeights[static_cast<size_t>(m_phase)];
+                if (m_weighted >= FingerprintModulus)
+                    m_weighted -= FingerprintModulus;
+                m_phase = m_phase == 2 ? 0 : m_phase + 1;
             }
-            for (; p < size; ++p, m_phase = (m_phase + 1) % 3)
-                m_sums[m_phase] += data[p];
             m_length += size;
         }
 
         QString fingerprint() const
         {
-            const quint64 modulus = FingerprintModulus;
-            const quint64 plain = (m_sums[0] + m_sums[1] + m_sums[2]) % modulus;
-            quint64 weighted = 0;
-            for (int k = 0; k < 3; ++k)
-                weighted = (weighted + (m_sums[k] % modulus) * static_cast<quint64>(FingerprintWeights[k])) % modulus;
             // The length is kept at full width: a file of 2 GiB or more still gives its lowest four
             // digits, not a sign.
-            return group(m_length) + u'-' + group(static_cast<qint64>(plain)) + u'-'
-                + group(static_cast<qint64>(weighted));
+            return group(m_length) + u'-' + group(m_plain) + u'-' + group(m_weighted);
         }
 
     private:
-        std::array<quint64, 3> m_sums {};
+        qint32 m_plain = 0;
+        qint32 m_weighted = 0;
         qint64 m_length = 0;
         int m_phase = 0;
     };

@@ -53,7 +53,8 @@ namespace {
             key(19, "0", 672, 256),
             key(20, "-", 736, 256),
             key(21, "^", 800, 256),
-            key(22, "\\", 864, 256),
+            // The yen key: the yen sign itself, which every font draws as one.
+            key(22, "\u00a5", 864, 256),
             key(37, "BkSpc", 928, 256),
 
             key(30, "Tab", 28, 320, 73),

@@ -33,8 +33,6 @@ inline constexpr int FingerLineCount = 6;
 inline constexpr int FingerLabelCount = 8;
 inline constexpr int KeySize = 57;
 inline constexpr int FingerLabelTop = 576;
-// The key right of "^": the yen key of a Japanese keyboard.
-inline constexpr int YenKeyElement = 22;
 
 // Element n - 1 is the key of letter number n (A = 0).
 const std::array<KeyBoxSpec, LetterCount>& LetterKeyLayout();

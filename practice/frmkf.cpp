@@ -313,13 +313,8 @@ void frmKF::fitTextLines()
 void frmKF::buildKeyboard()
 {
     const QFont otherKeyFont = JapaneseFont(FontRole::Gothic, 12);
-    // The yen key's caption is the backslash, which Japanese fonts draw as the yen sign; a font that
-    // draws a backslash is given the yen sign itself.
-    const bool yenFromBackslash = DrawsBackslashAsYen(otherKeyFont);
     for (const KeyBoxSpec& spec : OtherKeyLayout()) {
-        QString caption = QString::fromUtf8(spec.caption);
-        if (spec.element == YenKeyElement && !yenFromBackslash)
-            caption = QString(QChar(0x00A5));
+        const QString caption = QString::fromUtf8(spec.caption);
         // A text box lays its text out at once: the caption comes after the font, so it is laid out once.
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtOther_%1").arg(spec.element));

@@ -34,10 +34,11 @@ QStringList DaySummaryBuildSql()
 Outcome AddToDaySummaries(const PracticeRun& run)
 {
     const QString ymd = YmdText(run.moment);
-    Outcome outcome = SQLite3RunBound(QStringLiteral("insert into t_day_run(ymd, target, runs, best) values(?1, ?2, 1, ?3)\n"
-                                                     "on conflict(ymd, target) do update\n"
-                                                     "set runs = runs + 1, best = min(best, excluded.best)"),
-        { { ymd, run.target, qint64(run.seconds) } });
+    Outcome outcome
+        = SQLite3RunBound(QStringLiteral("insert into t_day_run(ymd, target, runs, best) values(?1, ?2, 1, ?3)\n"
+                                         "on conflict(ymd, target) do update\n"
+                                         "set runs = runs + 1, best = min(best, excluded.best)"),
+            { { ymd, run.target, qint64(run.seconds) } });
     if (!outcome.ok() || run.letters.isEmpty())
         return outcome;
     QList<QVariantList> letters;
@@ -46,24 +47,25 @@ Outcome AddToDaySummaries(const PracticeRun& run)
             qint64(stroke.ms < 0 ? 0 : stroke.ms), qint64(stroke.ms < 0 ? 0 : 1) });
     }
     return SQLite3RunBound(
-        QStringLiteral("insert into t_day_key(ymd, letter, typed, misses, ms_total, timed) values(?1, ?2, 1, ?3, ?4, ?5)\n"
-                       "on conflict(ymd, letter) do update\n"
-                       "set typed = typed + 1, misses = misses + excluded.misses,\n"
-                       "    ms_total = ms_total + excluded.ms_total, timed = timed + excluded.timed"),
+        QStringLiteral(
+            "insert into t_day_key(ymd, letter, typed, misses, ms_total, timed) values(?1, ?2, 1, ?3, ?4, ?5)\n"
+            "on conflict(ymd, letter) do update\n"
+            "set typed = typed + 1, misses = misses + excluded.misses,\n"
+            "    ms_total = ms_total + excluded.ms_total, timed = timed + excluded.timed"),
         letters);
 }
 
 Outcome TakeLettersFromDay(qint64 rowId, const QString& ymd)
 {
-    const Outcome outcome
-        = SQLite3RunBound(QStringLiteral("update t_day_key\n"
-                                         "set typed = t_day_key.typed - k.n, misses = t_day_key.misses - k.misses,\n"
-                                         "    ms_total = t_day_key.ms_total - k.ms_total, timed = t_day_key.timed - k.timed\n"
-                                         "from (select letter, count(*) as n, sum(misses) as misses,\n"
-                                         "             coalesce(sum(ms), 0) as ms_total, count(ms) as timed\n"
-                                         "      from t_key where run = ?1 group by letter) as k\n"
-                                         "where t_day_key.ymd = ?2 and t_day_key.letter = k.letter"),
-            { { rowId, ymd } });
+    const Outcome outcome = SQLite3RunBound(
+        QStringLiteral("update t_day_key\n"
+                       "set typed = t_day_key.typed - k.n, misses = t_day_key.misses - k.misses,\n"
+                       "    ms_total = t_day_key.ms_total - k.ms_total, timed = t_day_key.timed - k.timed\n"
+                       "from (select letter, count(*) as n, sum(misses) as misses,\n"
+                       "             coalesce(sum(ms), 0) as ms_total, count(ms) as timed\n"
+                       "      from t_key where run = ?1 group by letter) as k\n"
+                       "where t_day_key.ymd = ?2 and t_day_key.letter = k.letter"),
+        { { rowId, ymd } });
     if (!outcome.ok())
         return outcome;
     return SQLite3RunBound(QStringLiteral("delete from t_day_key where ymd = ?1 and typed <= 0"), { { ymd } });

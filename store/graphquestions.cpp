@@ -24,8 +24,8 @@ Outcome LoadGraphNumbers(const QDate& from, const QDate& to, GraphNumbers& numbe
     const QVariantList period { YmdText(from), YmdText(to) };
 
     Outcome outcome = SQLite3QueryBound(
-        QStringLiteral("select ymd, target, runs, best from t_day_run where ymd between ?1 and ?2 order by ymd"), period,
-        [&](const SqlRow& row) {
+        QStringLiteral("select ymd, target, runs, best from t_day_run where ymd between ?1 and ?2 order by ymd"),
+        period, [&](const SqlRow& row) {
             const QDate day = ParseYmd(row.text(0));
             const int drill = DrillIndex(row.text(1));
             if (!day.isValid() || drill < 0)
@@ -34,7 +34,8 @@ Outcome LoadGraphNumbers(const QDate& from, const QDate& to, GraphNumbers& numbe
                 numbers.days.push_back({ day, { -1, -1, -1 }, 0 });
             DrillDayNumbers& numbersOfDay = numbers.days.back();
             numbersOfDay.runs = SaturatingAdd(numbersOfDay.runs, row.integer(2));
-            numbersOfDay.best[static_cast<size_t>(drill)] = static_cast<int>(std::clamp<qint64>(row.integer(3), 0, 2147483647));
+            numbersOfDay.best[static_cast<size_t>(drill)]
+                = static_cast<int>(std::clamp<qint64>(row.integer(3), 0, 2147483647));
         });
     if (!outcome.ok())
         return outcome;
@@ -66,7 +67,9 @@ Outcome LoadGraphNumbers(const QDate& from, const QDate& to, GraphNumbers& numbe
 
     return SQLite3QueryBound(QStringLiteral("select kana, sum(typed), sum(misses) from t_day_kana\n"
                                             "where ymd between ?1 and ?2 group by kana"),
-        period, [&](const SqlRow& row) { numbers.kana.push_back({ row.text(0), row.integer(1), row.integer(2) }); });
+        period, [&](const SqlRow& row) {
+            numbers.kana.push_back({ row.text(0), row.integer(1), row.integer(2) });
+        });
 }
 
 } // namespace keyflow

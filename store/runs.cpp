@@ -3,10 +3,10 @@
 
 #include "daysummary.h"
 #include "daytext.h"
-#include "wordruns.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 #include "text.h"
+#include "wordruns.h"
 
 #include <QUuid>
 
@@ -94,8 +94,8 @@ Outcome StorePracticeRuns(const QList<PracticeRun>& runs)
 Outcome IsRunStored(const QString& id, bool& stored)
 {
     stored = false;
-    return SQLite3QueryBound(QStringLiteral("select 1 from t_run where uid = ?1"), { id },
-        [&stored](const SqlRow&) { stored = true; });
+    return SQLite3QueryBound(
+        QStringLiteral("select 1 from t_run where uid = ?1"), { id }, [&stored](const SqlRow&) { stored = true; });
 }
 
 Outcome DeletePracticeRun(qint64 rowId)
@@ -106,8 +106,8 @@ Outcome DeletePracticeRun(qint64 rowId)
             return transaction.began();
         QString ymd;
         QString target;
-        Outcome outcome = SQLite3QueryBound(QStringLiteral("select ymd, target from t_learn where rowid = ?1"),
-            { rowId }, [&](const SqlRow& row) {
+        Outcome outcome = SQLite3QueryBound(
+            QStringLiteral("select ymd, target from t_learn where rowid = ?1"), { rowId }, [&](const SqlRow& row) {
                 ymd = row.text(0);
                 target = row.text(1);
             });

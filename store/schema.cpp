@@ -77,13 +77,12 @@ namespace {
                               "       count(*) over (partition by ymd, hns, target) as n\n"
                               "from t_learn");
         sql << QStringLiteral("create index temp.ix_m_run on m_run(ymd, hns, target, k)");
-        sql << QStringLiteral(
-            "create temp table m_key as\n"
-            "select rowid as id, ymd, hns, target, letter, misses, ms,\n"
-            "       row_number() over (partition by ymd, hns, target order by rowid) - 1 as i,\n"
-            "       count(*) over (partition by ymd, hns, target) as total,\n"
-            "       case target when 'A-P' then 16 when 'Q-Z' then 10 else 26 end as per\n"
-            "from t_key");
+        sql << QStringLiteral("create temp table m_key as\n"
+                              "select rowid as id, ymd, hns, target, letter, misses, ms,\n"
+                              "       row_number() over (partition by ymd, hns, target order by rowid) - 1 as i,\n"
+                              "       count(*) over (partition by ymd, hns, target) as total,\n"
+                              "       case target when 'A-P' then 16 when 'Q-Z' then 10 else 26 end as per\n"
+                              "from t_key");
         sql << QStringLiteral(
             "insert into t_key_v2(run, pos, letter, misses, ms)\n"
             "select run, pos, letter, misses, ms from (\n"
@@ -129,8 +128,7 @@ namespace {
                               "    misses integer %6,\n"
                               "    ms     integer %7\n"
                               ")")
-                   .arg(YmdCheck, HnsCheck, Count("words"), Count("kana"), Count("keys"), Count("misses"),
-                       Count("ms"));
+                   .arg(YmdCheck, HnsCheck, Count("words"), Count("kana"), Count("keys"), Count("misses"), Count("ms"));
         sql << QStringLiteral("create index ix_t_wordrun_day on t_wordrun(ymd, hns)");
         sql << QStringLiteral("create table t_kana(\n"
                               "    run    integer not null,\n"

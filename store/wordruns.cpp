@@ -9,11 +9,11 @@ namespace keyflow {
 Outcome AddWordRun(const WordRun& run)
 {
     const QString ymd = YmdText(run.moment);
-    Outcome outcome = SQLite3RunBound(
-        QStringLiteral("insert into t_wordrun(ymd, hns, list, words, kana, keys, misses, ms)\n"
-                       "values(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
-        { { ymd, HnsText(run.moment), run.list, qint64(run.words), qint64(run.kana), qint64(run.keys),
-            qint64(run.misses), qint64(run.ms) } });
+    Outcome outcome
+        = SQLite3RunBound(QStringLiteral("insert into t_wordrun(ymd, hns, list, words, kana, keys, misses, ms)\n"
+                                         "values(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"),
+            { { ymd, HnsText(run.moment), run.list, qint64(run.words), qint64(run.kana), qint64(run.keys),
+                qint64(run.misses), qint64(run.ms) } });
     if (!outcome.ok())
         return outcome;
     const qint64 id = SQLite3LastInsertRowId();
@@ -28,7 +28,8 @@ Outcome AddWordRun(const WordRun& run)
         days.append({ ymd, unit.kana, qint64(unit.misses) });
     }
     outcome = SQLite3RunBound(
-        QStringLiteral("insert into t_kana(run, word, pos, kana, typed, misses, ms) values(?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+        QStringLiteral(
+            "insert into t_kana(run, word, pos, kana, typed, misses, ms) values(?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
         units);
     if (!outcome.ok())
         return outcome;
@@ -41,16 +42,17 @@ Outcome AddWordRun(const WordRun& run)
 Outcome LoadWeakSpots(WeakSpots& spots)
 {
     spots = {};
-    Outcome outcome = SQLite3QueryBound(
-        QStringLiteral("select kana, sum(typed), sum(misses) from t_day_kana group by kana"), {}, [&](const SqlRow& row) {
-            const qint64 typed = row.integer(1);
-            if (typed > 0)
-                spots.kana.insert(row.text(0), double(row.integer(2)) / double(typed));
-        });
+    Outcome outcome
+        = SQLite3QueryBound(QStringLiteral("select kana, sum(typed), sum(misses) from t_day_kana group by kana"), {},
+            [&](const SqlRow& row) {
+                const qint64 typed = row.integer(1);
+                if (typed > 0)
+                    spots.kana.insert(row.text(0), double(row.integer(2)) / double(typed));
+            });
     if (!outcome.ok())
         return outcome;
-    return SQLite3QueryBound(QStringLiteral("select letter, sum(typed), sum(misses) from t_day_key group by letter"), {},
-        [&](const SqlRow& row) {
+    return SQLite3QueryBound(QStringLiteral("select letter, sum(typed), sum(misses) from t_day_key group by letter"),
+        {}, [&](const SqlRow& row) {
             const qint64 typed = row.integer(1);
             const QString letter = row.text(0);
             if (typed > 0 && letter.size() == 1)

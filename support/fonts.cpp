@@ -2,12 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPainterPath>
-#include <QRawFont>
 #include <QStringList>
-
-#include <optional>
-#include <vector>
 
 namespace keyflow {
 
@@ -26,26 +21,6 @@ namespace {
         return { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP") };
     }
 
-    // Whether each cell of a small square grid, laid over the glyph's outline scaled to fill it, has
-    // its centre inside the outline: the shape of the sign, whatever its width. The outline is only
-    // asked, never painted, so that no raster engine (and none of its threads) is started for it.
-    constexpr int ShapeSide = 24;
-    std::optional<std::vector<bool>> glyphShape(const QRawFont& font, quint32 glyph)
-    {
-        const QPainterPath outline = font.pathForGlyph(glyph);
-        const QRectF bounds = outline.boundingRect();
-        if (glyph == 0 || bounds.width() <= 0 || bounds.height() <= 0)
-            return std::nullopt;
-        std::vector<bool> ink(static_cast<size_t>(ShapeSide * ShapeSide));
-        for (int y = 0; y < ShapeSide; ++y) {
-            for (int x = 0; x < ShapeSide; ++x) {
-                const QPointF centre(bounds.left() + (x + 0.5) * bounds.width() / ShapeSide,
-                    bounds.top() + (y + 0.5) * bounds.height() / ShapeSide);
-                ink[static_cast<size_t>(y) * ShapeSide + static_cast<size_t>(x)] = outline.contains(centre);
-            }
-        }
-        return ink;
-    }
 } // namespace
 
 QString FontFamily(FontRole role)
@@ -80,32 +55,6 @@ QFont FitToWidth(QFont font, const QString& text, double width)
     while (font.pointSizeF() - Step >= Smallest && QFontMetricsF(font).horizontalAdvance(text) > width)
         font.setPointSizeF(font.pointSizeF() - Step);
     return font;
-}
-
-bool DrawsBackslashAsYen(const QFont& font)
-{
-    const QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid())
-        return false;
-    const QList<quint32> backslash = raw.glyphIndexesForString(QStringLiteral("\\"));
-    const QList<quint32> yen = raw.glyphIndexesForString(QString(QChar(0x00A5)));
-    if (backslash.size() != 1 || yen.size() != 1 || backslash[0] == 0)
-        return false;
-    if (backslash[0] == yen[0])
-        return true;
-    // Japanese fonts give the backslash a yen glyph of its own, often narrower than the yen sign's:
-    // the two are compared as shapes, each scaled to its own extent.
-    const std::optional<std::vector<bool>> a = glyphShape(raw, backslash[0]);
-    const std::optional<std::vector<bool>> b = glyphShape(raw, yen[0]);
-    if (!a || !b)
-        return false;
-    int both = 0;
-    int either = 0;
-    for (size_t i = 0; i < a->size(); ++i) {
-        both += (*a)[i] && (*b)[i];
-        either += (*a)[i] || (*b)[i];
-    }
-    return either > 0 && both >= 0.6 * either;
 }
 
 } // namespace keyflow

@@ -19,7 +19,4 @@ QFont JapaneseFont(FontRole role, double pointSize, bool bold = false);
 // width wide: a box sized for the designed font's narrower letters still shows the whole text.
 QFont FitToWidth(QFont font, const QString& text, double width);
 
-// Whether the font draws the backslash as a yen sign, as the Japanese fonts of Windows do.
-bool DrawsBackslashAsYen(const QFont& font);
-
 } // namespace keyflow

@@ -136,7 +136,7 @@ void TestFingerprint::agreesWithStepByStepSums_data()
     QTest::newRow("one byte") << QByteArray(1, '\xff');
     QTest::newRow("two bytes") << QByteArray("\xff\xfe", 2);
     QTest::newRow("all 0xFF, 1 MB") << QByteArray(1 << 20, '\xff');
-    // More blocks than the lanes take between two flushes into the sums.
+    // Sums that pass the modulus many times over.
     QTest::newRow("all 0xFF, 7 MB and a few bytes") << QByteArray((7 << 20) + 5, '\xff');
     QTest::newRow("random, length not a multiple of three") << random;
     QTest::newRow("random, one byte shorter") << random.chopped(1);

@@ -155,12 +155,8 @@ private slots:
     {
         auto w = f.makeWindow();
         auto* key = child<QLineEdit>(w.get(), QStringLiteral("txtOther_22"));
-        // The designed caption stays where the font draws the backslash as a yen sign.
-        const QMap<QString, QString> expected { { QStringLiteral("ipa"), QStringLiteral("\\") },
-            { QStringLiteral("noto"), QString(QChar(0x00A5)) }, { QStringLiteral("nocjk"), QString(QChar(0x00A5)) } };
-        if (expected.contains(childFontSet()))
-            QCOMPARE(key->text(), expected.value(childFontSet()));
-        QVERIFY(key->text() == QStringLiteral("\\") || key->text() == QString(QChar(0x00A5)));
+        // The yen sign itself, whatever the font.
+        QCOMPARE(key->text(), QString(QChar(0x00A5)));
         QLineEdit yen(QString(QChar(0x00A5)), w.get());
         yen.setGeometry(key->geometry().translated(0, 400));
         yen.setFont(key->font());

@@ -108,7 +108,7 @@ private slots:
         QTest::newRow("A") << "txtKey_0" << QRect(116, 384, 57, 57) << "A";
         QTest::newRow("M") << "txtKey_12" << QRect(508, 448, 57, 57) << "M";
         QTest::newRow("Esc") << "txtOther_39" << QRect(28, 216, 81, 35) << "Esc";
-        QTest::newRow("yen") << "txtOther_22" << QRect(864, 256, 57, 57) << "\\";
+        QTest::newRow("yen") << "txtOther_22" << QRect(864, 256, 57, 57) << "\u00a5";
         QTest::newRow("Enter spans two rows") << "txtOther_9" << QRect(880, 320, 105, 120) << "Enter";
         QTest::newRow("right Shift") << "txtOther_38" << QRect(828, 448, 157, 57) << "Shift";
         QTest::newRow("PrSn") << "txtOther_35" << QRect(648, 512, 45, 57) << "PrSn";

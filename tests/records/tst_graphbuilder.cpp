@@ -47,11 +47,11 @@ private slots:
     {
         const QDate today(2024, 5, 7);
         const QTime nine(9, 0);
-        QVERIFY(StorePracticeRuns({ Run(QDateTime(today.addDays(-8), nine), "A-P", 9),
-                                      Run(QDateTime(today.addDays(-6), nine), "A-P", 11, { 1 }, { -1, 300 }),
-                                      Run(QDateTime(today.addDays(-6), nine.addSecs(60)), "A-P", 8, { 0, 3 }),
-                                      Run(QDateTime(today, nine), "A-Z", 30,
-                                          { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4 }) })
+        QVERIFY(StorePracticeRuns(
+            { Run(QDateTime(today.addDays(-8), nine), "A-P", 9),
+                Run(QDateTime(today.addDays(-6), nine), "A-P", 11, { 1 }, { -1, 300 }),
+                Run(QDateTime(today.addDays(-6), nine.addSecs(60)), "A-P", 8, { 0, 3 }),
+                Run(QDateTime(today, nine), "A-Z", 30, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4 }) })
                     .ok());
 
         const GraphData data = Graph(today.addDays(-6), today);

@@ -111,7 +111,8 @@ private slots:
         QCOMPARE(Count(QStringLiteral("t_key")), 16);
         QCOMPARE(Summaries(), summaries);
         // No transaction is left open: the next run is stored.
-        QVERIFY(Exec({ QStringLiteral("drop trigger if exists no_keys"), QStringLiteral("drop trigger if exists no_days") }));
+        QVERIFY(Exec(
+            { QStringLiteral("drop trigger if exists no_keys"), QStringLiteral("drop trigger if exists no_days") }));
         QVERIFY(StorePracticeRuns({ Run(Moment, QStringLiteral("A-P"), 7) }).ok());
         QCOMPARE(Count(QStringLiteral("t_learn")), 2);
     }
@@ -120,7 +121,8 @@ private slots:
     {
         // A text goes in as a bound value: quotes and statement text stay text, and the table's check
         // refuses it.
-        const Outcome outcome = SQLite3RunBound(QStringLiteral("insert into t_key(run, pos, letter, misses, ms) values(?1, ?2, ?3, ?4, ?5)"),
+        const Outcome outcome = SQLite3RunBound(
+            QStringLiteral("insert into t_key(run, pos, letter, misses, ms) values(?1, ?2, ?3, ?4, ?5)"),
             { { 1, 0, QStringLiteral("A'); drop table t_learn; --"), 0, QVariant() } });
         QVERIFY(outcome.errorText.contains(QStringLiteral("CHECK constraint failed")));
         QCOMPARE(Count(QStringLiteral("t_key")), 0);
@@ -137,8 +139,9 @@ private slots:
         QVERIFY(StorePracticeRuns({ first, twin }).ok());
         QVERIFY(StorePracticeRuns({ twin }).ok());
         QCOMPARE(Count(QStringLiteral("t_learn")), 2);
-        QCOMPARE(Query(QStringLiteral("select r.uid || ' ' || sum(k.misses) as m from t_run r join t_key k on k.run = r.learn "
-                                      "group by r.learn order by r.learn"))
+        QCOMPARE(Query(QStringLiteral(
+                           "select r.uid || ' ' || sum(k.misses) as m from t_run r join t_key k on k.run = r.learn "
+                           "group by r.learn order by r.learn"))
                      .mid(1),
             QStringList({ first.id + QStringLiteral(" 1"), twin.id + QStringLiteral(" 2") }));
         bool stored = false;
@@ -151,9 +154,9 @@ private slots:
     // What the summaries say is what the tables say, run by run.
     void summariesFollowTheRuns()
     {
-        QVERIFY(StorePracticeRuns({ Run(Moment, QStringLiteral("A-Z"), 30, { 0, 3 }),
-                                      Run(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
-                                      Run(Moment.addDays(-1), QStringLiteral("A-P"), 12, { 1 }, { -1, 5000 }) })
+        QVERIFY(StorePracticeRuns(
+            { Run(Moment, QStringLiteral("A-Z"), 30, { 0, 3 }), Run(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
+                Run(Moment.addDays(-1), QStringLiteral("A-P"), 12, { 1 }, { -1, 5000 }) })
                     .ok());
         QVERIFY(StorePracticeRuns({ Run(Moment.addSecs(120), QStringLiteral("A-Z"), 28) }).ok());
         const QStringList kept = Summaries();
@@ -166,8 +169,9 @@ private slots:
 
     void deletingARun()
     {
-        QVERIFY(StorePracticeRuns({ Run(Moment, QStringLiteral("A-Z"), 2, { 0, 5 }), Run(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
-                                      Run(Moment.addDays(-1), QStringLiteral("A-P"), 12) })
+        QVERIFY(StorePracticeRuns(
+            { Run(Moment, QStringLiteral("A-Z"), 2, { 0, 5 }), Run(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
+                Run(Moment.addDays(-1), QStringLiteral("A-P"), 12) })
                     .ok());
         // The automatic run goes: the day's best is the run that is left, its misses leave the letters.
         const Outcome deleted = DeletePracticeRun(1);

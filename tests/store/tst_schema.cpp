@@ -78,8 +78,9 @@ private slots:
         QVERIFY(MigrateRecords().ok());
         QCOMPARE(Version(), QString::number(SchemaVersion));
         QCOMPARE(Count(QStringLiteral("t_learn")), 2);
-        QCOMPARE(Query(QStringLiteral("select target || ' ' || runs || ' ' || best as d from t_day_run order by target"))
-                     .mid(1),
+        QCOMPARE(
+            Query(QStringLiteral("select target || ' ' || runs || ' ' || best as d from t_day_run order by target"))
+                .mid(1),
             QStringList({ QStringLiteral("A-P 1 12"), QStringLiteral("A-Z 1 31") }));
         for (const TableShape& table : CurrentTables()) {
             QStringList columns;
@@ -109,13 +110,15 @@ private slots:
         QCOMPARE(MissesByRun(),
             QStringList({ QStringLiteral("1 none"), QStringLiteral("2 none"), QStringLiteral("3 10"),
                 QStringLiteral("4 20"), QStringLiteral("5 0") }));
-        QCOMPARE(Query(QStringLiteral("select group_concat(letter, '') as l from (select letter from t_key where run = 4 "
-                                      "order by pos)"))
-                     .value(1),
+        QCOMPARE(
+            Query(QStringLiteral("select group_concat(letter, '') as l from (select letter from t_key where run = 4 "
+                                 "order by pos)"))
+                .value(1),
             QStringLiteral("QRSTUVWXYZ"));
-        QCOMPARE(Query(QStringLiteral("select typed || ' ' || misses || ' ' || ms_total || ' ' || timed as q from t_day_key "
-                                      "where ymd = '2024/05/07' and letter = 'Q'"))
-                     .value(1),
+        QCOMPARE(
+            Query(QStringLiteral("select typed || ' ' || misses || ' ' || ms_total || ' ' || timed as q from t_day_key "
+                                 "where ymd = '2024/05/07' and letter = 'Q'"))
+                .value(1),
             QStringLiteral("3 3 150 1"));
         QCOMPARE(Query(QStringLiteral("select runs || ' ' || best as d from t_day_run where ymd = '2024/05/07' and "
                                       "target = 'Q-Z'"))
@@ -134,8 +137,8 @@ private slots:
         // The side file as the program of that version wrote it: runs without identities.
         QJsonArray letters;
         for (char letter = 'Q'; letter <= 'Z'; ++letter) {
-            letters.append(QJsonObject { { "letter", QString(QLatin1Char(letter)) }, { "misses", letter == 'S' ? 3 : 0 },
-                { "ms", letter == 'Q' ? -1 : 200 } });
+            letters.append(QJsonObject { { "letter", QString(QLatin1Char(letter)) },
+                { "misses", letter == 'S' ? 3 : 0 }, { "ms", letter == 'Q' ? -1 : 200 } });
         }
         const QJsonObject run { { "moment", "2024-05-07T09:05:03.000" }, { "target", "Q-Z" }, { "seconds", 5 },
             { "letters", letters } };
@@ -149,7 +152,8 @@ private slots:
         QCOMPARE(Version(), QString::number(SchemaVersion));
         QCOMPARE(MissesByRun(), QStringList({ QStringLiteral("1 none"), QStringLiteral("2 3") }));
         QVERIFY(!QFileInfo::exists(PendingRunsPath(db)));
-        QCOMPARE(Query(QStringLiteral("select misses from t_day_key where ymd = '2024/05/07' and letter = 'S'")).value(1),
+        QCOMPARE(
+            Query(QStringLiteral("select misses from t_day_key where ymd = '2024/05/07' and letter = 'S'")).value(1),
             QStringLiteral("3"));
     }
 
@@ -163,10 +167,10 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("newer than the program") << SchemaVersion << QStringLiteral("pragma user_version = 99")
                                                 << Fault::Newer << QStringLiteral("新しい版のKeyflow");
-        QTest::newRow("another letters table") << 0 << QStringLiteral("create table t_key(a, b)") << Fault::NotADatabase
-                                               << QStringLiteral("表 t_key");
-        QTest::newRow("another table of the new version")
-            << 1 << QStringLiteral("create table t_wordrun(x)") << Fault::NotADatabase << QStringLiteral("表 t_wordrun");
+        QTest::newRow("another letters table")
+            << 0 << QStringLiteral("create table t_key(a, b)") << Fault::NotADatabase << QStringLiteral("表 t_key");
+        QTest::newRow("another table of the new version") << 1 << QStringLiteral("create table t_wordrun(x)")
+                                                          << Fault::NotADatabase << QStringLiteral("表 t_wordrun");
     }
     void leftAlone()
     {
