@@ -6,7 +6,8 @@
 #include "fonts.h"
 #include "frmkfstyle.h"
 #include "guidance.h"
-#include "keyboardlayout.h"
+#include "keyboardpicture.h"
+#include "widgetcolor.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -43,39 +44,6 @@ namespace {
         }
     };
 
-    // A letter key of the keyboard picture. It stays a text box, so that a change of its text is
-    // undone as for any text box, but it is a picture to the learner: the mouse places no caret and
-    // selects nothing, and a focus it holds for a moment, until the window moves it on, starts no
-    // blinking caret.
-    class KeyBox final : public QLineEdit {
-    public:
-        explicit KeyBox(QWidget* parent)
-            : QLineEdit(parent)
-        {
-            setCursor(Qt::ArrowCursor);
-            setAcceptDrops(false);
-            setContextMenuPolicy(Qt::NoContextMenu);
-            setAttribute(Qt::WA_InputMethodEnabled, false);
-        }
-
-        using QLineEdit::inputMethodQuery;
-        QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
-        {
-            // A text box answers that it takes input-method text whatever its attribute says.
-            if (query == Qt::ImEnabled)
-                return testAttribute(Qt::WA_InputMethodEnabled) && QLineEdit::inputMethodQuery(query).toBool();
-            return QLineEdit::inputMethodQuery(query);
-        }
-
-    protected:
-        void focusInEvent(QFocusEvent*) override { }
-        void focusOutEvent(QFocusEvent*) override { }
-        void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-        void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
-        void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
-        void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
-    };
-
     // The widest result text: the time and the longest grade.
     QString widestResult(const QFont& font)
     {
@@ -88,31 +56,6 @@ namespace {
         }
         return widest;
     }
-
-    // One of the slanted lines that separate the fingers' key columns.
-    class SlantLine final : public QWidget {
-    public:
-        SlantLine(QPoint from, QPoint to, QWidget* parent)
-            : QWidget(parent)
-            , m_from(from)
-            , m_to(to)
-        {
-            setAttribute(Qt::WA_TransparentForMouseEvents);
-            setGeometry(QRect(from, to).normalized().adjusted(0, 0, 1, 1));
-        }
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter painter(this);
-            painter.setPen(QPen(Qt::black, 1));
-            painter.drawLine(m_from - pos(), m_to - pos());
-        }
-
-    private:
-        QPoint m_from;
-        QPoint m_to;
-    };
 
     // A key cap with a bar for the home-position mark, drawn without text so that no font is
     // loaded for it.
@@ -149,7 +92,7 @@ frmKF::frmKF(const Clock& clock, CuePlayer& cues, MessageService& messages, QWid
     setWindowTitle(DesignCaption);
     setWindowIcon(makeIcon());
     setAutoFillBackground(true);
-    setBackground(this, QPalette::Window, RestingKeyColor);
+    SetBackground(this, QPalette::Window, RestingKeyColor);
     setFixedSize(OuterSize);
     buildControls();
 }
@@ -191,7 +134,7 @@ void frmKF::buildControls()
     auto* label3
         = advice("Label3", QStringLiteral("(2)キーボードを見ないで，画面を見ながら，"), QRect(216, 36, 317, 13), true);
     label3->setAutoFillBackground(true);
-    setBackground(label3, QPalette::Window, White);
+    SetBackground(label3, QPalette::Window, White);
     Label3 = label3;
     auto* label1 = advice("Label1",
         QStringLiteral("(3)Aは左小指で、Bは左人差し指で、CDEは左中指で、FGは左人差し指で…とタイプしていきます。"),
@@ -249,7 +192,7 @@ void frmKF::buildControls()
     // Fitted to the alphabet when the first drill starts (fitTextLines).
     lblInput->setFont(JapaneseFont(FontRole::FixedSys, 13.5));
     lblInput->setAutoFillBackground(true);
-    setBackground(lblInput, QPalette::Window, White);
+    SetBackground(lblInput, QPalette::Window, White);
 
     lblResult = new QLabel(this);
     lblResult->setObjectName(QStringLiteral("lblResult"));
@@ -312,60 +255,22 @@ void frmKF::fitTextLines()
 
 void frmKF::buildKeyboard()
 {
-    const QFont otherKeyFont = JapaneseFont(FontRole::Gothic, 12);
-    for (const KeyBoxSpec& spec : OtherKeyLayout()) {
-        const QString caption = QString::fromUtf8(spec.caption);
-        // A text box lays its text out at once: the caption comes after the font, so it is laid out once.
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("txtOther_%1").arg(spec.element));
-        box->setGeometry(spec.rect);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFont(otherKeyFont);
-        box->setEnabled(false);
-        box->setFocusPolicy(Qt::NoFocus);
-        setBackground(box, QPalette::Base, RestingKeyColor);
-        // Drawn in the disabled style, but still readable on the grey.
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Disabled, QPalette::Text, DisabledKeyText);
-        box->setPalette(palette);
-        box->setText(caption);
-        txtOther[static_cast<size_t>(spec.element)] = box;
-    }
-
-    Shape1 = new QFrame(this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    static_cast<QFrame*>(Shape1)->setFrameShape(QFrame::Box);
-    Shape1->setGeometry(SpaceBarRect());
-
-    const QFont letterKeyFont = JapaneseFont(FontRole::Gothic, 15);
-    for (const KeyBoxSpec& spec : LetterKeyLayout()) {
-        auto* box = new KeyBox(this);
-        box->setObjectName(QStringLiteral("txtKey_%1").arg(spec.element));
-        box->setGeometry(spec.rect);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFont(letterKeyFont);
-        box->setFocusPolicy(Qt::ClickFocus);
-        setBackground(box, QPalette::Base, RestingKeyColor);
-        box->setText(QString::fromUtf8(spec.caption));
-        box->installEventFilter(this);
-        const int index = spec.element;
-        connect(box, &QLineEdit::textChanged, this, [this, index] { txtKey_Change(index); });
-        txtKey[static_cast<size_t>(index)] = box;
-    }
-
-    for (const LineSpec& spec : FingerLineLayout()) {
-        auto* line = new SlantLine(spec.from, spec.to, this);
-        line->setObjectName(QStringLiteral("Line1_%1").arg(spec.element));
-        Line1[static_cast<size_t>(spec.element)] = line;
-    }
-    for (const FingerLabelSpec& spec : FingerLabelLayout()) {
-        auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
-        label->setObjectName(QStringLiteral("lblFingerDisp_%1").arg(spec.element));
-        label->setGeometry(spec.left, FingerLabelTop, 25, 13);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(JapaneseFont(FontRole::Gothic, 9));
-        lblFingerDisp[static_cast<size_t>(spec.element)] = label;
-    }
+    // The picture sits at the window's origin: every box has its designed place in the window.
+    m_keyboard = new KeyboardPicture(this);
+    m_keyboard->move(0, 0);
+    m_keyboard->lower();
+    for (int i = 0; i < LetterCount; ++i)
+        txtKey[static_cast<size_t>(i)] = m_keyboard->letterBox(i);
+    for (int i = 0; i < OtherKeyCount; ++i)
+        txtOther[static_cast<size_t>(i)] = m_keyboard->otherBox(i);
+    Shape1 = m_keyboard->spaceBar();
+    for (int i = 0; i < FingerLineCount; ++i)
+        Line1[static_cast<size_t>(i)] = m_keyboard->fingerLine(i);
+    for (int i = 0; i < FingerLabelCount; ++i)
+        lblFingerDisp[static_cast<size_t>(i)] = m_keyboard->fingerLabel(i);
+    connect(m_keyboard, &KeyboardPicture::letterTextChanged, this, &frmKF::txtKey_Change);
+    // A letter box never keeps the focus: it would show a caret and take typed letters.
+    connect(m_keyboard, &KeyboardPicture::letterFocused, this, [this] { picNothing->setFocus(Qt::OtherFocusReason); });
 }
 
 } // namespace keyflow

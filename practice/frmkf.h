@@ -21,6 +21,7 @@ class Clock;
 class CuePlayer;
 enum class Guidance;
 class KeyPreview;
+class KeyboardPicture;
 class MessageService;
 
 // The practice window: the drills, the on-screen keyboard, the demonstration and the advice.
@@ -59,7 +60,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -110,6 +110,7 @@ private:
     QColor TargetKeyColor;
 
     // Controls.
+    KeyboardPicture* m_keyboard = nullptr;
     std::array<QLineEdit*, 26> txtKey {};
     std::array<QLineEdit*, 41> txtOther {};
     std::array<QWidget*, 6> Line1 {};

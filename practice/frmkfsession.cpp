@@ -9,11 +9,12 @@
 #include "frmkfstyle.h"
 #include "frmrecord.h"
 #include "guidance.h"
-#include "keyboardlayout.h"
+#include "keyboardpicture.h"
 #include "messages.h"
 #include "practicerun.h"
 #include "runs.h"
 #include "runsaver.h"
+#include "widgetcolor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,7 +68,7 @@ void frmKF::Activate()
         font.setFamily(FontFamily(FontRole::Gothic));
         font.setPointSizeF(15);
         box->setFont(font);
-        setBackground(box, QPalette::Base, RestingKeyColor);
+        SetBackground(box, QPalette::Base, RestingKeyColor);
         KeyRestText[i] = twoCharacters(box->text());
     }
     for (size_t i = 0; i <= 22; ++i) {
@@ -76,7 +77,7 @@ void frmKF::Activate()
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->setCursor(Qt::ArrowCursor);
         box->setFont(JapaneseFont(FontRole::Gothic, 12));
-        setBackground(box, QPalette::Base, RestingKeyColor);
+        SetBackground(box, QPalette::Base, RestingKeyColor);
     }
     // The finger guide follows the tick of its check box at every activation.
     Check1_Click();
@@ -99,14 +100,6 @@ void frmKF::txtKey_Change(int index)
     picNothing->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmKF::eventFilter(QObject* watched, QEvent* event)
-{
-    // A letter box never keeps the focus: it would show a caret and take typed letters.
-    if (event->type() == QEvent::FocusIn && watched != picNothing)
-        picNothing->setFocus(Qt::OtherFocusReason);
-    return QWidget::eventFilter(watched, event);
-}
-
 // ---- Drills ----
 
 void frmKF::setPrompt(const QString& text)
@@ -124,7 +117,7 @@ void frmKF::SetDrillButtonsVisible(qint16 visible)
 
 void frmKF::setKeyBackground(int index, const QColor& color)
 {
-    setBackground(txtKey[static_cast<size_t>(index)], QPalette::Base, color);
+    SetBackground(txtKey[static_cast<size_t>(index)], QPalette::Base, color);
 }
 
 void frmKF::setKeyBold(int index, bool bold)
@@ -154,7 +147,7 @@ void frmKF::StartDrill(qint16 first, qint16 last, const QString& prompt)
     setKeyBackground(CurrentLetter - 1, TargetKeyColor);
     SessionMode = ModeTyping;
     m_letterLog.start();
-    setBackground(lblInput, QPalette::Window, White);
+    SetBackground(lblInput, QPalette::Window, White);
     // Space or Enter typed during the drill must not press a visible button.
     picNothing->setFocus(Qt::OtherFocusReason);
 }
@@ -212,7 +205,7 @@ void frmKF::KeyDown(int keyCode)
 
 void frmKF::CompleteDrill()
 {
-    setBackground(lblInput, QPalette::Window, LightYellow);
+    SetBackground(lblInput, QPalette::Window, LightYellow);
     const qint32 EndSeconds = WholeSeconds(m_clock.secondsSinceMidnight());
     const qint32 ElapsedSeconds = ElapsedBetween(StartSeconds, EndSeconds);
     setPrompt(ChoosePrompt);
@@ -290,7 +283,7 @@ void frmKF::cmdDemo_Click()
     SessionMode = ModeDemo;
     Timer1->start();
     DemoLetter = 0;
-    setBackground(lblInput, QPalette::Window, White);
+    SetBackground(lblInput, QPalette::Window, White);
     picNothing->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,0 +1,210 @@
+// The keyboard picture of both practice windows, built from the layout tables.
+#include "keyboardpicture.h"
+
+#include "fonts.h"
+#include "widgetcolor.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace keyflow {
+
+namespace {
+    // A letter key of the keyboard picture. It stays a text box, so that a change of its text is
+    // undone as for any text box, but it is a picture to the learner: the mouse places no caret and
+    // selects nothing, and a focus it holds for a moment, until the window moves it on, starts no
+    // blinking caret.
+    class KeyBox final : public QLineEdit {
+    public:
+        explicit KeyBox(QWidget* parent)
+            : QLineEdit(parent)
+        {
+            setCursor(Qt::ArrowCursor);
+            setAcceptDrops(false);
+            setContextMenuPolicy(Qt::NoContextMenu);
+            setAttribute(Qt::WA_InputMethodEnabled, false);
+        }
+
+        using QLineEdit::inputMethodQuery;
+        QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+        {
+            // A text box answers that it takes input-method text whatever its attribute says.
+            if (query == Qt::ImEnabled)
+                return testAttribute(Qt::WA_InputMethodEnabled) && QLineEdit::inputMethodQuery(query).toBool();
+            return QLineEdit::inputMethodQuery(query);
+        }
+
+    protected:
+        void focusInEvent(QFocusEvent*) override { }
+        void focusOutEvent(QFocusEvent*) override { }
+        void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+        void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+    };
+
+    // One of the slanted lines that separate the fingers' key columns.
+    class SlantLine final : public QWidget {
+    public:
+        SlantLine(QPoint from, QPoint to, QWidget* parent)
+            : QWidget(parent)
+            , m_from(from)
+            , m_to(to)
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setGeometry(QRect(from, to).normalized().adjusted(0, 0, 1, 1));
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawLine(m_from - pos(), m_to - pos());
+        }
+
+    private:
+        QPoint m_from;
+        QPoint m_to;
+    };
+} // namespace
+
+KeyboardPicture::KeyboardPicture(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("keyboard"));
+    const QFont otherKeyFont = JapaneseFont(FontRole::Gothic, 12);
+    for (const KeyBoxSpec& spec : OtherKeyLayout()) {
+        // A text box lays its text out at once: the caption comes after the font, so it is laid out once.
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("txtOther_%1").arg(spec.element));
+        box->setGeometry(spec.rect);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(otherKeyFont);
+        box->setEnabled(false);
+        box->setFocusPolicy(Qt::NoFocus);
+        SetBackground(box, QPalette::Base, RestingKeyColor);
+        // Drawn in the disabled style, but still readable on the grey.
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Text, DisabledKeyText);
+        box->setPalette(palette);
+        box->setText(QString::fromUtf8(spec.caption));
+        m_others[static_cast<size_t>(spec.element)] = box;
+    }
+
+    auto* shape = new QFrame(this);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setFrameShape(QFrame::Box);
+    shape->setGeometry(SpaceBarRect());
+    m_spaceBar = shape;
+
+    const QFont letterKeyFont = JapaneseFont(FontRole::Gothic, 15);
+    for (const KeyBoxSpec& spec : LetterKeyLayout()) {
+        auto* box = new KeyBox(this);
+        box->setObjectName(QStringLiteral("txtKey_%1").arg(spec.element));
+        box->setGeometry(spec.rect);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(letterKeyFont);
+        box->setFocusPolicy(Qt::ClickFocus);
+        SetBackground(box, QPalette::Base, RestingKeyColor);
+        box->setText(QString::fromUtf8(spec.caption));
+        box->installEventFilter(this);
+        const int index = spec.element;
+        connect(box, &QLineEdit::textChanged, this, [this, index] { emit letterTextChanged(index); });
+        m_letters[static_cast<size_t>(index)] = box;
+    }
+
+    for (const LineSpec& spec : FingerLineLayout()) {
+        auto* line = new SlantLine(spec.from, spec.to, this);
+        line->setObjectName(QStringLiteral("Line1_%1").arg(spec.element));
+        m_lines[static_cast<size_t>(spec.element)] = line;
+    }
+    for (const FingerLabelSpec& spec : FingerLabelLayout()) {
+        auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
+        label->setObjectName(QStringLiteral("lblFingerDisp_%1").arg(spec.element));
+        label->setGeometry(spec.left, FingerLabelTop, 25, 13);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(JapaneseFont(FontRole::Gothic, 9));
+        m_labels[static_cast<size_t>(spec.element)] = label;
+    }
+
+    // The widget reaches from the designed origin to the keyboard's far corner; only the keyboard's
+    // own area is it, so the window's other controls above it take their clicks themselves.
+    resize(contentRect().bottomRight().x() + 1, contentRect().bottomRight().y() + 1 + PressOffset);
+    setMask(QRegion(contentRect().adjusted(0, 0, 0, PressOffset)));
+}
+
+QRect KeyboardPicture::contentRect() const
+{
+    QRect area;
+    for (const KeyBoxSpec& spec : LetterKeyLayout())
+        area |= spec.rect;
+    for (const KeyBoxSpec& spec : OtherKeyLayout())
+        area |= spec.rect;
+    for (const FingerLabelSpec& spec : FingerLabelLayout())
+        area |= QRect(spec.left, FingerLabelTop, 25, 13);
+    return area;
+}
+
+void KeyboardPicture::setFingerGuideVisible(bool visible)
+{
+    for (QWidget* line : m_lines)
+        line->setVisible(visible);
+    for (QLabel* label : m_labels)
+        label->setVisible(visible);
+}
+
+void KeyboardPicture::setKeyColor(int index, const QColor& color)
+{
+    SetBackground(letterBox(index), QPalette::Base, color);
+}
+
+void KeyboardPicture::setKeyBold(int index, bool bold)
+{
+    QLineEdit* box = letterBox(index);
+    QFont font = box->font();
+    font.setBold(bold);
+    box->setFont(font);
+}
+
+void KeyboardPicture::pushKey(int index)
+{
+    const QRect rest = LetterKeyLayout().at(static_cast<size_t>(index)).rect;
+    letterBox(index)->move(rest.x(), rest.y() + PressOffset);
+}
+
+void KeyboardPicture::releaseKey(int index)
+{
+    letterBox(index)->move(LetterKeyLayout().at(static_cast<size_t>(index)).rect.topLeft());
+}
+
+void KeyboardPicture::releaseAllKeys()
+{
+    for (int i = 0; i < LetterCount; ++i)
+        releaseKey(i);
+}
+
+void KeyboardPicture::clearMarks()
+{
+    for (int i = 0; i < LetterCount; ++i) {
+        setKeyColor(i, RestingKeyColor);
+        setKeyBold(i, false);
+    }
+}
+
+bool KeyboardPicture::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < LetterCount; ++i) {
+            if (watched == m_letters.at(static_cast<size_t>(i)))
+                emit letterFocused(i);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace keyflow
