@@ -9,6 +9,7 @@
 #include "keyboardpicture.h"
 #include "widgetcolor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -235,6 +236,12 @@ void frmKF::buildControls()
             m_cues.prepare();
     });
     connect(Timer1, &QTimer::timeout, this, &frmKF::Timer1_Timer);
+    // During a drill the focus stays with the holder: a button or box that took it (a click) would
+    // be pressed by the next Space or Enter typed for the drill.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (drillRunning() && now && now != picNothing && now->window() == this)
+            picNothing->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void frmKF::fitTextLines()

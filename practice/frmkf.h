@@ -43,7 +43,7 @@ public:
     void Activate();
 
     // The key handling that sees every key before the control with the focus.
-    void KeyDown(int keyCode);
+    void KeyDown(int keyCode, bool autoRepeat = false);
     void KeyUp(int keyCode);
 
     const QString& sessionMode() const { return SessionMode; }
@@ -60,6 +60,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    // Tab and Shift+Tab move the focus only while a drill can be chosen: during a drill they are keys
+    // like any other, and the focus stays where typed keys cannot press a button.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildControls();
@@ -84,6 +88,7 @@ private:
     // Fits the input and result lines' fonts to their widest texts, once.
     void fitTextLines();
 
+    bool drillRunning() const;
     void setKeyBackground(int index, const QColor& color);
     void setKeyBold(int index, bool bold);
 

@@ -41,7 +41,8 @@ void frmKF::SetUpFrame()
     moveToTopCentre();
     if (!m_keyPreview) {
         m_keyPreview = new KeyPreview(
-            this, [this](int key) { KeyDown(key); }, [this](int key) { KeyUp(key); });
+            this, [this](int key, bool autoRepeat) { KeyDown(key, autoRepeat); },
+            [this](int key, bool) { KeyUp(key); });
     }
 }
 

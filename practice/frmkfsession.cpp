@@ -58,6 +58,9 @@ void frmKF::Activate()
         font.setUnderline(true);
         txtKey[static_cast<size_t>(i)]->setFont(font);
     }
+    // A box pushed while its release went to another window is back at its place first: the resting
+    // tops come from the layout, never from a box left down.
+    m_keyboard->releaseAllKeys();
     for (size_t i = 0; i < txtKey.size(); ++i) {
         QLineEdit* box = txtKey[i];
         KeyRestTop[i] = static_cast<qint16>(box->y());
@@ -98,6 +101,26 @@ void frmKF::txtKey_Change(int index)
     const auto i = static_cast<size_t>(index);
     txtKey[i]->setText(KeyRestText[i]);
     picNothing->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmKF::drillRunning() const
+{
+    return SessionMode == ModeTyping || SessionMode == ModeDemo;
+}
+
+bool frmKF::focusNextPrevChild(bool next)
+{
+    if (drillRunning())
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool frmKF::event(QEvent* event)
+{
+    // Releases that go to another window never come here: no box stays down.
+    if (event->type() == QEvent::WindowDeactivate)
+        m_keyboard->releaseAllKeys();
+    return QWidget::event(event);
 }
 
 // ---- Drills ----
@@ -170,7 +193,7 @@ void frmKF::cmdCancel_Click()
 
 // ---- Keys ----
 
-void frmKF::KeyDown(int keyCode)
+void frmKF::KeyDown(int keyCode, bool autoRepeat)
 {
     if (keyCode >= Qt::Key_A && keyCode <= Qt::Key_Z) {
         const auto i = static_cast<size_t>(keyCode - Qt::Key_A);
@@ -180,7 +203,7 @@ void frmKF::KeyDown(int keyCode)
         return;
 
     if (SessionMode == ModeTyping)
-        m_letterLog.press(keyCode, CurrentLetter, m_clock.monotonicMs());
+        m_letterLog.press(keyCode, CurrentLetter, m_clock.monotonicMs(), autoRepeat);
     const bool cues = chkSound->isChecked() && SessionMode == ModeTyping;
     if (keyCode != CurrentLetter + 64) {
         if (cues)

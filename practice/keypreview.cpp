@@ -34,11 +34,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (focus && receiver != focus && receiver->isAncestorOf(focus))
         return false;
 
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress)
-        m_keyDown(key);
+        m_keyDown(keyEvent->key(), keyEvent->isAutoRepeat());
     else
-        m_keyUp(key);
+        m_keyUp(keyEvent->key(), keyEvent->isAutoRepeat());
     return false;
 }
 

@@ -12,7 +12,8 @@ namespace keyflow {
 class KeyPreview : public QObject {
     Q_OBJECT
 public:
-    using Handler = std::function<void(int key)>;
+    // The key, and whether the press is one the system repeats while the key is held.
+    using Handler = std::function<void(int key, bool autoRepeat)>;
     KeyPreview(QWidget* window, Handler keyDown, Handler keyUp);
     ~KeyPreview() override;
 

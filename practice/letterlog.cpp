@@ -12,14 +12,23 @@ void LetterLog::start()
     m_letters.clear();
     m_misses = 0;
     m_previousMs = -1;
+    m_heldKey = 0;
+    m_heldMissed = false;
 }
 
-void LetterLog::press(int keyCode, int expected, qint64 nowMs)
+void LetterLog::press(int keyCode, int expected, qint64 nowMs, bool autoRepeat)
 {
     if (keyCode < Qt::Key_A || keyCode > Qt::Key_Z || expected < 1 || expected > 26)
         return;
+    const bool held = autoRepeat && keyCode == m_heldKey;
+    if (!held) {
+        m_heldKey = keyCode;
+        m_heldMissed = false;
+    }
     if (keyCode != Qt::Key_A + expected - 1) {
-        ++m_misses;
+        if (!m_heldMissed)
+            ++m_misses;
+        m_heldMissed = true;
         return;
     }
     LetterStroke stroke;
@@ -32,6 +41,8 @@ void LetterLog::press(int keyCode, int expected, qint64 nowMs)
     m_letters.append(stroke);
     m_misses = 0;
     m_previousMs = nowMs;
+    // The key that typed the letter may stay down: its repeats are one miss of the next letter.
+    m_heldMissed = false;
 }
 
 } // namespace keyflow

@@ -14,8 +14,9 @@ public:
     void start();
 
     // A key press while the drill expects the letter number `expected` (1 = A), read at `nowMs` on a
-    // monotonic clock. Only the letter keys count: Shift, Caps Lock and the other keys are not misses.
-    void press(int keyCode, int expected, qint64 nowMs);
+    // monotonic clock. Only the letter keys count: Shift, Caps Lock and the other keys are not misses,
+    // and a key held down is one miss however often the system repeats it.
+    void press(int keyCode, int expected, qint64 nowMs, bool autoRepeat = false);
 
     const QList<LetterStroke>& letters() const { return m_letters; }
 
@@ -23,6 +24,9 @@ private:
     QList<LetterStroke> m_letters;
     int m_misses = 0;
     qint64 m_previousMs = -1;
+    // The key held down last, and whether it has counted as a miss for the letter expected now.
+    int m_heldKey = 0;
+    bool m_heldMissed = false;
 };
 
 } // namespace keyflow

@@ -448,6 +448,10 @@ private slots:
         QTest::addColumn<Qt::Key>("code");
         QTest::addColumn<QStringList>("cues");
         QTest::newRow("letter, sound on") << true << Qt::Key_E << QStringList { "notify.wav" };
+        // C is expected: its neighbours in the alphabet are wrong keys too.
+        QTest::newRow("the next letter") << true << Qt::Key_D << QStringList { "notify.wav" };
+        QTest::newRow("the previous letter") << true << Qt::Key_B << QStringList { "notify.wav" };
+        QTest::newRow("tab") << true << Qt::Key_Tab << QStringList { "notify.wav" };
         QTest::newRow("letter, sound off") << false << Qt::Key_E << QStringList {};
         QTest::newRow("digit") << true << Qt::Key_1 << QStringList { "notify.wav" };
         QTest::newRow("space") << true << Qt::Key_Space << QStringList { "notify.wav" };

@@ -90,10 +90,20 @@ private slots:
         QTest::newRow("shift, caps lock and other keys are no misses")
             << "cmdQZ"
             << "Q+R^S1,TUVWXYZ" << LetterRun("QRSTUVWXYZ", {}, { -1, 200, 200, 300, 100, 100, 100, 100, 100, 100 });
-        QTest::newRow("a held key repeats wrong letters")
+        // The system repeats a held key: the learner made one mistake, however long it was held.
+        QTest::newRow("a held key is one miss")
             << "cmdQZ"
             << "Q*Q*Q*QRSTUVWXYZ"
-            << LetterRun("QRSTUVWXYZ", { 0, 3 }, { -1, 400, 100, 100, 100, 100, 100, 100, 100, 100 });
+            << LetterRun("QRSTUVWXYZ", { 0, 1 }, { -1, 400, 100, 100, 100, 100, 100, 100, 100, 100 });
+        QTest::newRow("a wrong key held, then pressed again")
+            << "cmdQZ"
+            << "QX*X*X*XXRSTUVWXYZ"
+            << LetterRun("QRSTUVWXYZ", { 0, 2 }, { -1, 600, 100, 100, 100, 100, 100, 100, 100, 100 });
+        // The letters on either side of the expected one are wrong keys like any other.
+        QTest::newRow("the next and the previous letter")
+            << "cmdQZ"
+            << "QSQRTSTUVWXYZ"
+            << LetterRun("QRSTUVWXYZ", { 0, 2, 1 }, { -1, 300, 200, 100, 100, 100, 100, 100, 100, 100 });
         QTest::newRow("a wrong key before the first letter") << "cmdQZ"
                                                              << "AZQRSTUVWXYZ" << LetterRun("QRSTUVWXYZ", { 2 }, even);
         QTest::newRow("an auto-repeated press of the expected letter types it")
