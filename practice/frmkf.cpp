@@ -171,6 +171,8 @@ void frmKF::buildControls()
     cmdAZ = m_drillButtons[2];
     cmdDemo = addButton("cmdDemo", QStringLiteral("お手本(&D)"), QRect(464, 148, 72, 28));
     cmdCancel = addButton("cmdCancel", QStringLiteral("初期化(&I)"), QRect(540, 148, 65, 28));
+    // The romaji practice stands left of the records, in the same font.
+    cmdRomaji = addButton("cmdRomaji", QStringLiteral("ローマ字(&W)"), QRect(805, 0, 64, 28));
     cmdOpenFfmRecord = addButton("cmdOpenFfmRecord", QStringLiteral("記録(&R)"), QRect(872, 0, 53, 28));
     cmdEnd = addButton("cmdEnd", QStringLiteral("終了(&E)"), QRect(928, 0, 53, 28));
 
@@ -217,6 +219,7 @@ void frmKF::buildControls()
     setTabOrder(cmdEnd, Check1);
     setTabOrder(Check1, chkSound);
     setTabOrder(chkSound, cmdOpenFfmRecord);
+    setTabOrder(cmdOpenFfmRecord, cmdRomaji);
 
     for (int drill = 0; drill < DrillCount; ++drill) {
         connect(m_drillButtons[static_cast<size_t>(drill)], &QPushButton::clicked, this, [this, drill] {
@@ -228,6 +231,7 @@ void frmKF::buildControls()
     connect(cmdDemo, &QPushButton::clicked, this, &frmKF::cmdDemo_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmKF::cmdCancel_Click);
     connect(cmdOpenFfmRecord, &QPushButton::clicked, this, &frmKF::cmdOpenFfmRecord_Click);
+    connect(cmdRomaji, &QPushButton::clicked, this, &frmKF::cmdRomaji_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &QWidget::close);
     connect(Check1, &QCheckBox::clicked, this, &frmKF::Check1_Click);
     // Sound is readied when the learner asks for it, so that the first cue does not wait for it.

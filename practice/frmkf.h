@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -76,6 +77,10 @@ private:
     void Timer1_Timer();
     void Check1_Click();
     void cmdOpenFfmRecord_Click();
+    void cmdRomaji_Click();
+    // Shows a modal window of the program centred over this window, top edges level; activation
+    // follows when it closes.
+    void showOver(QDialog& window);
     void ShowGuidance(Guidance which);
     void txtKey_Change(int index);
     void SetDrillButtonsVisible(qint16 visible);
@@ -140,6 +145,7 @@ private:
     QPushButton* cmdDemo = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdOpenFfmRecord = nullptr;
+    QPushButton* cmdRomaji = nullptr;
     QPushButton* cmdEnd = nullptr;
     QTimer* Timer1 = nullptr;
 };

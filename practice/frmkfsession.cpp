@@ -8,9 +8,11 @@
 #include "fonts.h"
 #include "frmkfstyle.h"
 #include "frmrecord.h"
+#include "frmromaji.h"
 #include "guidance.h"
 #include "keyboardpicture.h"
 #include "messages.h"
+#include "paths.h"
 #include "practicerun.h"
 #include "runs.h"
 #include "runsaver.h"
@@ -351,18 +353,32 @@ void frmKF::ShowGuidance(Guidance which)
 
 // ---- Records ----
 
+void frmKF::showOver(QDialog& window)
+{
+    window.setWindowModality(Qt::ApplicationModal);
+    // Centred over this window, top edges level; both windows carry the same frame.
+    const QRect outer = frameGeometry();
+    const int frameWidth = outer.width() - width();
+    const double difference = outer.width() - (window.width() + frameWidth);
+    const int left = outer.x() + static_cast<int>(std::nearbyint(difference)) / 2;
+    window.move(left, outer.y());
+    window.exec();
+}
+
 void frmKF::cmdOpenFfmRecord_Click()
 {
     {
         frmRecord record(m_clock, this);
-        record.setWindowModality(Qt::ApplicationModal);
-        // Centred over this window, top edges level; both windows carry the same frame.
-        const QRect outer = frameGeometry();
-        const int frameWidth = outer.width() - width();
-        const double difference = outer.width() - (record.width() + frameWidth);
-        const int left = outer.x() + static_cast<int>(std::nearbyint(difference)) / 2;
-        record.move(left, outer.y());
-        record.exec();
+        showOver(record);
+    }
+    Activate();
+}
+
+void frmKF::cmdRomaji_Click()
+{
+    {
+        frmRomaji romaji(m_clock, m_cues, m_messages, DataRoot(), chkSound->isChecked(), this);
+        showOver(romaji);
     }
     Activate();
 }

@@ -1,0 +1,194 @@
+// The romaji window as a widget: its lists, a drill typed key by key, the result and the storing,
+// on a real database and a data root of its own.
+#include "fakes.h"
+#include "frmromaji.h"
+#include "kanafixture.h"
+#include "keyboardpicture.h"
+#include "storefixture.h"
+#include "wordjudge.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace keyflow;
+using namespace keyflow::test;
+
+namespace {
+
+// The word the window shows now, by its surface among the list's words.
+QString ReadingShown(QWidget* window, const QMap<QString, QString>& readings)
+{
+    return readings.value(window->findChild<QLabel*>(QStringLiteral("lblWord"))->text());
+}
+
+void Type(QWidget* window, const QString& keys)
+{
+    for (const QChar c : keys) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        if (c == u'-')
+            QTest::keyClick(target, Qt::Key_Minus);
+        else if (c == u'\'')
+            QTest::keyClick(target, Qt::Key_Apostrophe);
+        else
+            QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + (c.unicode() - u'a')));
+    }
+}
+
+} // namespace
+
+class tst_frmromaji : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    TestClock m_clock;
+    RecordingCuePlayer m_cues;
+    RecordingMessages m_messages;
+    const QMap<QString, QString> m_mine { { QStringLiteral("練習"), QStringLiteral("れんしゅう") },
+        { QStringLiteral("漢字"), QStringLiteral("かんじ") }, { QStringLiteral("切符"), QStringLiteral("きっぷ") } };
+
+    std::unique_ptr<frmRomaji> open(bool sound = false)
+    {
+        auto window = std::make_unique<frmRomaji>(m_clock, m_cues, m_messages, m_root->path(), sound);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the romaji window did not become active");
+        return window;
+    }
+
+    QComboBox* chooser(QWidget* w) { return w->findChild<QComboBox*>(QStringLiteral("cmbList")); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(LoadSqliteLibraries(StageBin).ok());
+    }
+
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        const QDir root(m_root->path());
+        QVERIFY(root.mkpath(QStringLiteral("data")) && root.mkpath(QStringLiteral("lists"))
+            && root.mkpath(QStringLiteral("words")) && root.mkpath(QStringLiteral("db")));
+        QVERIFY(QFile::copy(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"),
+            root.filePath(QStringLiteral("data/kana-romaji.tsv"))));
+        for (const QString& level : { QStringLiteral("1-home-top.tsv"), QStringLiteral("3-small-kana.tsv") })
+            QVERIFY(QFile::copy(
+                QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + level, root.filePath(QStringLiteral("lists/") + level)));
+        QByteArray mine = "# 自分の言葉\n";
+        for (auto it = m_mine.begin(); it != m_mine.end(); ++it)
+            mine += it.key().toUtf8() + '\t' + it.value().toUtf8() + '\n';
+        mine += "読めない\tabc\n";
+        QVERIFY(WriteFile(root.filePath(QStringLiteral("words/自分.tsv")), mine));
+        QVERIFY(Open(CopyShippedDb(*m_root, QStringLiteral("db/kf.sqlite3"))));
+        m_cues.played.clear();
+        m_messages.texts.clear();
+    }
+    void cleanup() { ClosePracticeDb(); }
+
+    void chooserInItsOrder()
+    {
+        auto w = open();
+        QCOMPARE(w->windowTitle(), QStringLiteral(" ローマ字練習"));
+        QStringList names;
+        for (int i = 0; i < chooser(w.get())->count(); ++i)
+            names << chooser(w.get())->itemText(i);
+        QCOMPARE(names,
+            QStringList({ QStringLiteral("自分"), QStringLiteral("レベル1 ホーム段と上段"),
+                QStringLiteral("レベル3 小さい字・っ・ん・ー"), QStringLiteral("苦手なキー") }));
+        // The line the table cannot spell is skipped, and said.
+        QVERIFY2(w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text().contains(QStringLiteral("1 行")),
+            qPrintable(w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text()));
+        // The list chosen last time comes back.
+        chooser(w.get())->setCurrentIndex(2);
+        emit chooser(w.get())->activated(2);
+        w.reset();
+        auto again = open();
+        QCOMPARE(chooser(again.get())->currentIndex(), 2);
+    }
+
+    // A whole drill of the learner's own list: every word typed as the guide spells it, then the
+    // result, and the drill stored with a row for each kana unit.
+    void drillIsTypedAndStored()
+    {
+        auto w = open(true);
+        QCOMPARE(chooser(w.get())->currentIndex(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w->drillRunning());
+        QCOMPARE(w->drill()->wordCount(), 3);
+        int units = 0;
+        KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
+        for (int word = 0; word < 3; ++word) {
+            const QString reading = ReadingShown(w.get(), m_mine);
+            QVERIFY2(!reading.isEmpty(), qPrintable(w->findChild<QLabel*>(QStringLiteral("lblWord"))->text()));
+            const QString keys = PreferredSpelling(ShippedKanaTable(), reading, RomajiStyle::Hepburn);
+            // The key the guide asks for is marked as the drills mark their target.
+            QLineEdit* next = keyboard->letterBox(keys.at(0).unicode() - u'a');
+            QVERIFY(next->font().bold());
+            QCOMPARE(next->palette().color(QPalette::Base), QColor(255, 255, 255));
+            // A wrong key first: the cue, no advance.
+            m_cues.played.clear();
+            Type(w.get(), QStringLiteral("q"));
+            QCOMPARE(m_cues.played, QStringList { QStringLiteral("notify.wav") });
+            QCOMPARE(w->drill()->wordIndex(), word);
+            units += int(ShippedKanaTable().split(reading).size());
+            Type(w.get(), keys);
+            m_clock.advance(1.5);
+        }
+        QVERIFY(!w->drillRunning());
+        const QString result = w->findChild<QLabel*>(QStringLiteral("lblResult"))->text();
+        QVERIFY2(result.contains(QStringLiteral("正確さ")), qPrintable(result));
+        QCOMPARE(
+            Query(QStringLiteral("select list || ' ' || words || ' ' || kana || ' ' || misses as r from t_wordrun"))
+                .value(1),
+            QStringLiteral("自分 3 %1 3").arg(units));
+        QCOMPARE(Query(QStringLiteral("select count(*) as n from t_kana")).value(1), QString::number(units));
+        QCOMPARE(Query(QStringLiteral("select count(*) as n from t_run where wordrun is not null")).value(1),
+            QStringLiteral("1"));
+        QCOMPARE(Query(QStringLiteral("select typed from t_kana where kana = 'っ'")).value(1), QStringLiteral("p"));
+    }
+
+    // Esc ends a drill unfinished: nothing is stored, and the window stays for the next.
+    void escapeEndsUnfinished()
+    {
+        auto w = open();
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QVERIFY(w->drillRunning());
+        Type(w.get(), QStringLiteral("k"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w->drillRunning());
+        QVERIFY(w->isVisible());
+        QCOMPARE(Query(QStringLiteral("select count(*) as n from t_wordrun")).value(1), QStringLiteral("0"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    // Shift and Caps Lock do not matter, and during a drill Tab and Space press no button.
+    void keysAreKeys()
+    {
+        auto w = open();
+        w->findChild<QRadioButton*>(QStringLiteral("optKunrei"))->setChecked(true);
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QWidget* holder = QApplication::focusWidget();
+        QTest::keyClick(holder, Qt::Key_Tab);
+        QTest::keyClick(holder, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), holder);
+        QVERIFY(w->drillRunning());
+        const QString reading = ReadingShown(w.get(), m_mine);
+        const QString keys = PreferredSpelling(ShippedKanaTable(), reading, RomajiStyle::Kunrei);
+        QTest::keyClick(holder, static_cast<Qt::Key>(Qt::Key_A + (keys.at(0).unicode() - u'a')), Qt::ShiftModifier);
+        QCOMPARE(w->drill()->judge().typed(), keys.left(1));
+    }
+};
+
+QTEST_MAIN(tst_frmromaji)
+#include "tst_frmromaji.moc"

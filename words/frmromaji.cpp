@@ -1,0 +1,382 @@
+// The romaji practice window: its controls, the drill's keys, the result and the storing.
+#include "frmromaji.h"
+
+#include "appinfo.h"
+#include "clock.h"
+#include "cueplayer.h"
+#include "drilldraw.h"
+#include "fonts.h"
+#include "keyboardpicture.h"
+#include "keypreview.h"
+#include "messages.h"
+#include "runs.h"
+#include "runsaver.h"
+#include "settings.h"
+#include "widgetcolor.h"
+#include "wordruns.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QShowEvent>
+
+namespace keyflow {
+
+namespace {
+    const QColor White(255, 255, 255);
+    const QString ListSetting = QStringLiteral("romaji.list");
+    const QString StyleSetting = QStringLiteral("romaji.style");
+    const QString Kunrei = QStringLiteral("kunrei");
+
+    // The key a typed key stands for: its letter in lower case whatever Shift and Caps Lock say, the
+    // hyphen, the apostrophe; a space for any other key that types something; 0 for the keys that
+    // type nothing (Shift, Caps Lock, the other modifiers, arrows and the like), which are no keys of
+    // the drill.
+    char DrillKey(int key)
+    {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return static_cast<char>('a' + (key - Qt::Key_A));
+        if (key == Qt::Key_Minus)
+            return '-';
+        if (key == Qt::Key_Apostrophe)
+            return '\'';
+        if ((key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) || key == Qt::Key_Tab || key == Qt::Key_Return
+            || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_yen)
+            return ' ';
+        return 0;
+    }
+
+    QLabel* addLabel(QWidget* parent, const char* name, const QRect& rect, const QFont& font)
+    {
+        auto* label = new QLabel(parent);
+        label->setObjectName(QLatin1String(name));
+        label->setGeometry(rect);
+        label->setFont(font);
+        return label;
+    }
+
+    QString Coloured(const QString& text, const char* colour)
+    {
+        return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(colour), text.toHtmlEscaped());
+    }
+} // namespace
+
+frmRomaji::frmRomaji(
+    const Clock& clock, CuePlayer& cues, MessageService& messages, const QString& dataRoot, bool sound, QWidget* parent)
+    : QDialog(parent)
+    , m_clock(clock)
+    , m_cues(cues)
+    , m_messages(messages)
+    , m_dataRoot(dataRoot)
+    , m_sound(sound)
+{
+    buildControls();
+}
+
+frmRomaji::~frmRomaji() = default;
+
+void frmRomaji::buildControls()
+{
+    setObjectName(QStringLiteral("frmRomaji"));
+    setWindowTitle(QStringLiteral(" ローマ字練習"));
+    setFixedSize(1024, 640);
+    setAutoFillBackground(true);
+    SetBackground(this, QPalette::Window, RestingKeyColor);
+    const QFont buttonFont = JapaneseFont(FontRole::PGothic, 9);
+
+    // The keyboard first, so that every control above it is in front of it.
+    m_keyboard = new KeyboardPicture(this);
+    m_keyboard->move(0, 0);
+    connect(m_keyboard, &KeyboardPicture::letterTextChanged, this, [this](int index) {
+        m_keyboard->letterBox(index)->setText(
+            QString::fromUtf8(LetterKeyLayout().at(static_cast<size_t>(index)).caption));
+        m_holder->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_keyboard, &KeyboardPicture::letterFocused, this, [this] { m_holder->setFocus(Qt::OtherFocusReason); });
+    m_keyboard->setFingerGuideVisible(false);
+
+    // The focus holder: keys typed for the drill go to it, never to a button or the chooser.
+    m_holder = new QWidget(this);
+    m_holder->setObjectName(QStringLiteral("picNothing"));
+    m_holder->setGeometry(10000, 8, 25, 19);
+    m_holder->setFocusPolicy(Qt::StrongFocus);
+    // Keys are judged as keys: an input method switched on composes nothing here.
+    m_holder->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    auto* listLabel = addLabel(this, "lblList", QRect(16, 16, 70, 20), buttonFont);
+    listLabel->setText(QStringLiteral("単語の一覧(&L)"));
+    m_cmbList = new QComboBox(this);
+    m_cmbList->setObjectName(QStringLiteral("cmbList"));
+    m_cmbList->setGeometry(90, 12, 300, 28);
+    m_cmbList->setFont(buttonFont);
+    listLabel->setBuddy(m_cmbList);
+
+    m_optHepburn = new QRadioButton(QStringLiteral("ヘボン式(&H)"), this);
+    m_optHepburn->setObjectName(QStringLiteral("optHepburn"));
+    m_optHepburn->setGeometry(404, 16, 100, 20);
+    m_optHepburn->setFont(buttonFont);
+    m_optKunrei = new QRadioButton(QStringLiteral("訓令式(&K)"), this);
+    m_optKunrei->setObjectName(QStringLiteral("optKunrei"));
+    m_optKunrei->setGeometry(508, 16, 100, 20);
+    m_optKunrei->setFont(buttonFont);
+    auto* styles = new QButtonGroup(this);
+    styles->addButton(m_optHepburn);
+    styles->addButton(m_optKunrei);
+    m_optHepburn->setChecked(true);
+
+    m_cmdStart = new QPushButton(QStringLiteral("始め(&S)"), this);
+    m_cmdStart->setObjectName(QStringLiteral("cmdStart"));
+    m_cmdStart->setGeometry(620, 12, 73, 28);
+    m_cmdStart->setFont(buttonFont);
+    m_cmdStart->setAutoDefault(false);
+    m_cmdClose = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+    m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    m_cmdClose->setGeometry(912, 12, 73, 28);
+    m_cmdClose->setFont(buttonFont);
+    m_cmdClose->setAutoDefault(false);
+
+    m_lblWord = addLabel(this, "lblWord", QRect(16, 48, 992, 56), JapaneseFont(FontRole::PGothic, 28));
+    m_lblWord->setAlignment(Qt::AlignCenter);
+    m_lblWord->setTextFormat(Qt::PlainText);
+    m_lblReading = addLabel(this, "lblReading", QRect(16, 106, 992, 32), JapaneseFont(FontRole::PGothic, 18));
+    m_lblReading->setAlignment(Qt::AlignCenter);
+    m_lblReading->setTextFormat(Qt::RichText);
+    m_lblRomaji = addLabel(this, "lblRomaji", QRect(16, 140, 992, 30), JapaneseFont(FontRole::Gothic, 16));
+    m_lblRomaji->setAlignment(Qt::AlignCenter);
+    m_lblRomaji->setTextFormat(Qt::RichText);
+    m_lblProgress = addLabel(this, "lblProgress", QRect(16, 178, 90, 20), buttonFont);
+    m_lblResult = addLabel(this, "lblResult", QRect(110, 174, 898, 36), buttonFont);
+    m_lblResult->setWordWrap(true);
+    m_lblResult->setTextFormat(Qt::PlainText);
+    m_lblNotice = addLabel(this, "lblNotice", QRect(16, 596, 992, 40), buttonFont);
+    m_lblNotice->setWordWrap(true);
+    m_lblNotice->setTextFormat(Qt::PlainText);
+
+    setTabOrder(m_cmbList, m_optHepburn);
+    setTabOrder(m_optHepburn, m_optKunrei);
+    setTabOrder(m_optKunrei, m_cmdStart);
+    setTabOrder(m_cmdStart, m_cmdClose);
+
+    connect(m_cmbList, &QComboBox::activated, this, &frmRomaji::chooseList);
+    connect(m_cmdStart, &QPushButton::clicked, this, &frmRomaji::cmdStart_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, [this] {
+        endDrill();
+        close();
+    });
+    connect(m_optKunrei, &QRadioButton::toggled, this,
+        [this](bool kunrei) { WriteSetting(StyleSetting, kunrei ? Kunrei : QStringLiteral("hepburn")); });
+    // During a drill the focus stays with the holder, whatever was clicked.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (drillRunning() && now && now != m_holder && now->window() == this)
+            m_holder->setFocus(Qt::OtherFocusReason);
+    });
+    m_keyPreview = new KeyPreview(
+        this, [this](int key, bool autoRepeat) { keyDown(key, autoRepeat); }, [this](int key, bool) { keyUp(key); });
+}
+
+void frmRomaji::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_table)
+        loadLists();
+}
+
+void frmRomaji::loadLists()
+{
+    QString error;
+    m_table = SharedKanaTable(m_dataRoot, error);
+    if (!m_table) {
+        m_lblNotice->setText(error);
+        m_cmdStart->setEnabled(false);
+        return;
+    }
+    QString style;
+    ReadSetting(StyleSetting, QString(), style);
+    (style == Kunrei ? m_optKunrei : m_optHepburn)->setChecked(true);
+    m_entries = FindWordLists(m_dataRoot);
+    for (const WordListEntry& entry : m_entries)
+        m_cmbList->addItem(entry.name);
+    QString chosen;
+    ReadSetting(ListSetting, QString(), chosen);
+    int index = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).key() == chosen)
+            index = static_cast<int>(i);
+    }
+    m_cmbList->setCurrentIndex(index);
+    chooseList(index);
+    m_cmdStart->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRomaji::chooseList(int index)
+{
+    if (!m_table || index < 0 || index >= m_entries.size())
+        return;
+    const WordListEntry& entry = m_entries.at(index);
+    WriteSetting(ListSetting, entry.key());
+    m_lblNotice->clear();
+    if (entry.kind == WordListEntry::Kind::Weakest) {
+        m_words = PooledWords(m_entries, *m_table);
+        m_lblNotice->setText(QStringLiteral("これまでの記録でミスの多いかなとキーを多く含む言葉を選びます。"));
+    } else {
+        const WordListRead read = ReadWordList(entry.path, *m_table);
+        m_words = read.words;
+        if (!read.error.isEmpty())
+            m_lblNotice->setText(read.error);
+        else if (read.skipped > 0)
+            m_lblNotice->setText(
+                QStringLiteral("読みをローマ字にできない %1 行を飛ばしました: %2").arg(read.skipped).arg(entry.path));
+    }
+    m_cmdStart->setEnabled(!m_words.isEmpty());
+}
+
+RomajiStyle frmRomaji::style() const
+{
+    return m_optKunrei->isChecked() ? RomajiStyle::Kunrei : RomajiStyle::Hepburn;
+}
+
+void frmRomaji::cmdStart_Click()
+{
+    if (drillRunning() || !m_table || m_words.isEmpty())
+        return;
+    const WordListEntry& entry = m_entries.at(m_cmbList->currentIndex());
+    QList<Word> words;
+    if (entry.kind == WordListEntry::Kind::Weakest) {
+        WeakSpots spots;
+        LoadWeakSpots(spots);
+        MissRates rates;
+        rates.kana = spots.kana;
+        rates.letters = spots.letters;
+        words = DrawWeakest(m_words, *m_table, style(), rates, *QRandomGenerator::global());
+    } else {
+        words = DrawDrill(m_words, *QRandomGenerator::global());
+    }
+    m_drill = std::make_unique<RomajiDrill>(*m_table, words, style(), entry.name);
+    for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei, m_cmdStart })
+        control->setEnabled(false);
+    m_lblResult->clear();
+    m_holder->setFocus(Qt::OtherFocusReason);
+    showWord();
+    markNextKey();
+}
+
+void frmRomaji::endDrill()
+{
+    if (!m_drill)
+        return;
+    m_drill.reset();
+    for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei })
+        control->setEnabled(true);
+    m_cmdStart->setEnabled(!m_words.isEmpty());
+    markNextKey();
+    m_cmdStart->setFocus(Qt::OtherFocusReason);
+}
+
+void frmRomaji::reject()
+{
+    // Esc ends a drill under way, unfinished and not stored; otherwise it closes the window.
+    if (drillRunning()) {
+        endDrill();
+        m_lblWord->clear();
+        m_lblReading->clear();
+        m_lblRomaji->clear();
+        m_lblProgress->clear();
+        return;
+    }
+    QDialog::reject();
+}
+
+bool frmRomaji::focusNextPrevChild(bool next)
+{
+    if (drillRunning())
+        return true;
+    return QDialog::focusNextPrevChild(next);
+}
+
+void frmRomaji::keyDown(int key, bool)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        m_keyboard->pushKey(key - Qt::Key_A);
+    if (!drillRunning()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_cmdStart->isEnabled())
+            cmdStart_Click();
+        return;
+    }
+    const char typed = DrillKey(key);
+    if (typed == 0 || key == Qt::Key_Escape)
+        return;
+    const KeyResult verdict = m_drill->press(typed, m_clock.monotonicMs());
+    if (verdict == KeyResult::Neutral)
+        return;
+    if (m_sound)
+        PlaySoundCue(m_cues, verdict == KeyResult::Right ? QStringLiteral("start.wav") : QStringLiteral("notify.wav"));
+    if (m_drill->finished())
+        finishDrill();
+    else
+        showWord();
+    markNextKey();
+}
+
+void frmRomaji::keyUp(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        m_keyboard->releaseKey(key - Qt::Key_A);
+}
+
+void frmRomaji::showWord()
+{
+    const WordJudge& judge = m_drill->judge();
+    m_lblWord->setText(m_drill->word().surface);
+    QString reading;
+    for (int i = 0; i < judge.unitCount(); ++i)
+        reading += Coloured(judge.units().at(i), i < judge.completedUnits() ? "#1c5fb0" : "#000000");
+    m_lblReading->setText(reading);
+    m_lblRomaji->setText(Coloured(judge.typed(), "#000000") + Coloured(judge.guide(), "#808080"));
+    m_lblProgress->setText(QStringLiteral("%1 / %2").arg(m_drill->wordIndex() + 1).arg(m_drill->wordCount()));
+}
+
+void frmRomaji::markNextKey()
+{
+    if (m_markedKey >= 0) {
+        m_keyboard->setKeyColor(m_markedKey, RestingKeyColor);
+        m_keyboard->setKeyBold(m_markedKey, false);
+        m_markedKey = -1;
+    }
+    const char next = drillRunning() ? m_drill->nextKey() : 0;
+    if (next >= 'a' && next <= 'z') {
+        m_markedKey = next - 'a';
+        m_keyboard->setKeyBold(m_markedKey, true);
+        m_keyboard->setKeyColor(m_markedKey, White);
+    }
+}
+
+void frmRomaji::finishDrill()
+{
+    const RomajiResult result = m_drill->result();
+    m_lblResult->setText(RomajiResultText(result));
+    m_lblRomaji->clear();
+    m_lblReading->clear();
+    m_lblWord->setText(QStringLiteral("おつかれさまでした"));
+    const QString title = QString::fromLatin1(AppTitle);
+    const WordRun run = m_drill->run(NewRunId(), m_clock.now());
+    const Saved saved = StoreOrKeep(PendingRuns { {}, { run } }, [this, &title](const QString& text) {
+        WriteToStderr(title, text);
+        return m_messages.askRetry(this, text, title);
+    });
+    if (!saved.notice.isEmpty()) {
+        WriteToStderr(title, saved.notice);
+        m_messages.show(this, saved.notice, title);
+    }
+    // The learner chose to end: the drill waits in the side file for the next start.
+    if (saved.result == SaveResult::Kept || saved.result == SaveResult::Lost)
+        EndProgram(1);
+    endDrill();
+}
+
+} // namespace keyflow
