@@ -173,6 +173,8 @@ void frmKF::buildControls()
     cmdCancel = addButton("cmdCancel", QStringLiteral("初期化(&I)"), QRect(540, 148, 65, 28));
     // The romaji practice stands left of the records, in the same font.
     cmdRomaji = addButton("cmdRomaji", QStringLiteral("ローマ字(&W)"), QRect(805, 0, 64, 28));
+    // Outside the designed Tab order, which stays as it was; Alt+W and the mouse reach it.
+    cmdRomaji->setFocusPolicy(Qt::ClickFocus);
     cmdOpenFfmRecord = addButton("cmdOpenFfmRecord", QStringLiteral("記録(&R)"), QRect(872, 0, 53, 28));
     cmdEnd = addButton("cmdEnd", QStringLiteral("終了(&E)"), QRect(928, 0, 53, 28));
 
@@ -219,7 +221,6 @@ void frmKF::buildControls()
     setTabOrder(cmdEnd, Check1);
     setTabOrder(Check1, chkSound);
     setTabOrder(chkSound, cmdOpenFfmRecord);
-    setTabOrder(cmdOpenFfmRecord, cmdRomaji);
 
     for (int drill = 0; drill < DrillCount; ++drill) {
         connect(m_drillButtons[static_cast<size_t>(drill)], &QPushButton::clicked, this, [this, drill] {
