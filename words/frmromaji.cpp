@@ -88,6 +88,11 @@ void frmRomaji::buildControls()
     setFixedSize(1024, 640);
     setAutoFillBackground(true);
     SetBackground(this, QPalette::Window, RestingKeyColor);
+    // The controls that wait while a drill runs stay readable on the grey.
+    QPalette waiting = palette();
+    for (auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        waiting.setColor(QPalette::Disabled, role, DisabledKeyText);
+    setPalette(waiting);
     const QFont buttonFont = JapaneseFont(FontRole::PGothic, 9);
 
     // The keyboard first, so that every control above it is in front of it.
@@ -109,11 +114,12 @@ void frmRomaji::buildControls()
     // Keys are judged as keys: an input method switched on composes nothing here.
     m_holder->setAttribute(Qt::WA_InputMethodEnabled, false);
 
-    auto* listLabel = addLabel(this, "lblList", QRect(16, 16, 70, 20), buttonFont);
+    auto* listLabel = addLabel(this, "lblList", QRect(16, 16, 0, 20), buttonFont);
     listLabel->setText(QStringLiteral("単語の一覧(&L)"));
+    listLabel->adjustSize();
     m_cmbList = new QComboBox(this);
     m_cmbList->setObjectName(QStringLiteral("cmbList"));
-    m_cmbList->setGeometry(90, 12, 300, 28);
+    m_cmbList->setGeometry(listLabel->geometry().right() + 8, 12, 300, 28);
     m_cmbList->setFont(buttonFont);
     listLabel->setBuddy(m_cmbList);
 
@@ -151,12 +157,14 @@ void frmRomaji::buildControls()
     m_lblRomaji->setAlignment(Qt::AlignCenter);
     m_lblRomaji->setTextFormat(Qt::RichText);
     m_lblProgress = addLabel(this, "lblProgress", QRect(16, 178, 90, 20), buttonFont);
-    m_lblResult = addLabel(this, "lblResult", QRect(110, 174, 898, 36), buttonFont);
+    m_lblResult = addLabel(this, "lblResult", QRect(16, 110, 992, 64), JapaneseFont(FontRole::PGothic, 12));
+    m_lblResult->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_lblResult->setWordWrap(true);
     m_lblResult->setTextFormat(Qt::PlainText);
     m_lblNotice = addLabel(this, "lblNotice", QRect(16, 596, 992, 40), buttonFont);
     m_lblNotice->setWordWrap(true);
     m_lblNotice->setTextFormat(Qt::PlainText);
+    showPrompt();
 
     setTabOrder(m_cmbList, m_optHepburn);
     setTabOrder(m_optHepburn, m_optKunrei);
@@ -178,6 +186,15 @@ void frmRomaji::buildControls()
     });
     m_keyPreview = new KeyPreview(
         this, [this](int key, bool autoRepeat) { keyDown(key, autoRepeat); }, [this](int key, bool) { keyUp(key); });
+}
+
+void frmRomaji::showPrompt()
+{
+    m_lblWord->setText(QStringLiteral("単語の一覧を選んで、始め（Enter）を押してください"));
+    m_lblWord->setFont(JapaneseFont(FontRole::PGothic, 16));
+    m_lblReading->clear();
+    m_lblRomaji->clear();
+    m_lblProgress->clear();
 }
 
 void frmRomaji::showEvent(QShowEvent* event)
@@ -261,6 +278,8 @@ void frmRomaji::cmdStart_Click()
     for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei, m_cmdStart })
         control->setEnabled(false);
     m_lblResult->clear();
+    m_lblResult->hide();
+    m_lblWord->setFont(JapaneseFont(FontRole::PGothic, 28));
     m_holder->setFocus(Qt::OtherFocusReason);
     showWord();
     markNextKey();
@@ -283,10 +302,7 @@ void frmRomaji::reject()
     // Esc ends a drill under way, unfinished and not stored; otherwise it closes the window.
     if (drillRunning()) {
         endDrill();
-        m_lblWord->clear();
-        m_lblReading->clear();
-        m_lblRomaji->clear();
-        m_lblProgress->clear();
+        showPrompt();
         return;
     }
     QDialog::reject();
@@ -359,10 +375,9 @@ void frmRomaji::markNextKey()
 void frmRomaji::finishDrill()
 {
     const RomajiResult result = m_drill->result();
+    showPrompt();
     m_lblResult->setText(RomajiResultText(result));
-    m_lblRomaji->clear();
-    m_lblReading->clear();
-    m_lblWord->setText(QStringLiteral("おつかれさまでした"));
+    m_lblResult->show();
     const QString title = QString::fromLatin1(AppTitle);
     const WordRun run = m_drill->run(NewRunId(), m_clock.now());
     const Saved saved = StoreOrKeep(PendingRuns { {}, { run } }, [this, &title](const QString& text) {

@@ -49,6 +49,7 @@ private:
     void keyUp(int key);
     void finishDrill();
     void showWord();
+    void showPrompt();
     void markNextKey();
     RomajiStyle style() const;
 

@@ -114,7 +114,7 @@ QString RomajiResultText(const RomajiResult& result)
                        .arg(qRound(result.keys / minutes))
                        .arg(c.toString(accuracy, 'f', 1));
     if (!result.weakest.isEmpty())
-        text += QStringLiteral("　苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
+        text += u'\n' + QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
     return text;
 }
 
