@@ -16,7 +16,12 @@ namespace {
 
     double MissRate(const GraphLetter& letter)
     {
-        return letter.typed > 0 ? double(letter.misses) / double(letter.typed) : 0.0;
+        return MissShare(letter.typed, letter.misses);
+    }
+
+    QString Percent(double share)
+    {
+        return QLocale::c().toString(share * 100, 'f', 1) + u'%';
     }
 
     QColor Mix(const QColor& a, const QColor& b, double t)
@@ -34,12 +39,18 @@ int GraphLastDayIndex(const QString& weekText)
     return LastDayIndex(ok && std::isfinite(weeks) ? weekText : QStringLiteral("1"));
 }
 
-QColor MissRateColor(double rate)
+double MissShare(qint64 typed, qint64 misses)
+{
+    const double all = double(std::max<qint64>(typed, 0)) + double(std::max<qint64>(misses, 0));
+    return all > 0 ? double(std::max<qint64>(misses, 0)) / all : 0.0;
+}
+
+QColor MissRateColor(double share)
 {
     static const QColor none(200, 235, 200);
     static const QColor some(255, 236, 140);
     static const QColor many(240, 110, 100);
-    const double t = std::clamp(rate * 8.0, 0.0, 1.0);
+    const double t = std::clamp(share * 10.0, 0.0, 1.0);
     return t < 0.5 ? Mix(none, some, t * 2) : Mix(some, many, (t - 0.5) * 2);
 }
 
@@ -64,33 +75,21 @@ QList<char> WeakestLetters(const std::array<GraphLetter, 26>& letters, int count
     return weakest;
 }
 
-QString WeakestText(const std::array<GraphLetter, 26>& letters)
-{
-    const QList<char> weakest = WeakestLetters(letters);
-    if (weakest.isEmpty())
-        return QStringLiteral("この期間に打ったキーの記録はありません。");
-    const QLocale c = QLocale::c();
-    QStringList parts;
-    for (char letter : weakest) {
-        const GraphLetter& stats = letters.at(static_cast<size_t>(letter - 'A'));
-        const QString time
-            = stats.meanMs < 0 ? QStringLiteral("時間なし") : QStringLiteral("%1ミリ秒").arg(stats.meanMs);
-        parts.append(QStringLiteral("%1（ミス率 %2%、%3）")
-                         .arg(QString(QLatin1Char(letter)), c.toString(MissRate(stats) * 100, 'f', 1), time));
-    }
-    return QStringLiteral("苦手なキー: ") + parts.join(QStringLiteral("、"));
-}
-
 GraphData BuildGraphData(const GraphNumbers& numbers)
 {
     GraphData data;
     data.from = numbers.from;
     data.to = numbers.to;
-    for (const DrillDayNumbers& day : numbers.days) {
+    // Every day of the period, the days without a run among them.
+    auto stored = numbers.days.begin();
+    for (QDate day = numbers.from; day.isValid() && day <= numbers.to; day = day.addDays(1)) {
         GraphDay shown;
-        shown.day = day.day;
-        shown.best = day.best;
-        shown.runs = static_cast<int>(std::min<qint64>(day.runs, std::numeric_limits<int>::max()));
+        shown.day = day;
+        if (stored != numbers.days.end() && stored->day == day) {
+            shown.best = stored->best;
+            shown.runs = static_cast<int>(std::min<qint64>(stored->runs, std::numeric_limits<int>::max()));
+            ++stored;
+        }
         data.days.append(shown);
     }
     for (size_t i = 0; i < data.letters.size(); ++i) {
@@ -105,7 +104,35 @@ GraphData BuildGraphData(const GraphNumbers& numbers)
         letter.color = letter.typed > 0 ? MissRateColor(MissRate(letter)) : UntypedKeyColor;
         letter.key = LetterKeyLayout().at(i).rect;
     }
-    data.weakestText = WeakestText(data.letters);
+    const QList<char> weakest = WeakestLetters(data.letters);
+    if (weakest.isEmpty())
+        data.weakestLead = QStringLiteral("この期間に打ったキーの記録はありません。");
+    else
+        data.weakestLead = QStringLiteral("苦手なキー: ");
+    for (char letter : weakest) {
+        const GraphLetter& stats = data.letters.at(static_cast<size_t>(letter - 'A'));
+        const QString time
+            = stats.meanMs < 0 ? QStringLiteral("時間なし") : QStringLiteral("%1ミリ秒").arg(stats.meanMs);
+        data.weakestParts.append(
+            QStringLiteral("%1（ミス率 %2、%3）").arg(QString(QLatin1Char(letter)), Percent(MissRate(stats)), time));
+    }
+
+    for (const WordDayNumbers& day : numbers.wordDays) {
+        const double minutes = double(std::max<qint64>(day.ms, 1)) / 60000.0;
+        const double accuracy = day.keys > 0 ? 100.0 * double(day.keys - day.misses) / double(day.keys) : 0.0;
+        data.wordDays.append(GraphWordDay { day.day, double(day.kana) / minutes, std::clamp(accuracy, 0.0, 100.0) });
+    }
+    std::vector<KanaNumbers> kana = numbers.kana;
+    std::stable_sort(kana.begin(), kana.end(), [](const KanaNumbers& a, const KanaNumbers& b) {
+        return MissShare(a.typed, a.misses) > MissShare(b.typed, b.misses);
+    });
+    kana.erase(
+        std::remove_if(kana.begin(), kana.end(), [](const KanaNumbers& k) { return k.misses <= 0; }), kana.end());
+    data.weakestKanaLead
+        = kana.empty() ? QStringLiteral("この期間にミスしたかなはありません。") : QStringLiteral("苦手なかな: ");
+    for (size_t i = 0; i < std::min<size_t>(kana.size(), 5); ++i)
+        data.weakestKanaParts.append(
+            QStringLiteral("%1（ミス率 %2）").arg(kana[i].kana, Percent(MissShare(kana[i].typed, kana[i].misses))));
     return data;
 }
 

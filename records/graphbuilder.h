@@ -19,14 +19,16 @@ int GraphLastDayIndex(const QString& weekText);
 // The graph's data for the numbers; the fonts are set by the caller.
 GraphData BuildGraphData(const GraphNumbers& numbers);
 
-// The colour of a key for its miss rate (misses per typed letter): pale green for none, through
-// yellow, to red at one miss in eight letters and above.
-QColor MissRateColor(double rate);
+// The share of the keys pressed for a letter (or a kana) that were misses: at most 1.
+double MissShare(qint64 typed, qint64 misses);
+
+// The colour of a key for its share of misses: pale green for none, through yellow, to red at one
+// key in ten and above.
+QColor MissRateColor(double share);
 inline const QColor UntypedKeyColor(224, 224, 224);
 
-// The letters that gave the most trouble: the highest miss rate first, then the slowest mean time;
-// only letters typed in the period, at most `count`.
+// The letters that gave the most trouble: the highest share of misses first, then the slowest mean
+// time; only letters typed in the period, at most `count`.
 QList<char> WeakestLetters(const std::array<GraphLetter, 26>& letters, int count = 5);
-QString WeakestText(const std::array<GraphLetter, 26>& letters);
 
 } // namespace keyflow

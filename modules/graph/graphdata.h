@@ -21,7 +21,7 @@ namespace keyflow {
 
 inline constexpr int GraphDrillCount = DrillCount; // in the order of Drills
 
-// One day of the period with at least one run.
+// One day of the period; every day of it is there, days without a run too.
 struct GraphDay {
     QDate day;
     std::array<int, GraphDrillCount> best { -1, -1, -1 }; // whole seconds; -1 where the drill was not run
@@ -37,16 +37,37 @@ struct GraphLetter {
     QRect key; // where the practice keyboard has it
 };
 
+// A day of the period with romaji drills.
+struct GraphWordDay {
+    QDate day;
+    double kanaPerMinute = 0;
+    double accuracy = 0; // correct keys among all keys, in percent
+};
+
 struct GraphData {
     QDate from;
     QDate to;
-    QList<GraphDay> days; // in date order
+    QList<GraphDay> days; // every day from `from` to `to`, in date order
     std::array<GraphLetter, 26> letters; // A to Z
-    QString weakestText; // the five weakest letters in words
+    // The five weakest letters, each with its figures: a line breaks between them, never inside.
+    QString weakestLead; // "苦手なキー: ", or the whole text when no letter was typed
+    QStringList weakestParts;
+    QList<GraphWordDay> wordDays; // in date order
+    QString weakestKanaLead;
+    QStringList weakestKanaParts;
     QFont textFont; // the lists' font of the records window
     QFont captionFont; // the buttons' font of the records window
 
-    bool isEmpty() const { return days.isEmpty(); }
+    // The weakest letters as one plain text.
+    QString weakestText() const { return weakestLead + weakestParts.join(QStringLiteral("、")); }
+    bool isEmpty() const
+    {
+        for (const GraphDay& day : days) {
+            if (day.runs > 0)
+                return false;
+        }
+        return true;
+    }
 };
 
 // The one function the module exports: a new graph window over `parent`, owned by it.

@@ -2,6 +2,7 @@
 
 #include "keypicture.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QStackedWidget>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -26,9 +28,26 @@ namespace {
 
     const QColor DrillColors[GraphDrillCount] = { QColor(32, 96, 200), QColor(0, 150, 80), QColor(210, 60, 40) };
 
-    qreal DayX(const QDate& day)
+    // A day's point stands at its noon, its bar fills it from morning to night but for a gap.
+    qreal DayX(const QDate& day, int hour = 12)
     {
-        return static_cast<qreal>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+        return static_cast<qreal>(QDateTime(day, QTime(hour, 0)).toMSecsSinceEpoch());
+    }
+
+    // The figures of one item each, filled into lines of the width: a line breaks between two items,
+    // never inside one, as a text layout would for Japanese text.
+    QString UnbrokenParts(const QString& lead, const QStringList& parts, const QFont& font, int width)
+    {
+        const QFontMetrics metrics(font);
+        QStringList lines { lead };
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QString piece = parts.at(i) + (i + 1 < parts.size() ? QStringLiteral("、") : QString());
+            if (lines.last().size() > lead.size() * (lines.size() == 1)
+                && metrics.horizontalAdvance(lines.last() + piece) > width)
+                lines.append(QString());
+            lines.last() += piece;
+        }
+        return lines.join(u'\n');
     }
 
     QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect, const QFont& font)
@@ -57,12 +76,20 @@ namespace {
     QDateTimeAxis* addDateAxis(QChart* chart, const GraphData& data, const QFont& font)
     {
         auto* axis = new QDateTimeAxis();
-        axis->setFormat(QStringLiteral("MM/dd"));
+        // Every day of the period whole, the last one (today) to its end, so that no point or bar
+        // is cut at an edge. A period across New Year shows the year in every date, a long one
+        // the months.
+        const QDate from = data.from;
+        const QDate to = data.to.addDays(1);
+        const qint64 days = from.daysTo(to);
+        if (days > 400)
+            axis->setFormat(QStringLiteral("yyyy/MM"));
+        else if (from.year() != data.to.year())
+            axis->setFormat(QStringLiteral("yyyy/MM/dd"));
+        else
+            axis->setFormat(QStringLiteral("MM/dd"));
         axis->setLabelsFont(font);
-        // Up to eight days every tick falls on a day; a single day gets a day on either side.
-        const QDate from = data.from < data.to ? data.from : data.from.addDays(-1);
-        const QDate to = data.from < data.to ? data.to : data.to.addDays(1);
-        axis->setTickCount(static_cast<int>(std::clamp<qint64>(from.daysTo(to) + 1, 2, 8)));
+        axis->setTickCount(static_cast<int>(std::clamp<qint64>(days + 1, 2, days > 400 ? 6 : 8)));
         axis->setRange(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
         chart->addAxis(axis, Qt::AlignBottom);
         return axis;
@@ -103,27 +130,109 @@ frmGraph::frmGraph(const GraphData& graph, QWidget* parent)
                                .arg(c.toString(graph.from, u"yyyy/MM/dd"), c.toString(graph.to, u"yyyy/MM/dd"));
     addLabel(this, "lblPeriod", graph.from <= graph.to ? period : QString(), QRect(8, 6, 704, 18), graph.textFont);
 
-    if (graph.isEmpty()) {
-        QLabel* empty = addLabel(this, "lblEmpty", QStringLiteral("この期間の記録はありません。"),
-            QRect(8, 28, 704, Height - 80), graph.textFont);
-        empty->setAlignment(Qt::AlignCenter);
-    } else {
-        buildCharts(graph);
-        buildKeys(graph);
-    }
+    // The pages fill the window; the buttons stand in front of them.
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->setGeometry(0, 0, Width, Height);
+    m_pages->lower();
+    m_pages->addWidget(buildAlphabetPage(graph));
+    m_pages->addWidget(buildWordsPage(graph));
 
+    m_cmdPage = new QPushButton(this);
+    m_cmdPage->setObjectName(QStringLiteral("cmdPage"));
+    m_cmdPage->setGeometry(Width - 184, Height - 34, 105, 28);
+    connect(m_cmdPage, &QPushButton::clicked, this, [this] { showPage(1 - m_pages->currentIndex()); });
     auto* close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setGeometry(Width - 73, Height - 34, 65, 28);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    // The page of the drills the period holds: the alphabet's unless there are romaji drills alone.
+    showPage(graph.isEmpty() && !graph.wordDays.isEmpty() ? 1 : 0);
     close->setFocus();
 }
 
-void frmGraph::buildCharts(const GraphData& graph)
+void frmGraph::showPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+    m_cmdPage->setText(page == 0 ? QStringLiteral("ローマ字(&W)") : QStringLiteral("アルファベット(&A)"));
+}
+
+QWidget* frmGraph::buildAlphabetPage(const GraphData& graph)
+{
+    auto* page = new QWidget();
+    page->setObjectName(QStringLiteral("pageAlphabet"));
+    if (graph.isEmpty()) {
+        QLabel* empty = addLabel(page, "lblEmpty", QStringLiteral("この期間の記録はありません。"),
+            QRect(8, 28, 704, Height - 80), graph.textFont);
+        empty->setAlignment(Qt::AlignCenter);
+    } else {
+        buildCharts(page, graph);
+        buildKeys(page, graph);
+    }
+    return page;
+}
+
+QWidget* frmGraph::buildWordsPage(const GraphData& graph)
+{
+    auto* page = new QWidget();
+    page->setObjectName(QStringLiteral("pageWords"));
+    if (graph.wordDays.isEmpty()) {
+        QLabel* empty = addLabel(page, "lblWordsEmpty", QStringLiteral("この期間のローマ字練習の記録はありません。"),
+            QRect(8, 28, 704, Height - 80), graph.textFont);
+        empty->setAlignment(Qt::AlignCenter);
+        return page;
+    }
+    const bool marked = graph.wordDays.size() <= MarkedDays;
+    QChartView* view = addChartView(page, "chartWords", QRect(8, 26, 704, 420), graph.textFont);
+    QChart* chart = view->chart();
+    chart->setTitle(QStringLiteral("ローマ字練習: 1日のかな/分と正確さ"));
+    QDateTimeAxis* days = addDateAxis(chart, graph, graph.textFont);
+    double fastest = 1;
+    for (const GraphWordDay& day : graph.wordDays)
+        fastest = std::max(fastest, day.kanaPerMinute);
+    QValueAxis* speed
+        = addValueAxis(chart, QStringLiteral("かな/分"), static_cast<int>(std::ceil(fastest)), graph.textFont);
+    auto* accuracyAxis = new QValueAxis();
+    accuracyAxis->setTitleText(QStringLiteral("正確さ（%）"));
+    accuracyAxis->setTitleFont(graph.textFont);
+    accuracyAxis->setLabelsFont(graph.textFont);
+    accuracyAxis->setLabelFormat(QStringLiteral("%d"));
+    accuracyAxis->setRange(0, 100);
+    chart->addAxis(accuracyAxis, Qt::AlignRight);
+    auto* kana = new QLineSeries();
+    kana->setName(QStringLiteral("かな/分"));
+    kana->setObjectName(QStringLiteral("kanaPerMinute"));
+    kana->setPen(QPen(QColor(32, 96, 200), 2));
+    kana->setPointsVisible(marked);
+    auto* accuracy = new QLineSeries();
+    accuracy->setName(QStringLiteral("正確さ"));
+    accuracy->setObjectName(QStringLiteral("accuracy"));
+    accuracy->setPen(QPen(QColor(0, 150, 80), 2));
+    accuracy->setPointsVisible(marked);
+    QList<QPointF> speeds;
+    QList<QPointF> accuracies;
+    for (const GraphWordDay& day : graph.wordDays) {
+        speeds.append(QPointF(DayX(day.day), day.kanaPerMinute));
+        accuracies.append(QPointF(DayX(day.day), day.accuracy));
+    }
+    kana->replace(speeds);
+    accuracy->replace(accuracies);
+    attach(chart, kana, days, speed);
+    attach(chart, accuracy, days, accuracyAxis);
+
+    const QRect weakestRect(8, 454, 630, 80);
+    QLabel* weakest = addLabel(page, "lblWeakestKana",
+        UnbrokenParts(graph.weakestKanaLead, graph.weakestKanaParts, graph.textFont, weakestRect.width()), weakestRect,
+        graph.textFont);
+    weakest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return page;
+}
+
+void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
 {
     const bool marked = graph.days.size() <= MarkedDays;
 
-    QChartView* best = addChartView(this, "chartBest", QRect(8, 26, 704, 236), graph.textFont);
+    QChartView* best = addChartView(page, "chartBest", QRect(8, 26, 704, 236), graph.textFont);
     QChart* chart = best->chart();
     chart->setTitle(QStringLiteral("ドリルごとの1日の最高タイム"));
     QDateTimeAxis* days = addDateAxis(chart, graph, graph.textFont);
@@ -149,7 +258,7 @@ void frmGraph::buildCharts(const GraphData& graph)
         attach(chart, line, days, seconds);
     }
 
-    QChartView* runs = addChartView(this, "chartRuns", QRect(8, 264, 704, 130), graph.textFont);
+    QChartView* runs = addChartView(page, "chartRuns", QRect(8, 264, 704, 130), graph.textFont);
     chart = runs->chart();
     chart->legend()->hide();
     chart->setTitle(QStringLiteral("1日の練習回数"));
@@ -162,35 +271,48 @@ void frmGraph::buildCharts(const GraphData& graph)
     const int top = std::max(2, static_cast<int>(std::ceil(most * 1.1)));
     counts->setRange(0, top + top % 2);
     counts->setTickCount(3);
-    auto* line = new QLineSeries();
-    line->setName(QStringLiteral("回数"));
-    line->setObjectName(QStringLiteral("runs"));
-    line->setPen(QPen(QColor(90, 90, 90), 2));
-    line->setPointsVisible(marked);
+    // A bar for every day of the period, a day without runs a bar of none: the outline of the bars
+    // is one series, filled down to the axis.
+    auto* outline = new QLineSeries();
+    outline->setObjectName(QStringLiteral("runs"));
     QList<QPointF> points;
-    for (const GraphDay& day : graph.days)
-        points.append(QPointF(DayX(day.day), day.runs));
-    line->replace(points);
-    attach(chart, line, days, counts);
+    points.reserve(graph.days.size() * 4);
+    for (const GraphDay& day : graph.days) {
+        const qreal start = DayX(day.day, 2);
+        const qreal end = DayX(day.day, 22);
+        points << QPointF(start, 0) << QPointF(start, day.runs) << QPointF(end, day.runs) << QPointF(end, 0);
+    }
+    outline->replace(points);
+    auto* bars = new QAreaSeries(outline);
+    bars->setName(QStringLiteral("回数"));
+    bars->setObjectName(QStringLiteral("bars"));
+    bars->setPen(QPen(QColor(70, 70, 70), 1));
+    bars->setBrush(QColor(110, 110, 110));
+    chart->addSeries(bars);
+    bars->attachAxis(days);
+    bars->attachAxis(counts);
 }
 
-void frmGraph::buildKeys(const GraphData& graph)
+void frmGraph::buildKeys(QWidget* page, const GraphData& graph)
 {
-    auto* keys = new KeyPicture(graph.letters, graph.textFont, this);
+    auto* keys = new KeyPicture(graph.letters, graph.textFont, page);
     keys->setGeometry(8, 400, 480, 142);
 
     const QString legend = QStringLiteral("キーの色: ミス率\n"
-                                          "（打った文字あたりのミス）\n"
-                                          "　緑 なし→黄→赤 8回に1回以上\n"
+                                          "（その文字で押したキーのうちミスの割合）\n"
+                                          "　緑 なし→黄→赤 1割以上\n"
                                           "　灰色 打っていない\n"
                                           "キーの数字: 1文字の時間の\n"
-                                          "中央値（ミリ秒）");
-    QLabel* explanation = addLabel(this, "lblLegend", legend, QRect(494, 404, 218, 136), graph.textFont);
+                                          "平均（ミリ秒）");
+    QLabel* explanation = addLabel(page, "lblLegend", legend, QRect(494, 404, 218, 136), graph.textFont);
     explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    explanation->setWordWrap(true);
 
-    QLabel* weakest = addLabel(this, "lblWeakest", graph.weakestText, QRect(8, 544, 630, 52), graph.textFont);
+    const QRect weakestRect(8, 544, 630, 52);
+    QLabel* weakest = addLabel(page, "lblWeakest",
+        UnbrokenParts(graph.weakestLead, graph.weakestParts, graph.textFont, weakestRect.width()), weakestRect,
+        graph.textFont);
     weakest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    weakest->setWordWrap(true);
 }
 
 } // namespace keyflow

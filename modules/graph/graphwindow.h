@@ -4,18 +4,28 @@
 
 #include <QDialog>
 
+class QPushButton;
+class QStackedWidget;
+
 namespace keyflow {
 
-// The graph window: day by day the best time of each drill and the runs, and the letter keys by
-// their miss rate and mean time.
+// The graph window: for the alphabet drills day by day the best time of each drill and the runs,
+// and the letter keys by their share of misses and mean time; for the romaji drills the kana per
+// minute and the accuracy day by day, and the weakest kana. One page each.
 class frmGraph : public QDialog {
     Q_OBJECT
 public:
     frmGraph(const GraphData& graph, QWidget* parent = nullptr);
 
 private:
-    void buildCharts(const GraphData& graph);
-    void buildKeys(const GraphData& graph);
+    QWidget* buildAlphabetPage(const GraphData& graph);
+    QWidget* buildWordsPage(const GraphData& graph);
+    void buildCharts(QWidget* page, const GraphData& graph);
+    void buildKeys(QWidget* page, const GraphData& graph);
+    void showPage(int page);
+
+    QStackedWidget* m_pages = nullptr;
+    QPushButton* m_cmdPage = nullptr;
 };
 
 } // namespace keyflow

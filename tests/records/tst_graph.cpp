@@ -3,13 +3,17 @@
 #include "frmrecord.h"
 #include "graphbuilder.h"
 #include "graphmodule.h"
+#include "pendingrun.h"
 #include "storefixture.h"
 
 #include <QAbstractSeries>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -136,13 +140,22 @@ private slots:
         QCOMPARE(points.at(1).size(), 1);
         QCOMPARE(points.at(2).size(), 2);
         QCOMPARE(points.at(2).at(1).y(), 35.0);
+        // The runs per day as bars, one for every day of the week, the days without a run at zero.
         auto* runs = graph->findChild<QChartView*>(QStringLiteral("chartRuns"));
         QVERIFY(runs);
-        const QList<QPointF> perDay = static_cast<QLineSeries*>(runs->chart()->series().value(0))->points();
-        QCOMPARE(perDay.size(), 3);
-        QCOMPARE(perDay.at(0).y(), 2.0);
-        QCOMPARE(perDay.at(1).y(), 2.0);
-        QCOMPARE(perDay.at(2).y(), 2.0);
+        auto* bars = qobject_cast<QAreaSeries*>(runs->chart()->series().value(0));
+        QVERIFY(bars);
+        const QList<QPointF> outline = bars->upperSeries()->points();
+        QCOMPARE(outline.size(), 7 * 4);
+        QList<qreal> perDay;
+        for (qsizetype day = 0; day < 7; ++day)
+            perDay.append(outline.at(day * 4 + 1).y());
+        QCOMPARE(perDay, (QList<qreal> { 2, 0, 0, 2, 0, 0, 2 }));
+        // Today's bar ends inside the axis, not at its edge.
+        auto* axis = qobject_cast<QDateTimeAxis*>(runs->chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        QVERIFY(outline.last().x() < axis->max().toMSecsSinceEpoch());
+        QCOMPARE(axis->format(), QStringLiteral("MM/dd"));
 
         // The keys: Q (3 misses in 3 letters) is the weakest, and painted in the colour of its rate.
         QWidget* keys = graph->findChild<QWidget*>(QStringLiteral("picKeys"));
@@ -155,14 +168,98 @@ private slots:
         const double scale = 0.75;
         const QPoint qInner(static_cast<int>(0 * scale) + 6, static_cast<int>(0 * scale) + 6);
         const QPoint aInner(static_cast<int>(8 * scale) + 6, static_cast<int>(64 * scale) + 6);
-        QCOMPARE(sample(qInner), MissRateColor(1.0));
+        QCOMPARE(sample(qInner), MissRateColor(0.5));
         QCOMPARE(sample(aInner), MissRateColor(0.0));
-        const QString weakest = graph->findChild<QLabel*>(QStringLiteral("lblWeakest"))->text();
-        QVERIFY2(weakest.startsWith(QStringLiteral("苦手なキー: Q（ミス率 100.0%、360ミリ秒）")), qPrintable(weakest));
+        const QString weakest = graph->findChild<QLabel*>(QStringLiteral("lblWeakest"))->text().remove(u'\n');
+        QVERIFY2(weakest.startsWith(QStringLiteral("苦手なキー: Q（ミス率 50.0%、360ミリ秒）")), qPrintable(weakest));
         QVERIFY(!graph->findChild<QLabel*>(QStringLiteral("lblEmpty")));
 
         graph->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
         QTRY_VERIFY(!graph->isVisible());
+    }
+
+    // Over New Year every date carries its year; over ten years the axis counts months.
+    void datesShowTheirYear_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("weeks");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("one week in May") << QDate(2024, 5, 7) << "1"
+                                         << "MM/dd";
+        QTest::newRow("three weeks over New Year") << QDate(2025, 1, 10) << "3"
+                                                   << "yyyy/MM/dd";
+        QTest::newRow("52 weeks") << QDate(2024, 5, 7) << "52"
+                                  << "yyyy/MM/dd";
+        QTest::newRow("520 weeks") << QDate(2024, 5, 7) << "520"
+                                   << "yyyy/MM";
+    }
+    void datesShowTheirYear()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, weeks);
+        QFETCH(QString, format);
+        m_clock.setMoment(QDateTime(today, QTime(10, 0)));
+        QVERIFY(StorePracticeRuns({ PracticeRun { NewRunId(), QDateTime(today, QTime(9, 0)), "A-P", 12,
+                                      DrillRun(QDateTime(today, QTime(9, 0)), "A-P", 12).letters } })
+                    .ok());
+        auto record = showRecords();
+        record->findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->setText(weeks);
+        QDialog* graph = OpenGraph(*record);
+        QVERIFY(graph);
+        for (const char* name : { "chartBest", "chartRuns" }) {
+            auto* view = graph->findChild<QChartView*>(QLatin1String(name));
+            auto* axis = qobject_cast<QDateTimeAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+            QVERIFY(axis);
+            QCOMPARE(axis->format(), format);
+        }
+        m_clock.setMoment(QDateTime(QDate(2024, 5, 7), QTime(10, 0)));
+    }
+
+    // The weakest keys' line breaks between two keys' figures, never inside one.
+    void weakestLineBreaksBetweenKeys()
+    {
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(StorePracticeRuns({ Run(i % 3, "A-Z", 40 + i, 1 + i) }).ok());
+        auto record = showRecords();
+        QDialog* graph = OpenGraph(*record);
+        QVERIFY(graph);
+        auto* label = graph->findChild<QLabel*>(QStringLiteral("lblWeakest"));
+        const QStringList lines = label->text().split(u'\n');
+        QVERIFY2(lines.size() > 1, qPrintable(label->text()));
+        for (const QString& line : lines) {
+            // A line that holds the start of a key's figures holds their end too, and fits.
+            QCOMPARE(line.count(u'（'), line.count(u'）'));
+            QVERIFY(QFontMetrics(label->font()).horizontalAdvance(line) <= label->width());
+        }
+    }
+
+    // The romaji drills have a page of their own: speed and accuracy day by day, the weakest kana.
+    void romajiPage()
+    {
+        const QDateTime moment(Today.addDays(-1), QTime(9, 0));
+        WordRun run { NewRunId(), moment, QStringLiteral("自分"), 1, 2, 10, 2, 3000,
+            { KanaStroke { 0, 0, QStringLiteral("し"), QStringLiteral("shi"), 2, -1 },
+                KanaStroke { 0, 1, QStringLiteral("か"), QStringLiteral("ka"), 0, 400 } } };
+        QVERIFY(StoreRuns(PendingRuns { {}, { run } }).ok());
+        auto record = showRecords();
+        QDialog* graph = OpenGraph(*record);
+        QVERIFY(graph);
+        auto* page = graph->findChild<QPushButton*>(QStringLiteral("cmdPage"));
+        QVERIFY(page);
+        // Only romaji drills in the period: their page first.
+        QVERIFY(graph->findChild<QWidget*>(QStringLiteral("pageWords"))->isVisible());
+        auto* view = graph->findChild<QChartView*>(QStringLiteral("chartWords"));
+        QVERIFY(view);
+        QList<QList<QPointF>> points;
+        for (QAbstractSeries* series : view->chart()->series())
+            points << static_cast<QLineSeries*>(series)->points();
+        QCOMPARE(points.size(), 2);
+        QCOMPARE(points.at(0).value(0).y(), 40.0); // 2 kana in 3 s
+        QCOMPARE(points.at(1).value(0).y(), 80.0); // 8 of 10 keys right
+        QCOMPARE(graph->findChild<QLabel*>(QStringLiteral("lblWeakestKana"))->text(),
+            QStringLiteral("苦手なかな: し（ミス率 66.7%）"));
+        QTest::mouseClick(page, Qt::LeftButton);
+        QVERIFY(graph->findChild<QWidget*>(QStringLiteral("pageAlphabet"))->isVisible());
     }
 
     void emptyPeriodSaysSo_data()

@@ -54,12 +54,15 @@ private slots:
                 Run(QDateTime(today, nine), "A-Z", 30, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4 }) })
                     .ok());
 
+        // Every day of the period, the days without a run too.
         const GraphData data = Graph(today.addDays(-6), today);
-        QCOMPARE(data.days.size(), 2);
+        QCOMPARE(data.days.size(), 7);
         QCOMPARE(data.days.at(0).day, today.addDays(-6));
         QCOMPARE(data.days.at(0).best, (std::array<int, 3> { 8, -1, -1 }));
         QCOMPARE(data.days.at(0).runs, 2);
-        QCOMPARE(data.days.at(1).best, (std::array<int, 3> { -1, -1, 30 }));
+        QCOMPARE(data.days.at(3).runs, 0);
+        QCOMPARE(data.days.at(3).best, (std::array<int, 3> { -1, -1, -1 }));
+        QCOMPARE(data.days.at(6).best, (std::array<int, 3> { -1, -1, 30 }));
         const GraphLetter& a = data.letters[0];
         QCOMPARE(a.typed, 3);
         QCOMPARE(a.misses, 1);
@@ -70,14 +73,16 @@ private slots:
         QCOMPARE(b.meanMs, 167); // 300, 100, 100
         QCOMPARE(data.letters[16].misses, 4); // Q: 4 misses in 1 letter
         QCOMPARE(WeakestLetters(data.letters), (QList<char> { 'Q', 'B', 'A', 'C', 'D' }));
+        // A miss rate is the share of the keys pressed for the letter that missed: at most 100 %.
         QVERIFY2(
-            data.weakestText.startsWith(QStringLiteral("苦手なキー: Q（ミス率 400.0%、100ミリ秒）、B（ミス率 100.0%")),
-            qPrintable(data.weakestText));
-        QCOMPARE(data.letters[16].color, MissRateColor(4.0));
+            data.weakestText().startsWith(QStringLiteral("苦手なキー: Q（ミス率 80.0%、100ミリ秒）、B（ミス率 50.0%")),
+            qPrintable(data.weakestText()));
+        QCOMPARE(data.weakestParts.size(), 5);
+        QCOMPARE(data.letters[16].color, MissRateColor(0.8));
         QCOMPARE(data.letters[0].key, QRect(116, 384, 57, 57));
 
         const GraphData year = Graph(today.addDays(-364), today);
-        QCOMPARE(year.days.size(), 3);
+        QCOMPARE(year.days.size(), 365);
         QCOMPARE(year.letters[0].typed, 4);
         QCOMPARE(year.letters[1].misses, 3);
         QCOMPARE(year.letters[25].typed, 1);
