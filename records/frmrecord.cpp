@@ -1,5 +1,6 @@
 #include "frmrecord.h"
 
+#include "appinfo.h"
 #include "clock.h"
 #include "csvexport.h"
 #include "drills.h"
@@ -12,7 +13,10 @@
 #include "recordlistmodel.h"
 #include "recordlistview.h"
 #include "recordstore.h"
+#include "runs.h"
+#include "text.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -99,6 +103,12 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     m_lstRecord = addList<RecordListView>(this, "lstRecord", QRect(104, 8, 269, 498));
     m_records = new RecordListModel(m_lstRecord);
     m_lstRecord->setModel(m_records);
+    // A run the learner selects can be deleted, by the Delete key or from the list's menu.
+    m_actDelete = new QAction(QStringLiteral("この記録を削除(&D)"), m_lstRecord);
+    m_actDelete->setObjectName(QStringLiteral("actDeleteRun"));
+    m_lstRecord->addAction(m_actDelete);
+    m_lstRecord->installEventFilter(this);
+    m_lstRecord->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_lstSummary = addList<QListWidget>(this, "lstSummary", QRect(104, 508, 273, 82));
     m_lstSummary->setSortingEnabled(false);
     // Every line has the font's height; without this a long listing is measured line by line.
@@ -142,6 +152,7 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     connect(m_txtWeekNum, &QLineEdit::returnPressed, this, [this] { ShowRecordWeeks(m_txtWeekNum->text()); });
     connect(m_cmdGraph, &QPushButton::clicked, this, &frmRecord::cmdGraph_Click);
     connect(m_cmdExport, &QPushButton::clicked, this, &frmRecord::cmdExport_Click);
+    connect(m_actDelete, &QAction::triggered, this, &frmRecord::deleteCurrentRun);
     connect(
         m_records, &RecordListModel::failed, this, [](const Outcome& outcome) { MessageAndEnd(outcome.errorText); });
 }
@@ -224,6 +235,41 @@ void frmRecord::cmdGraph_Click()
     m_graph->setAttribute(Qt::WA_DeleteOnClose, false);
     m_graph->setWindowModality(Qt::ApplicationModal);
     m_graph->open();
+}
+
+bool frmRecord::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lstRecord && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteCurrentRun();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRecord::deleteCurrentRun()
+{
+    const int row = m_lstRecord->currentIndex().row();
+    const qint64 rowId = m_records->runRowId(row);
+    if (rowId < 0)
+        return;
+    // The run is named by its day and its line.
+    int heading = row;
+    while (heading > 0 && m_records->runRowId(heading) >= 0)
+        --heading;
+    const QString title = QString::fromLatin1(AppTitle);
+    const QString question = QStringLiteral("この記録を削除しますか？") + CrLf + CrLf + m_records->line(heading)
+        + QStringLiteral(" ") + m_records->line(row).trimmed() + CrLf + CrLf
+        + QStringLiteral("文字ごとの記録も一緒に削除します。元に戻すことはできません。");
+    if (!messageService().askYesNo(this, question, title, QStringLiteral("削除する")))
+        return;
+    const Outcome deleted = DeletePracticeRun(rowId);
+    if (!deleted.ok())
+        messageService().show(
+            this, QStringLiteral("記録を削除できませんでした。") + CrLf + CrLf + deleted.errorText, title);
+    ShowRecordWeeks(m_txtWeekNum->text());
+    // The line that took the deleted one's place is the current one.
+    m_lstRecord->setCurrentIndex(m_records->index(std::min(row, m_records->rowCount() - 1)));
 }
 
 void frmRecord::ShowRecordWeeks(const QString& weekText)

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The Delete key in the list deletes the current run.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdInc_Click(int index);
@@ -41,6 +44,8 @@ private:
     void cmdExport_Click();
     void cmdGraph_Click();
     void ShowRecordWeeks(const QString& weekText);
+    // Deletes the run of the current line, after asking.
+    void deleteCurrentRun();
 
     const Clock& m_clock;
     RecordListView* m_lstRecord = nullptr;
@@ -55,6 +60,7 @@ private:
     QPushButton* m_cmdExport = nullptr;
     ExportDialogs* m_exportDialogs = nullptr;
     QDialog* m_graph = nullptr;
+    QAction* m_actDelete = nullptr;
 };
 
 } // namespace keyflow

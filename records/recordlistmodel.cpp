@@ -62,6 +62,18 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const
     return line(index.row());
 }
 
+qint64 RecordListModel::runRowId(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return -1;
+    const int day = dayOfRow(row);
+    const int position = row - m_firstRow[static_cast<std::size_t>(day)];
+    if (position == 0)
+        return -1;
+    const int run = position - 1;
+    return page(day, run / PageSize).rowIds.value(run % PageSize, -1);
+}
+
 int RecordListModel::dayOfRow(int row) const
 {
     const auto after = std::upper_bound(m_firstRow.begin(), m_firstRow.end(), row);
@@ -126,6 +138,12 @@ const RecordListModel::Page& RecordListModel::page(int day, int number) const
         outcome = FormatDayRows(rows, made.lines);
     if (!made.lines.isEmpty())
         made.lines.removeFirst();
+    if (outcome.ok()) {
+        const QList<QStringView> names = rows.isEmpty() ? QList<QStringView>() : QStringView(rows.first()).split(u'\t');
+        const qsizetype rid = names.indexOf(u"rid");
+        for (qsizetype k = 1; k < rows.size() && rid >= 0; ++k)
+            made.rowIds.append(QStringView(rows.at(k)).split(u'\t').value(rid).toLongLong());
+    }
     if (outcome.ok() && rows.size() > 1) {
         const int last = static_cast<int>(rows.size()) - 1;
         for (const auto& [row, column, value] :

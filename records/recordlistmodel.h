@@ -37,6 +37,8 @@ public:
         Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     QString line(int row) const;
+    // The row id in t_learn of the run a line shows; -1 for a day's heading or no line.
+    qint64 runRowId(int row) const;
 
 signals:
     // A page could not be read while the list was painted; sent once, after the paint.
@@ -45,6 +47,7 @@ signals:
 private:
     struct Page {
         QStringList lines;
+        QList<qint64> rowIds; // of the runs the lines show, in their order
         QString firstHns, firstRowId, lastHns, lastRowId;
         quint64 used = 0;
     };

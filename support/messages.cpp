@@ -28,6 +28,22 @@ bool MessageService::askRetry(QWidget* parent, const QString& text, const QStrin
     return false;
 }
 
+bool MessageService::askYesNo(QWidget*, const QString&, const QString&, const QString&)
+{
+    return false;
+}
+
+bool BoxMessageService::askYesNo(QWidget* parent, const QString& text, const QString& title, const QString& yes)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
+    QPushButton* confirm = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == confirm;
+}
+
 void BoxMessageService::show(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);

@@ -15,6 +15,9 @@ public:
     // Return) and EndButtonText. True when the learner chose to try again. A service that cannot
     // ask shows the text as a plain message and answers "end".
     virtual bool askRetry(QWidget* parent, const QString& text, const QString& title);
+    // A question with the buttons `yes` and いいえ (the default, taken by Return and Esc). True for
+    // `yes`. A service that cannot ask answers no.
+    virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title, const QString& yes);
 };
 
 inline constexpr char16_t RetryButtonText[] = u"再試行";
@@ -24,6 +27,7 @@ class BoxMessageService final : public MessageService {
 public:
     void show(QWidget* parent, const QString& text, const QString& title) override;
     bool askRetry(QWidget* parent, const QString& text, const QString& title) override;
+    bool askYesNo(QWidget* parent, const QString& text, const QString& title, const QString& yes) override;
 };
 
 // The service used by the ending paths below; BoxMessageService unless one was set.

@@ -61,8 +61,16 @@ public:
         texts << text;
         titles << title;
     }
+    bool askYesNo(QWidget*, const QString& text, const QString& title, const QString&) override
+    {
+        questions << text;
+        titles << title;
+        return answerYes;
+    }
     QStringList texts;
     QStringList titles;
+    QStringList questions;
+    bool answerYes = false;
 };
 
 } // namespace keyflow::test

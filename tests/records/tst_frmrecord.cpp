@@ -11,6 +11,7 @@
 #include "text.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
@@ -128,6 +129,8 @@ private slots:
     void typeToFind();
     void impossibleDayListedNowhere();
     void keysMoveAsInAListBox();
+    void deletingARun_data();
+    void deletingARun();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -725,6 +728,69 @@ void TestFrmRecord::keysMoveAsInAListBox()
     // Tab leaves the list for the next control.
     QTest::keyClick(list, Qt::Key_Tab);
     QCOMPARE(window.focusWidget(), window.findChild<QWidget*>(QStringLiteral("lstSummary")));
+}
+
+void TestFrmRecord::deletingARun_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Delete key, yes") << true << true;
+    QTest::newRow("the list's menu, yes") << false << true;
+    QTest::newRow("Delete key, no") << true << false;
+}
+
+// A run the program itself took for automatic input can be deleted, letters and summaries with it:
+// the summary's best time is then the learner's own.
+void TestFrmRecord::deletingARun()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, yes);
+    addRun(QStringLiteral("2024/05/07"), QStringLiteral("09:00:00"), QStringLiteral("A-Z"), 2);
+    addRun(QStringLiteral("2024/05/07"), QStringLiteral("09:30:00"), QStringLiteral("A-Z"), 25);
+    test::RecordingMessages messages;
+    messages.answerYes = yes;
+    setMessageService(&messages);
+    const auto restore = qScopeGuard([] { setMessageService(nullptr); });
+    FixedClock clock(Tuesday);
+    frmRecord window(clock);
+    window.show();
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
+    auto* summary = window.findChild<QListWidget*>(QStringLiteral("lstSummary"));
+    QCOMPARE(summary->item(4)->text(), QStringLiteral("A-Zの最短記録　  2秒 2024/05/07(火)"));
+
+    // A heading is no run: nothing is asked.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QVERIFY(messages.questions.isEmpty());
+
+    list->setCurrentIndex(list->model()->index(1, 0));
+    if (byKey) {
+        QTest::keyClick(list, Qt::Key_Delete);
+    } else {
+        QVERIFY(list->contextMenuPolicy() == Qt::ActionsContextMenu);
+        auto* action = window.findChild<QAction*>(QStringLiteral("actDeleteRun"));
+        QVERIFY(list->actions().contains(action));
+        QCOMPARE(action->text(), QStringLiteral("この記録を削除(&D)"));
+        action->trigger();
+    }
+    QCOMPARE(messages.questions.size(), 1);
+    QVERIFY2(messages.questions.first().contains(QStringLiteral("2024/05/07(火) 09:00:00 A-Z   2秒")),
+        qPrintable(messages.questions.first()));
+    const QStringList lines = items(list);
+    if (!yes) {
+        QCOMPARE(test::Query(QStringLiteral("select count(*) as n from t_learn")).value(1), QStringLiteral("2"));
+        return;
+    }
+    QCOMPARE(lines.mid(0, 3),
+        QStringList({ DayHeading(Tuesday.date()), Pad + QStringLiteral("09:30:00 A-Z  25秒"),
+            DayHeading(Tuesday.date().addDays(-1)) }));
+    QCOMPARE(summary->item(3)->text(), QStringLiteral("A-Zの記録回数　   1回"));
+    QCOMPARE(summary->item(4)->text(), QStringLiteral("A-Zの最短記録　 25秒 2024/05/07(火)"));
+    QCOMPARE(test::Query(QStringLiteral("select count(*) as n from t_key")).value(1), QStringLiteral("26"));
+    QCOMPARE(
+        test::Query(QStringLiteral("select runs || ' ' || best as d from t_day_run")).value(1), QStringLiteral("1 25"));
+    QCOMPARE(list->currentIndex().row(), 1);
 }
 
 QTEST_MAIN(TestFrmRecord)
