@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,58 @@ private slots:
             r.err.contains(messageLine(QStringLiteral("libsqlite3.so.0がダウンロードしたときのものとは不一致です"))),
             qPrintable(r.err));
         QVERIFY(!r.err.contains(QStringLiteral("次のフォルダ")));
+    }
+
+    // Two faults at once: the learner is told of the one the start meets first, in its order (one
+    // copy at a time, the runtime files, the data folder, the database), and of nothing after it.
+    void twoFaultsAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("notTold");
+        QTest::newRow("another copy runs, and a runtime file changed")
+            << QStringList { "locked", "changed" } << QStringLiteral("このプログラムは多重起動できません。")
+            << QStringLiteral("不一致");
+        QTest::newRow("a runtime file changed, and no data folder")
+            << QStringList { "changed", "no folder" }
+            << QStringLiteral("libsqlite3.so.0がダウンロードしたときのものとは不一致です")
+            << QStringLiteral("次のフォルダ");
+        QTest::newRow("no data folder, and no SQLite")
+            << QStringList { "no folder", "no sqlite" } << QStringLiteral("libsqlite3.so.0が見つかりません")
+            << QStringLiteral("次のフォルダ");
+        QTest::newRow("no database, and a side file that is no side file") << QStringList { "no database",
+            "side file" } << QStringLiteral("DBファイルが見つかりません") << QStringLiteral("保存待ち");
+    }
+    void twoFaultsAtOnce()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(QString, told);
+        QFETCH(QString, notTold);
+        PortableFolder f;
+        int lock = -1;
+        if (faults.contains(QStringLiteral("locked"))) {
+            lock = ::open(QFile::encodeName(f.lockFile()).constData(), O_RDWR | O_CREAT, 0600);
+            QVERIFY(lock >= 0 && ::flock(lock, LOCK_EX) == 0);
+        }
+        if (faults.contains(QStringLiteral("changed")))
+            f.changeOneByte(f.bin(QStringLiteral("libsqlite3.so.0")), 4096);
+        if (faults.contains(QStringLiteral("no sqlite")))
+            QFile::remove(f.bin(QStringLiteral("libsqlite3.so.0")));
+        if (faults.contains(QStringLiteral("no folder")))
+            QDir(f.path(QStringLiteral("db"))).removeRecursively();
+        if (faults.contains(QStringLiteral("side file")))
+            QVERIFY(WriteBytes(f.sideFile(), "not a side file"));
+        if (faults.contains(QStringLiteral("no database")))
+            QFile::remove(f.db());
+        const auto r = f.run();
+        if (lock >= 0)
+            ::close(lock);
+        QCOMPARE(r.status, 1);
+        QVERIFY(!r.out.contains(QStringLiteral("started")));
+        QVERIFY2(r.err.contains(messageLine(told)), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(notTold), qPrintable(r.err));
+        if (faults.contains(QStringLiteral("side file")))
+            QCOMPARE(fileBytes(f.sideFile()), QByteArray("not a side file"));
     }
 
     void noDataFolder()
