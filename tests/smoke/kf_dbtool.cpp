@@ -2,6 +2,7 @@
 // database through the program's own store, outside the program.
 //   kf_dbtool count <db>              prints the number of stored runs
 //   kf_dbtool last <db>               prints the last stored run as "ymd hns target sec"
+//   kf_dbtool words <db>              prints the romaji drills stored and their kana units, "drills units"
 //   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few runs with their letters on each of the
 //                                              days before the date
 #include "runs.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv)
     else if (args[0] == u"last")
         status = PrintRows(QStringLiteral(
             "select ymd || ' ' || hns || ' ' || target || ' ' || sec from t_learn order by rowid desc limit 1"));
+    else if (args[0] == u"words")
+        status = PrintRows(QStringLiteral(
+            "select (select count(*) from t_wordrun) || ' ' || (select count(*) from t_kana)"));
     else if (args[0] == u"sample" && args.size() == 4)
         status = Sample(QDate::fromString(args[2], QStringLiteral("yyyy/MM/dd")), args[3].toInt());
     ClosePracticeDb();

@@ -34,6 +34,8 @@ check() { # check <description> <actual> <expected>
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
+# A word list of the learner's own, for the romaji window.
+printf '練習\tれんしゅう\n' >"$prefix/words/自分.tsv"
 start_x || { echo "FAIL: no X session"; exit 1; }
 
 "$prefix/bin/keyflow" 2>"$prefix/first.err" &
@@ -86,6 +88,31 @@ result=" ${seconds}秒でタイプしました。自動入力ソフトを使っ�
 advance="$("$shotcheck" advance pgothic 9 "$result")"
 read -r _ right < <("$shotcheck" ink "$shot" 572 186 $((CW - 572)) 22)
 check "the whole result is painted ($right of $advance px)" "$((right >= advance - 12 && right < CW - 572 - 1))" "1"
+
+# During a drill Tab (beside Q) is a wrong key, and the Space after it presses no button: the drill
+# goes on to its end.
+xdotool mousemove --window "$wid" 354 162 click 1
+check "the Q key is marked" "$(poll 10 255,255,255 pixel "$wid" 112 326)" "255,255,255"
+xdotool key Tab space Tab Tab space shift+Tab space
+xdotool type --delay 40 qrstuvwxyz
+check "the drill after Tab and Space is stored" "$(poll 10 2 "$dbtool" count "$prefix/db/kf.sqlite3")" "2"
+check "no records window opened" "$(xdotool search --onlyvisible --name '^ 記録$' 2>/dev/null | wc -l)" "0"
+
+# The romaji window, with Alt+W: a word of the learner's own list typed with real keys is stored
+# with its kana units.
+check "the practice window is active again" "$(activate "$wid" && echo yes)" "yes"
+xdotool key alt+w
+if rid=$(wait_window ' ローマ字練習$' 10); then
+    activate "$rid"
+    xdotool key Return
+    sleep 0.3
+    xdotool type --delay 60 renshuu
+    check "the romaji drill is stored" "$(poll 10 "1 4" "$dbtool" words "$prefix/db/kf.sqlite3")" "1 4"
+    press_in "$rid" Escape
+    check "the romaji window closes" "$(for _ in $(seq 50); do xdotool search --onlyvisible --name ' ローマ字練習$' >/dev/null 2>&1 || { echo closed; break; }; sleep 0.1; done)" "closed"
+else
+    check "the romaji window opens" "no" "yes"
+fi
 
 # The end button ends the program with status 0.
 xdotool mousemove --window "$wid" 954 14 click 1
