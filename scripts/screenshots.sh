@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the practice window after an A-Z
-# run with the finger guide shown, and the records window with six weeks of sample runs.
-#   scripts/screenshots.sh [build-dir, by default the test build build-test]
+# run with the finger guide shown, the records window and both pages of the graph with six weeks of
+# sample runs, and the romaji window while choosing, in the middle of a word and after a drill.
+#   scripts/screenshots.sh [build-dir, by default the test build build-test] [folder, by default docs]
+# Run it with FONTCONFIG_FILE pointing at a configuration without the IPA fonts, and docs/noto as
+# the folder, for the pictures of the Noto CJK fallback.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(cd "${1:-build-test}" && pwd)"
+out="${2:-docs}"
 source tests/smoke/xsession.sh
 
 prefix="$(mktemp -d)"
 trap 'stop_x; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 "$build/tests/smoke/kf_dbtool" sample "$prefix/db/kf.sqlite3" "$(date +%Y/%m/%d)" 42
+printf '記者\tきしゃ\n汽車\tきしゃ\n貴社\tきしゃ\n帰社\tきしゃ\n' >"$prefix/words/きしゃ.tsv"
 start_x || exit 1
 
 # frame_shot <window id> <png>: the window with the window manager's frame.
@@ -33,20 +38,44 @@ xdotool type --delay 560 abcdefghijklmnopqrstuvwxyz
 until [[ "$(pixel "$wid" 338 186)" == 255,255,128 ]]; do sleep 0.1; done
 xdotool mousemove --window "$wid" 1000 640
 sleep 0.3
-mkdir -p docs
-frame_shot "$wid" docs/practice-window.png
+mkdir -p "$out"
+frame_shot "$wid" "$out/practice-window.png"
 
 xdotool mousemove --window "$wid" 898 14 click 1    # the records window
 rid=$(wait_window '^ 記録$' 10)
 sleep 0.3
 xdotool mousemove --window "$rid" 50 56 click 1 sleep 0.3 click 1 sleep 0.3 click 1 sleep 0.3 click 1 sleep 0.3 click 1
 sleep 0.5
-frame_shot "$rid" docs/records-window.png
+frame_shot "$rid" "$out/records-window.png"
 
 xdotool mousemove --window "$rid" 408 54 click 1     # the graph of the six weeks
 gid=$(wait_window '^ グラフ$' 20)
 sleep 1
-frame_shot "$gid" docs/graph-window.png
+frame_shot "$gid" "$out/graph-window.png"
+xdotool mousemove --window "$gid" 588 583 click 1    # the romaji page
+sleep 0.5
+frame_shot "$gid" "$out/graph-romaji.png"
+xdotool mousemove --window "$gid" 680 583 click 1    # the graph's close button
+sleep 0.5
+xdotool mousemove --window "$rid" 408 22 click 1     # the records window's close button
+sleep 0.5
+
+activate "$wid"
+xdotool key alt+w                                    # the romaji window
+mid=$(wait_window 'ローマ字練習' 10)
+activate "$mid"
+sleep 0.5
+frame_shot "$mid" "$out/romaji-choosing.png"
+xdotool key Return
+sleep 0.5
+# The learner's own list, chosen first, holds four words read alike, so that whatever order the drill
+# draws them in, the first is "kisha": the picture catches it in the middle of its contracted sound.
+xdotool type --delay 150 kis
+sleep 0.3
+frame_shot "$mid" "$out/romaji-midword.png"
+xdotool type --delay 150 hakishakishakisha
+sleep 0.5
+frame_shot "$mid" "$out/romaji-result.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-echo "wrote docs/practice-window.png, docs/records-window.png and docs/graph-window.png"
+echo "wrote the practice, records, graph and romaji windows' pictures into $out/"

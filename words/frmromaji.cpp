@@ -26,6 +26,8 @@
 #include <QRandomGenerator>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace keyflow {
 
 namespace {
@@ -119,18 +121,18 @@ void frmRomaji::buildControls()
     listLabel->adjustSize();
     m_cmbList = new QComboBox(this);
     m_cmbList->setObjectName(QStringLiteral("cmbList"));
-    m_cmbList->setGeometry(listLabel->geometry().right() + 8, 12, 300, 28);
+    m_cmbList->setGeometry(listLabel->geometry().right() + 8, 12, 280, 28);
     m_cmbList->setFont(buttonFont);
     listLabel->setBuddy(m_cmbList);
 
     m_optHepburn = new QRadioButton(QStringLiteral("ヘボン式(&H)"), this);
     m_optHepburn->setObjectName(QStringLiteral("optHepburn"));
-    m_optHepburn->setGeometry(404, 16, 100, 20);
     m_optHepburn->setFont(buttonFont);
+    m_optHepburn->setGeometry(m_cmbList->geometry().right() + 16, 16, m_optHepburn->sizeHint().width(), 20);
     m_optKunrei = new QRadioButton(QStringLiteral("訓令式(&K)"), this);
     m_optKunrei->setObjectName(QStringLiteral("optKunrei"));
-    m_optKunrei->setGeometry(508, 16, 100, 20);
     m_optKunrei->setFont(buttonFont);
+    m_optKunrei->setGeometry(m_optHepburn->geometry().right() + 12, 16, m_optKunrei->sizeHint().width(), 20);
     auto* styles = new QButtonGroup(this);
     styles->addButton(m_optHepburn);
     styles->addButton(m_optKunrei);
@@ -138,7 +140,7 @@ void frmRomaji::buildControls()
 
     m_cmdStart = new QPushButton(QStringLiteral("始め(&S)"), this);
     m_cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    m_cmdStart->setGeometry(620, 12, 73, 28);
+    m_cmdStart->setGeometry(std::max(620, m_optKunrei->geometry().right() + 16), 12, 73, 28);
     m_cmdStart->setFont(buttonFont);
     m_cmdStart->setAutoDefault(false);
     m_cmdClose = new QPushButton(QStringLiteral("閉じる(&C)"), this);

@@ -232,7 +232,7 @@ void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
 {
     const bool marked = graph.days.size() <= MarkedDays;
 
-    QChartView* best = addChartView(page, "chartBest", QRect(8, 26, 704, 236), graph.textFont);
+    QChartView* best = addChartView(page, "chartBest", QRect(8, 26, 704, 226), graph.textFont);
     QChart* chart = best->chart();
     chart->setTitle(QStringLiteral("ドリルごとの1日の最高タイム"));
     QDateTimeAxis* days = addDateAxis(chart, graph, graph.textFont);
@@ -258,7 +258,7 @@ void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
         attach(chart, line, days, seconds);
     }
 
-    QChartView* runs = addChartView(page, "chartRuns", QRect(8, 264, 704, 130), graph.textFont);
+    QChartView* runs = addChartView(page, "chartRuns", QRect(8, 254, 704, 120), graph.textFont);
     chart = runs->chart();
     chart->legend()->hide();
     chart->setTitle(QStringLiteral("1日の練習回数"));
@@ -296,7 +296,7 @@ void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
 void frmGraph::buildKeys(QWidget* page, const GraphData& graph)
 {
     auto* keys = new KeyPicture(graph.letters, graph.textFont, page);
-    keys->setGeometry(8, 400, 480, 142);
+    keys->setGeometry(8, 380, 480, 142);
 
     const QString legend = QStringLiteral("キーの色: ミス率\n"
                                           "（その文字で押したキーのうちミスの割合）\n"
@@ -304,11 +304,12 @@ void frmGraph::buildKeys(QWidget* page, const GraphData& graph)
                                           "　灰色 打っていない\n"
                                           "キーの数字: 1文字の時間の\n"
                                           "平均（ミリ秒）");
-    QLabel* explanation = addLabel(page, "lblLegend", legend, QRect(494, 404, 218, 136), graph.textFont);
+    QLabel* explanation = addLabel(page, "lblLegend", legend, QRect(494, 384, 218, 136), graph.textFont);
     explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     explanation->setWordWrap(true);
 
-    const QRect weakestRect(8, 544, 630, 52);
+    // The weakest keys' line keeps left of the buttons below it, on up to four lines.
+    const QRect weakestRect(8, 526, Width - 200, Height - 528);
     QLabel* weakest = addLabel(page, "lblWeakest",
         UnbrokenParts(graph.weakestLead, graph.weakestParts, graph.textFont, weakestRect.width()), weakestRect,
         graph.textFont);

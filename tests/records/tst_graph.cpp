@@ -231,6 +231,10 @@ private slots:
             QCOMPARE(line.count(u'（'), line.count(u'）'));
             QVERIFY(QFontMetrics(label->font()).horizontalAdvance(line) <= label->width());
         }
+        // Every line is painted whole, and none under the buttons.
+        QVERIFY(QFontMetrics(label->font()).lineSpacing() * lines.size() <= label->height());
+        for (const QPushButton* button : graph->findChildren<QPushButton*>())
+            QVERIFY2(!label->geometry().intersects(button->geometry()), qPrintable(button->text()));
     }
 
     // The romaji drills have a page of their own: speed and accuracy day by day, the weakest kana.

@@ -3,18 +3,22 @@
 //   kf_dbtool count <db>              prints the number of stored runs
 //   kf_dbtool last <db>               prints the last stored run as "ymd hns target sec"
 //   kf_dbtool words <db>              prints the romaji drills stored and their kana units, "drills units"
-//   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few runs with their letters on each of the
-//                                              days before the date
+//   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few alphabet runs with their letters, and a
+//                                              romaji drill every other day, on each of the days
+//                                              before the date
 #include "runs.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
+#include "wordruns.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 using namespace keyflow;
 
@@ -31,6 +35,46 @@ int PrintRows(const QString& sql)
     const Outcome outcome
         = SQLite3QueryBound(sql, {}, [](const SqlRow& row) { std::printf("%s\n", qUtf8Printable(row.text(0))); });
     return outcome.ok() ? 0 : Fail(outcome.errorText);
+}
+
+// A romaji drill of a few words every other day: the contracted sounds and the small tsu are missed
+// more often than the plain kana.
+template <typename Random> int SampleWords(const QDate& last, int days, Random& next)
+{
+    struct Unit {
+        const char* kana;
+        const char* typed;
+    };
+    static const QList<QList<Unit>> words = {
+        { { "れ", "re" }, { "ん", "n" }, { "しゅ", "shu" }, { "う", "u" } },
+        { { "が", "ga" }, { "っ", "k" }, { "こ", "ko" }, { "う", "u" } },
+        { { "きょ", "kyo" }, { "う", "u" }, { "し", "shi" }, { "つ", "tsu" } },
+        { { "で", "de" }, { "ん", "nn" }, { "しゃ", "sha" } },
+    };
+    for (int d = days - 1; d >= 0; d -= 2) {
+        WordRun run;
+        run.id = NewRunId();
+        run.moment = QDateTime(last.addDays(-d), QTime(19, static_cast<int>((next() >> 4) % 60)));
+        run.list = QStringLiteral("基本");
+        for (int w = 0; w < words.size(); ++w) {
+            for (int pos = 0; pos < words[w].size(); ++pos) {
+                const Unit& unit = words[w][pos];
+                const QString kana = QString::fromUtf8(unit.kana);
+                const bool hard = kana.size() > 1 || kana == u"っ";
+                const int misses = static_cast<int>((next() >> 16) % (hard ? 3 : 10)) == 0 ? 1 : 0;
+                const int ms = run.units.isEmpty() ? -1 : 380 + static_cast<int>((next() >> 8) % 200) + (hard ? 260 : 0);
+                run.units.append(KanaStroke { w, pos, kana, QString::fromLatin1(unit.typed), misses, ms });
+                run.keys += static_cast<int>(std::strlen(unit.typed)) + misses;
+                run.misses += misses;
+                run.ms += std::max(ms, 0);
+            }
+        }
+        run.words = static_cast<int>(words.size());
+        run.kana = static_cast<int>(run.units.size());
+        if (const Outcome outcome = AddWordRun(run); !outcome.ok())
+            return Fail(outcome.errorText);
+    }
+    return 0;
 }
 
 // A few runs a day, as a learner types them: letters far from the home row are missed more often,
@@ -64,8 +108,9 @@ int Sample(const QDate& last, int days)
             runs.append(run);
         }
     }
-    const Outcome outcome = StorePracticeRuns(runs);
-    return outcome.ok() ? 0 : Fail(outcome.errorText);
+    if (const Outcome outcome = StorePracticeRuns(runs); !outcome.ok())
+        return Fail(outcome.errorText);
+    return SampleWords(last, days, next);
 }
 
 } // namespace
