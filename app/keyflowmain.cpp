@@ -8,10 +8,12 @@
 #include "frmkf.h"
 #include "messages.h"
 #include "paths.h"
+#include "showrequest.h"
 #include "singleinstance.h"
 #include "startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTranslator>
 
@@ -41,6 +43,8 @@ int RunKeyflow(
     window.SetUpFrame();
     const QString notice = OpenDatabase();
     window.show();
+    // A copy refused later asks this one to bring the window to the front.
+    const ShowRequests showRequests(QFileInfo(instance.lockPath()).path(), &window);
     // What the start has to tell the learner is shown once, over the window.
     if (!notice.isEmpty()) {
         WriteToStderr(QString::fromLatin1(AppTitle), notice);
