@@ -1,4 +1,5 @@
 // The real start-up in child processes, run from fixture program folders.
+#include "fontsets.h"
 #include "portablefolder.h"
 #include "sqliteaccess.h"
 
@@ -83,6 +84,42 @@ private slots:
         QVERIFY(::lstat(QFile::encodeName(f.lockFile()).constData(), &st) == 0);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(st.st_mode & 0777, 0600u);
+    }
+
+    // Without any of the Japanese fonts one message says, readable in English, what to install, and
+    // the program goes on.
+    void japaneseFonts_data()
+    {
+        QTest::addColumn<QString>("fontSet");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("IPA fonts") << "ipa" << false;
+        QTest::newRow("Noto CJK fonts") << "noto" << false;
+        QTest::newRow("no Japanese font") << "nocjk" << true;
+    }
+
+    void japaneseFonts()
+    {
+        QFETCH(QString, fontSet);
+        QFETCH(bool, told);
+        QTemporaryDir fonts;
+        QString why;
+        const QString config = fontSetConfig(fontSet, fonts.path(), why);
+        if (config.isEmpty())
+            QSKIP(qPrintable(why));
+        PortableFolder f;
+        ProbeOptions options;
+        options.fontConfig = config;
+        const auto r = f.run(QString(), options);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
+        const QString line = messageLine(QStringLiteral("日本語のフォントがありません。"));
+        QCOMPARE(r.err.count(line), told ? 1 : 0);
+        QCOMPARE(r.out.count(QStringLiteral("box[Keyflow]")), told ? 1 : 0);
+        if (told) {
+            QVERIFY2(r.err.contains(QStringLiteral("No Japanese font is installed")), qPrintable(r.err));
+            QVERIFY(r.err.contains(QStringLiteral("sudo apt install fonts-ipafont-gothic")));
+            QVERIFY(r.err.contains(QStringLiteral("fonts-noto-cjk")));
+        }
     }
 
     void firstVerifiedFileMissing()
@@ -275,12 +312,16 @@ private slots:
         PortableFolder f;
         QTemporaryDir runtimeOne;
         QTemporaryDir runtimeTwo;
+        ProbeOptions one;
+        one.runtimeDir = runtimeOne.path();
+        ProbeOptions two;
+        two.runtimeDir = runtimeTwo.path();
         QProcess first;
-        f.start(first, QStringLiteral("--behind"), { false, -1, runtimeOne.path() });
+        f.start(first, QStringLiteral("--behind"), one);
         QByteArray seen;
         QVERIFY2(WaitForOutput(first, seen, Behind), seen.constData());
 
-        const auto second = f.run(QString(), { false, -1, runtimeTwo.path() });
+        const auto second = f.run(QString(), two);
         QCOMPARE(second.status, 1);
         QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。"))),
             qPrintable(second.err));
