@@ -73,14 +73,12 @@ expect "this install's program is gone all the same" absent "$prefix/bin"
 
 # Nothing is taken from under a running copy: the lock the program holds while it runs.
 install_at "$prefix" "$data" || { echo "FAIL: install again"; exit 1; }
-touch "$prefix/db/keyflow.lock"
-flock "$prefix/db/keyflow.lock" sleep 30 &
-holder=$!
-for _ in $(seq 50); do flock -n "$prefix/db/keyflow.lock" true || break; sleep 0.1; done
+# This shell holds the lock as the program does, on a description of its own.
+exec 9<>"$prefix/db/keyflow.lock"
+flock -n 9 || { echo "FAIL: the lock could not be taken"; exit 1; }
 HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" --delete-records "$prefix" >/dev/null 2>&1
 status=$?
-kill "$holder" 2>/dev/null
-wait "$holder" 2>/dev/null
+exec 9>&-
 expect "a running copy stops the uninstall" test "$status" != 0
 expect "and keeps everything" test -x "$prefix/bin/keyflow" -a -f "$prefix/db/kf.sqlite3"
 
