@@ -5,13 +5,16 @@
 #include "backup.h"
 #include "clock.h"
 #include "cueplayer.h"
+#include "fonts.h"
 #include "frmkf.h"
 #include "messages.h"
 #include "paths.h"
+#include "showrequest.h"
 #include "singleinstance.h"
 #include "startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTranslator>
 
@@ -41,6 +44,16 @@ int RunKeyflow(
     window.SetUpFrame();
     const QString notice = OpenDatabase();
     window.show();
+    // A copy refused later asks this one to bring the window to the front.
+    const ShowRequests showRequests(QFileInfo(instance.lockPath()).path(), &window);
+    // Without a Japanese font every text is a row of boxes: the learner is told what to install, and
+    // practises meanwhile.
+    if (!JapaneseFontInstalled()) {
+        const QString missing = NoJapaneseFontText();
+        WriteToStderr(QString::fromLatin1(AppTitle), missing);
+        QTimer::singleShot(0, &window,
+            [&window, messages, missing] { messages->show(&window, missing, QString::fromLatin1(AppTitle)); });
+    }
     // What the start has to tell the learner is shown once, over the window.
     if (!notice.isEmpty()) {
         WriteToStderr(QString::fromLatin1(AppTitle), notice);

@@ -191,9 +191,16 @@ void frmRecord::cmdExport_Click()
 {
     static BoxExportDialogs boxes;
     ExportDialogs& dialogs = m_exportDialogs ? *m_exportDialogs : boxes;
-    const QString path = dialogs.askSavePath(this, DefaultExportPath(m_clock.now().date(), QDir::homePath()));
-    if (path.isEmpty())
-        return;
+    // Both files are asked about at once; a learner who keeps them chooses another name.
+    QString path = DefaultExportPath(m_clock.now().date(), QDir::homePath());
+    for (;;) {
+        path = dialogs.askSavePath(this, path);
+        if (path.isEmpty())
+            return;
+        const QStringList existing = ExistingExportFiles(path);
+        if (existing.isEmpty() || dialogs.askReplace(this, existing))
+            break;
+    }
     ExportResult result;
     {
         const WaitCursor wait;
@@ -201,6 +208,8 @@ void frmRecord::cmdExport_Click()
     }
     if (!result.error.isEmpty())
         dialogs.tellFailure(this, result.error);
+    else
+        dialogs.tellWritten(this, ExportFiles(path));
 }
 
 void frmRecord::cmdGraph_Click()

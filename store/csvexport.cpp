@@ -45,6 +45,8 @@ namespace {
         out.append('"');
     }
 
+    // Every sentence on a line of its own: a message box wraps a line wider than about half the
+    // screen wherever the width runs out, even inside a word.
     QString FailureText(const QString& reason, const QString& path)
     {
         return QStringLiteral("記録を書き出せませんでした。\n") + reason + QStringLiteral("\n\n")
@@ -52,7 +54,7 @@ namespace {
     }
 
     const QString DiskFullReason
-        = QStringLiteral("ファイルを書き終えられませんでした。ディスクの空きが足りないかもしれません。");
+        = QStringLiteral("ファイルを書き終えられませんでした。\nディスクの空きが足りないかもしれません。");
 
     // One CSV file, written under a temporary name beside its place and renamed there at the end.
     class CsvFile {
@@ -185,6 +187,22 @@ QString KeysExportPath(const QString& runsPath)
     return stem + QStringLiteral("-keys.csv");
 }
 
+QStringList ExportFiles(const QString& runsPath)
+{
+    return { runsPath, KeysExportPath(runsPath) };
+}
+
+QStringList ExistingExportFiles(const QString& runsPath)
+{
+    QStringList existing;
+    for (const QString& path : ExportFiles(runsPath)) {
+        const QFileInfo file(path);
+        if ((file.exists() || file.isSymLink()) && !file.isDir())
+            existing.append(path);
+    }
+    return existing;
+}
+
 QByteArray CsvField(QByteArrayView field)
 {
     QByteArray out;
@@ -226,8 +244,9 @@ ExportResult ExportHistoryCsv(const QString& runsPath)
         return result;
     if (!keys.commit(result.error)) {
         // Only a rename can fail this late: the runs file is already in place.
-        result.error
-            = QStringLiteral("記録は書き出しましたが、文字ごとの記録のファイルを置き換えられませんでした。\n\n")
+        result.error = QStringLiteral("回ごとの記録は書き出しましたが、\n文字ごとの記録は書き出せませんでした。\n\n"
+                                      "書き出したファイル:\n")
+            + QDir::toNativeSeparators(runsPath) + QStringLiteral("\n\n書き出せなかったファイル:\n")
             + QDir::toNativeSeparators(keysPath);
         return result;
     }

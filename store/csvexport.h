@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace keyflow {
 
@@ -16,6 +17,13 @@ QString DefaultExportPath(const QDate& today, const QString& folder);
 
 // The letters file that goes with a runs file: "<name>-keys.csv" beside it.
 QString KeysExportPath(const QString& runsPath);
+
+// The two files an export writes: the runs file, then its letters file.
+QStringList ExportFiles(const QString& runsPath);
+
+// Those of the two that something already occupies and the export would replace; a folder is not
+// among them, since nothing is written over a folder.
+QStringList ExistingExportFiles(const QString& runsPath);
 
 // One field as CSV needs it: quoted when it holds a comma, a double quote, CR or LF, with its
 // double quotes doubled; otherwise as it is.

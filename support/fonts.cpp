@@ -36,6 +36,31 @@ QString FontFamily(FontRole role)
     return wanted.first();
 }
 
+bool JapaneseFontInstalled()
+{
+    // FixedSys is no Japanese font, and the families that replace it are those of the Gothic.
+    for (const FontRole role : { FontRole::Gothic, FontRole::PGothic }) {
+        for (const QString& family : candidates(role)) {
+            if (!QFontDatabase::styles(family).isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+QString NoJapaneseFontText()
+{
+    // Short lines, so that a message box shows each as it stands.
+    return QStringLiteral("日本語のフォントがありません。\n"
+                          "日本語の文字を表示できません。\n"
+                          "fonts-ipafont-gothic をインストールしてください。\n\n"
+                          "No Japanese font is installed,\n"
+                          "so the Japanese texts show as boxes.\n"
+                          "Install the Debian package fonts-ipafont-gothic\n"
+                          "(or fonts-noto-cjk) and start Keyflow again:\n\n"
+                          "    sudo apt install fonts-ipafont-gothic");
+}
+
 QFont JapaneseFont(FontRole role, double pointSize, bool bold)
 {
     static const QString families[3]

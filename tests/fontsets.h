@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace keyflow::test {
 
 struct FontSet {
@@ -82,42 +84,62 @@ inline QStringList fontFiles(const QString& family)
     return files;
 }
 
+// Writes a private fontconfig file into the folder that lists the set's families alone, and returns
+// its path; empty, with the reason, when the set is unknown or one of its families is not installed.
+inline QString fontSetConfig(const QString& setName, const QString& folder, QString& why)
+{
+    const FontSet* chosen = nullptr;
+    for (const FontSet& set : fontSets())
+        if (set.name == setName)
+            chosen = &set;
+    if (!chosen) {
+        why = QStringLiteral("no font set ") + setName;
+        return QString();
+    }
+    const QString fontDir = QDir(folder).filePath(QStringLiteral("fonts"));
+    QDir().mkpath(fontDir);
+    for (const QString& family : chosen->families) {
+        const QStringList files = fontFiles(family);
+        if (files.isEmpty()) {
+            why = QStringLiteral("%1 is not installed (or fc-list is missing)").arg(family);
+            return QString();
+        }
+        for (const QString& file : files) {
+            const QString link = QDir(fontDir).filePath(QFileInfo(file).fileName());
+            if (!QFileInfo::exists(link) && !QFile::link(file, link)) {
+                why = QStringLiteral("cannot link ") + file;
+                return QString();
+            }
+        }
+    }
+    const QString config = QDir(folder).filePath(QStringLiteral("fonts.conf"));
+    QFile out(config);
+    if (!out.open(QIODevice::WriteOnly)) {
+        why = QStringLiteral("cannot write ") + config;
+        return QString();
+    }
+    out.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                             "<fontconfig>\n  <dir>%1</dir>\n  <cachedir>%2</cachedir>\n"
+                             // The machine's own rendering settings and aliases, which list no folder.
+                             "  <include ignore_missing=\"yes\">conf.d</include>\n</fontconfig>\n")
+                  .arg(fontDir.toHtmlEscaped(), QDir(folder).filePath(QStringLiteral("cache")).toHtmlEscaped())
+                  .toUtf8());
+    return config;
+}
+
 // Runs this executable again with the given test functions under the font set. Skips the calling
 // test when the set's fonts are not installed here.
 inline void runUnderFontSet(const QString& setName, const QStringList& functions)
 {
     if (!childFontSet().isEmpty())
         QSKIP("a child under a font set starts no further children");
-    const FontSet* chosen = nullptr;
-    for (const FontSet& set : fontSets())
-        if (set.name == setName)
-            chosen = &set;
-    QVERIFY(chosen);
-
+    QVERIFY(std::any_of(fontSets().begin(), fontSets().end(), [&](const FontSet& set) { return set.name == setName; }));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString fontDir = dir.filePath(QStringLiteral("fonts"));
-    QVERIFY(QDir().mkpath(fontDir));
-    for (const QString& family : chosen->families) {
-        const QStringList files = fontFiles(family);
-        if (files.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (or fc-list is missing)").arg(family)));
-        for (const QString& file : files) {
-            const QString link = QDir(fontDir).filePath(QFileInfo(file).fileName());
-            if (!QFileInfo::exists(link))
-                QVERIFY(QFile::link(file, link));
-        }
-    }
-    const QString config = dir.filePath(QStringLiteral("fonts.conf"));
-    QFile out(config);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                             "<fontconfig>\n  <dir>%1</dir>\n  <cachedir>%2</cachedir>\n"
-                             // The machine's own rendering settings and aliases, which list no folder.
-                             "  <include ignore_missing=\"yes\">conf.d</include>\n</fontconfig>\n")
-                  .arg(fontDir.toHtmlEscaped(), dir.filePath(QStringLiteral("cache")).toHtmlEscaped())
-                  .toUtf8());
-    out.close();
+    QString why;
+    const QString config = fontSetConfig(setName, dir.path(), why);
+    if (config.isEmpty())
+        QSKIP(qPrintable(why));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FONTCONFIG_FILE"), config);

@@ -39,11 +39,13 @@ inline QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// How the probe is started: as whom, with what limit on file sizes, with which runtime folder.
+// How the probe is started: as whom, with what limit on file sizes, with which runtime folder, and
+// with which fontconfig file (the machine's own unless one is given).
 struct ProbeOptions {
     bool asNobody = false;
     qint64 fileSizeLimit = -1;
     QString runtimeDir;
+    QString fontConfig;
 };
 
 class PortableFolder {
@@ -128,6 +130,8 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (!options.runtimeDir.isEmpty())
             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), options.runtimeDir);
+        if (!options.fontConfig.isEmpty())
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), options.fontConfig);
         if (options.asNobody) {
             // The unprivileged user has no home or runtime folder of root's to write to.
             env.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));

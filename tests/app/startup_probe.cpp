@@ -3,6 +3,9 @@
 // fixture program folders.
 //   keyflow_probe            start, then end through the end button once the window is shown
 //   keyflow_probe --stay     start and keep running
+//   keyflow_probe --behind   start, keep running with the window minimised behind another one, and
+//                            print "front" each time the window comes back to the front (it is then
+//                            sent behind again)
 //   keyflow_probe --query    start, then ask the database for the first record date, then end
 //   keyflow_probe --open-only   only load SQLite and open the database, as start-up does last
 //   keyflow_probe --drill    start, wait for a line on standard input (so that a test can take
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -69,6 +73,49 @@ public:
             ++g_paints;
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Sends the practice window behind another window of the program, minimised, and says when it comes back
+// to the front.
+class BehindWatcher final : public QObject {
+public:
+    explicit BehindWatcher(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        m_other.setWindowTitle(QStringLiteral("other"));
+        m_other.resize(200, 100);
+        window->installEventFilter(this);
+        sendBehind();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate && m_behind) {
+            m_behind = false;
+            std::printf("front minimized=%d\n", m_window->isMinimized() ? 1 : 0);
+            std::fflush(stdout);
+            QTimer::singleShot(0, this, [this] { sendBehind(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void sendBehind()
+    {
+        m_window->showMinimized();
+        m_other.show();
+        m_other.activateWindow();
+        QTimer::singleShot(0, this, [this] {
+            m_behind = true;
+            std::printf("behind active=%d\n", m_window->isActiveWindow() ? 1 : 0);
+            std::fflush(stdout);
+        });
+    }
+
+    QWidget* m_window;
+    QWidget m_other;
+    bool m_behind = false;
 };
 
 keyflow::frmKF* PracticeWindow()
@@ -136,6 +183,10 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(mode, "--drill") == 0)
             TypeDrill();
+        if (std::strcmp(mode, "--behind") == 0) {
+            new BehindWatcher(PracticeWindow());
+            return;
+        }
         if (std::strcmp(mode, "--stay") == 0)
             return;
         for (QWidget* w : QApplication::topLevelWidgets()) {

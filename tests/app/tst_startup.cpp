@@ -1,8 +1,10 @@
 // The real start-up in child processes, run from fixture program folders.
+#include "fontsets.h"
 #include "portablefolder.h"
 #include "sqliteaccess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -43,6 +45,23 @@ bool MakeDatabase(const QString& path, const QStringList& statements)
     return ok;
 }
 
+// Reads the child's standard output into `seen` until it holds the text n times, or the time is up.
+bool WaitForOutput(QProcess& child, QByteArray& seen, const QByteArray& text, int times = 1, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (seen.count(text) < times) {
+        if (clock.elapsed() > timeoutMs || child.state() == QProcess::NotRunning)
+            return false;
+        child.waitForReadyRead(100);
+        seen += child.readAllStandardOutput();
+    }
+    return true;
+}
+
+const QByteArray Behind = "behind active=0";
+const QByteArray Front = "front minimized=0";
+
 QString RootPageQuery(const QString& path)
 {
     return queryFile(path, QStringLiteral("select rootpage from sqlite_schema where name = 't_learn'")).value(1);
@@ -66,6 +85,42 @@ private slots:
         QVERIFY(::lstat(QFile::encodeName(f.lockFile()).constData(), &st) == 0);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(st.st_mode & 0777, 0600u);
+    }
+
+    // Without any of the Japanese fonts one message says, readable in English, what to install, and
+    // the program goes on.
+    void japaneseFonts_data()
+    {
+        QTest::addColumn<QString>("fontSet");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("IPA fonts") << "ipa" << false;
+        QTest::newRow("Noto CJK fonts") << "noto" << false;
+        QTest::newRow("no Japanese font") << "nocjk" << true;
+    }
+
+    void japaneseFonts()
+    {
+        QFETCH(QString, fontSet);
+        QFETCH(bool, told);
+        QTemporaryDir fonts;
+        QString why;
+        const QString config = fontSetConfig(fontSet, fonts.path(), why);
+        if (config.isEmpty())
+            QSKIP(qPrintable(why));
+        PortableFolder f;
+        ProbeOptions options;
+        options.fontConfig = config;
+        const auto r = f.run(QString(), options);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
+        const QString line = messageLine(QStringLiteral("日本語のフォントがありません。"));
+        QCOMPARE(r.err.count(line), told ? 1 : 0);
+        QCOMPARE(r.out.count(QStringLiteral("box[Keyflow]")), told ? 1 : 0);
+        if (told) {
+            QVERIFY2(r.err.contains(QStringLiteral("No Japanese font is installed")), qPrintable(r.err));
+            QVERIFY(r.err.contains(QStringLiteral("sudo apt install fonts-ipafont-gothic")));
+            QVERIFY(r.err.contains(QStringLiteral("fonts-noto-cjk")));
+        }
     }
 
     void firstVerifiedFileMissing()
@@ -310,16 +365,24 @@ private slots:
         PortableFolder f;
         QTemporaryDir runtimeOne;
         QTemporaryDir runtimeTwo;
+        ProbeOptions one;
+        one.runtimeDir = runtimeOne.path();
+        ProbeOptions two;
+        two.runtimeDir = runtimeTwo.path();
         QProcess first;
-        f.start(first, QStringLiteral("--stay"), { false, -1, runtimeOne.path() });
-        QVERIFY(first.waitForReadyRead(30000));
-        QVERIFY(first.readAllStandardOutput().contains("started"));
+        f.start(first, QStringLiteral("--behind"), one);
+        QByteArray seen;
+        QVERIFY2(WaitForOutput(first, seen, Behind), seen.constData());
 
-        const auto second = f.run(QString(), { false, -1, runtimeTwo.path() });
+        const auto second = f.run(QString(), two);
         QCOMPARE(second.status, 1);
         QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。"))),
             qPrintable(second.err));
+        QVERIFY(second.out.contains(QStringLiteral("box[Keyflow]")));
         QCOMPARE(first.state(), QProcess::Running);
+        // The box closed, the running copy's window comes back from behind, and the request is taken away.
+        QVERIFY2(WaitForOutput(first, seen, Front), seen.constData());
+        QTRY_VERIFY(!QFileInfo::exists(f.path(QStringLiteral("db/keyflow.show"))));
 
         // A copy killed outright leaves nothing behind that stops the next start.
         ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
@@ -327,6 +390,68 @@ private slots:
         const auto next = f.run();
         QCOMPARE(next.status, 0);
         QVERIFY(next.out.contains(QStringLiteral("started")));
+    }
+
+    // Something else under the request's name is neither acted on nor written through, by either copy.
+    void plantedShowRequest_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("symbolic link") << "symlink";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("file of another owner") << "other owner";
+    }
+
+    void plantedShowRequest()
+    {
+        QFETCH(QString, kind);
+        if (kind == u"other owner" && ::geteuid() != 0)
+            QSKIP("only root can give a file to another owner");
+        PortableFolder f;
+        const QString request = f.path(QStringLiteral("db/keyflow.show"));
+        const QByteArray name = QFile::encodeName(request);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        QVERIFY(WriteBytes(target, "a file of the learner's"));
+        QProcess first;
+        f.start(first, QStringLiteral("--behind"));
+        QByteArray seen;
+        QVERIFY2(WaitForOutput(first, seen, Behind), seen.constData());
+
+        if (kind == u"symlink") {
+            QVERIFY(QFile::link(target, request));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(request));
+        } else if (kind == u"fifo") {
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        } else {
+            // Made elsewhere and moved in, so that the running copy never sees it as the learner's.
+            const QString made = f.path(QStringLiteral("someone else's"));
+            QVERIFY(WriteBytes(made, QByteArray()));
+            QVERIFY(::chown(QFile::encodeName(made).constData(), NobodyId, NogroupId) == 0);
+            QVERIFY(QFile::rename(made, request));
+        }
+        struct stat planted { };
+        QVERIFY(::lstat(name.constData(), &planted) == 0);
+
+        const auto second = f.run();
+        QCOMPARE(second.status, 1);
+        QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。"))),
+            qPrintable(second.err));
+        struct stat after { };
+        QVERIFY(::lstat(name.constData(), &after) == 0);
+        QCOMPARE(after.st_ino, planted.st_ino);
+        QCOMPARE(after.st_mode, planted.st_mode);
+        QCOMPARE(fileBytes(target), QByteArray("a file of the learner's"));
+
+        // A real request made afterwards is the first the running copy answers.
+        QVERIFY(kind == u"folder" ? QDir().rmdir(request) : QFile::remove(request));
+        QVERIFY(WriteBytes(request, QByteArray()));
+        QVERIFY2(WaitForOutput(first, seen, Front), seen.constData());
+        QVERIFY(WaitForOutput(first, seen, Behind, 2));
+        QCOMPARE(seen.count(Front), 1);
+        first.kill();
+        first.waitForFinished();
     }
 
     // A lock file that someone else planted never keeps the learner from practising.

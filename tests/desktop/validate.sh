@@ -22,6 +22,17 @@ quiet_pass() { # the command succeeds and says nothing but hints and infos
     if grep -E '^(E|W):|error|warning' <<<"$out"; then return 1; fi
     return 0
 }
+# appstreamcli at its strictest: no error, warning or info. Of the pedantic remarks only the one on the
+# capital letter in the id is accepted: the id names the desktop entry and the icons, and the reverse
+# domain form with a capitalised name is the desktop entry's own convention.
+strict_metainfo() {
+    local out
+    out="$(appstreamcli validate --pedantic --no-net "$1" 2>&1)" || { echo "$out"; return 1; }
+    if grep -E '^(E|W|I):|^P:' <<<"$out" | grep -v -E '^P: [^ ]+ cid-contains-uppercase-letter '; then
+        return 1
+    fi
+    return 0
+}
 png_size() { # the width of a PNG file, after checking that it is square
     local w h
     [[ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] || return 1
@@ -34,13 +45,16 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: install"
 entry="$prefix/share/applications/$id.desktop"
 meta="$prefix/share/metainfo/$id.metainfo.xml"
 expect "desktop-file-validate passes on the entry" quiet_pass desktop-file-validate "$entry"
-expect "appstreamcli validate passes on the metainfo" quiet_pass appstreamcli validate --no-net "$meta"
+expect "appstreamcli validate --pedantic passes on the metainfo" strict_metainfo "$meta"
 expect "the entry starts the installed program" \
     test "$(grep '^Exec=' "$entry")" = "Exec=\"$work/キー フロー \\\\\$HOME/bin/keyflow\""
 expect "the entry names the icon" grep -qx "Icon=$id" "$entry"
 expect "the metainfo has a Japanese name" grep -q '<name xml:lang="ja">' "$meta"
-expect "the metainfo shows both screenshots" \
-    test "$(grep -cE '<image>.*/docs/(practice|records)-window\.png</image>' "$meta")" = 2
+expect "the metainfo names the licence of the LICENSE file" \
+    grep -qx '  <project_license>MIT</project_license>' "$meta"
+expect "the LICENSE file is the MIT licence" grep -qx 'MIT License' "$here/../../LICENSE"
+expect "the metainfo names no web address, since none serves the project" \
+    test "$(grep -cE 'https?://' "$meta")" = 0
 expect "the scalable icon is installed" grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg"
 for size in 16 32 48 64 128 256; do
     expect "the ${size} px icon is a ${size} x ${size} PNG" \

@@ -44,7 +44,11 @@ wid=$(wait_window 'Keyflow\.exe Ver2\.2\.3' 30) || { echo "FAIL: no practice win
 check "window title" "$(xdotool getwindowname "$wid")" "青葉工房　タッチタイプ練習 Keyflow.exe Ver2.2.3"
 check "outer size" "$(poll 5 1024x650 outer_size "$wid")" "1024x650"
 
-# A second copy says so and ends with status 1; the first goes on.
+# A second copy says so and ends with status 1; the first goes on, and its window, minimised before,
+# comes to the front once the box is closed.
+placed() { client_geometry "$wid"; echo "$CX,$CY"; }
+place="$(placed)"
+xdotool windowminimize --sync "$wid"
 "$prefix/bin/keyflow" 2>"$prefix/second.err" &
 second=$!
 # The box is answered with a real Return once it is active; a press that came before the box could take
@@ -60,6 +64,9 @@ fi
 check "second copy's status" "$EXIT_STATUS" "1"
 check "second copy's message" "$(grep -c 'このプログラムは多重起動できません。' "$prefix/second.err")" "1"
 check "first copy still runs" "$(kill -0 "$first" 2>/dev/null && echo yes)" "yes"
+check "the first copy's window comes to the front" "$(poll 10 "$wid" xdotool getactivewindow)" "$wid"
+# The window manager animates the restore; the window is back once it stands where it stood.
+check "and stands where it stood" "$(poll 5 "$place" placed)" "$place"
 
 # A whole A-Z drill typed fast with real key events is stored, and the screen shows all 26 letters and
 # the whole result with its grade.

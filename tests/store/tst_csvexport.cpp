@@ -9,10 +9,17 @@
 #include "storefixture.h"
 
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <unistd.h>
 
@@ -25,19 +32,46 @@ const QString GoldenRuns = QStringLiteral(KEYFLOW_SOURCE_DIR "/tests/data/export
 const QString GoldenKeys = QStringLiteral(KEYFLOW_SOURCE_DIR "/tests/data/export_keys.csv");
 const QByteArray Old = QByteArrayLiteral("the learner's earlier export\r\n");
 
+// Answers the save dialog from a list, one path each time it opens (then "cancelled"), and the
+// replace question with a fixed answer; records what the export asked and told.
 class FakeDialogs final : public ExportDialogs {
 public:
     QString askSavePath(QWidget*, const QString& offered) override
     {
-        suggested = offered;
-        return answer;
+        suggestions.append(offered);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    bool askReplace(QWidget*, const QStringList& existing) override
+    {
+        questions.append(existing);
+        return replace;
+    }
+    void tellWritten(QWidget*, const QStringList& files) override { written.append(files); }
     void tellFailure(QWidget*, const QString& text) override { failures.append(text); }
 
-    QString answer;
-    QString suggested;
+    QStringList answers;
+    bool replace = false;
+    QStringList suggestions;
+    QList<QStringList> questions;
+    QList<QStringList> written;
     QStringList failures;
 };
+
+// The export's box shows the text whole, each line as it is: a line that does not fit is wrapped
+// wherever the box's width runs out, and reads as if cut off.
+void VerifyShownWhole(const QString& text)
+{
+    const auto box = MakeExportBox(nullptr, QMessageBox::Warning, text, QMessageBox::Ok);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY2(!label->wordWrap(), qPrintable(QStringLiteral("wrapped in a box %1 wide: ").arg(box->width()) + text));
+    const QSize needed = label->sizeHint();
+    QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(), qPrintable(text));
+}
 
 // An earlier database without the checks, so that fields that need quoting can be stored; the rows
 // go in out of order, two of them at the same moment.
@@ -89,7 +123,14 @@ const QFile::Permissions Everyone
 class tst_CsvExport : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(LoadSqliteLibraries(StageBin).ok()); }
+    void initTestCase()
+    {
+        // The file dialog keeps its state in the settings of the test mode, not the learner's, and
+        // starts from none: a column width kept by an earlier run proves nothing.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+        QVERIFY(LoadSqliteLibraries(StageBin).ok());
+    }
     void cleanup() { ClosePracticeDb(); }
 
     void fields_data();
@@ -103,6 +144,9 @@ private slots:
     void childFailures_data();
     void childFailures();
     void exportButton();
+    void replaceQuestion_data();
+    void replaceQuestion();
+    void saveDialog();
 };
 
 void tst_CsvExport::fields_data()
@@ -220,6 +264,7 @@ void tst_CsvExport::failuresLeaveFilesIntact()
     const ExportResult result = ExportHistoryCsv(runs);
     QVERIFY2(result.error.contains(reason), qPrintable(result.error));
     QVERIFY(result.error.contains(QDir::toNativeSeparators(runsName == u"b.csv" ? KeysExportPath(runs) : runs)));
+    VerifyShownWhole(result.error);
     QCOMPARE(Entries(dir.path()), before);
     for (const QString& name : before) {
         if (name.endsWith(u".csv") && QFileInfo(dir.filePath(name)).isFile())
@@ -277,6 +322,7 @@ void tst_CsvExport::childFailures()
     QVERIFY(!child.crashed);
     QCOMPARE(child.exitCode, 0);
     QVERIFY2(child.out.contains(reason), qPrintable(child.out + child.err));
+    VerifyShownWhole(child.out.trimmed());
     QCOMPARE(FileBytes(runs), Old);
     QCOMPARE(Entries(folder), QStringList { QStringLiteral("a.csv") });
 }
@@ -301,26 +347,165 @@ void tst_CsvExport::exportButton()
 
     // Cancelled: nothing is written and nothing is said.
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(dialogs.suggested, QDir::homePath() + QStringLiteral("/keyflow-20240507.csv"));
+    QCOMPARE(dialogs.suggestions, QStringList { QDir::homePath() + QStringLiteral("/keyflow-20240507.csv") });
     QVERIFY(dialogs.failures.isEmpty());
+    QVERIFY(dialogs.written.isEmpty());
 
     // Alt+X, as the caption promises, through the window as a typed key comes.
-    dialogs.answer = dir.filePath(QStringLiteral("記録.csv"));
+    const QString runs = dir.filePath(QStringLiteral("記録.csv"));
+    const QString keys = dir.filePath(QStringLiteral("記録-keys.csv"));
+    dialogs.answers = QStringList { runs };
     QTest::keyClick(window.windowHandle(), Qt::Key_X, Qt::AltModifier);
     // A mnemonic presses the button visibly and clicks it a moment later.
-    QTRY_VERIFY(QFileInfo::exists(dialogs.answer));
+    QTRY_COMPARE(dialogs.written.size(), 1);
+    // Both files are named once they are written, and nothing was asked, since neither existed.
+    QCOMPARE(dialogs.written.first(), QStringList({ runs, keys }));
+    QVERIFY(dialogs.questions.isEmpty());
     QVERIFY(dialogs.failures.isEmpty());
-    const QList<QByteArray> lines = FileBytes(dialogs.answer).split('\n');
+    const QList<QByteArray> lines = FileBytes(runs).split('\n');
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines.at(1), QByteArray("2024/01/01,08:00:00,A-Z,30\r"));
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("記録-keys.csv"))));
+    QVERIFY(QFileInfo::exists(keys));
+    VerifyShownWhole(WrittenText(dialogs.written.first()));
 
     // A failure is told, and the window stays open.
-    dialogs.answer = dir.path();
+    dialogs.answers = QStringList { dir.path() };
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(dialogs.failures.size(), 1);
     QVERIFY(dialogs.failures.first().startsWith(QStringLiteral("記録を書き出せませんでした。")));
+    QCOMPARE(dialogs.written.size(), 1);
     QVERIFY(window.isVisible());
+}
+
+void tst_CsvExport::replaceQuestion_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QStringList>("asked");
+
+    // The names of the files in the folder before the export, all of them the learner's.
+    QTest::newRow("neither exists") << QStringList() << false << QStringList();
+    QTest::newRow("an unrelated file where the letters go, kept")
+        << QStringList { QStringLiteral("a-keys.csv") } << false << QStringList { QStringLiteral("a-keys.csv") };
+    QTest::newRow("the runs file, kept") << QStringList { QStringLiteral("a.csv") } << false
+                                         << QStringList { QStringLiteral("a.csv") };
+    QTest::newRow("both, kept") << QStringList { QStringLiteral("a.csv"), QStringLiteral("a-keys.csv") } << false
+                                << QStringList { QStringLiteral("a.csv"), QStringLiteral("a-keys.csv") };
+    QTest::newRow("both, replaced") << QStringList { QStringLiteral("a.csv"), QStringLiteral("a-keys.csv") } << true
+                                    << QStringList { QStringLiteral("a.csv"), QStringLiteral("a-keys.csv") };
+    QTest::newRow("a folder of the letters file's name is no file to replace")
+        << QStringList { QStringLiteral("a-keys.csv/") } << false << QStringList();
+}
+
+// Every file the export would replace is named in one question before anything is written; a learner
+// who keeps them is offered the save dialog again, at the same name.
+void tst_CsvExport::replaceQuestion()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, replace);
+    QFETCH(QStringList, asked);
+
+    QTemporaryDir dir;
+    MakeShippedHistory(dir, 3);
+    const QString folder = dir.filePath(QStringLiteral("書き出し"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& name : before) {
+        if (name.endsWith(u'/'))
+            QVERIFY(QDir(folder).mkdir(name.chopped(1)));
+        else
+            QVERIFY(WriteFile(folder + u'/' + name, Old));
+    }
+    TestClock clock(QDateTime(QDate(2024, 5, 7), QTime(10, 0, 0)));
+    FakeDialogs dialogs;
+    dialogs.replace = replace;
+    const QString runs = folder + QStringLiteral("/a.csv");
+    dialogs.answers = QStringList { runs };
+    frmRecord window(clock);
+    window.setExportDialogs(&dialogs);
+    window.show();
+    window.findChild<QPushButton*>(QStringLiteral("cmdExport"))->click();
+
+    QStringList askedPaths;
+    for (const QString& name : asked)
+        askedPaths.append(folder + u'/' + name);
+    QCOMPARE(dialogs.questions, asked.isEmpty() ? QList<QStringList>() : QList<QStringList> { askedPaths });
+    if (!asked.isEmpty())
+        VerifyShownWhole(ReplaceQuestionText(askedPaths));
+    const bool exported = asked.isEmpty() || replace;
+    if (exported) {
+        QCOMPARE(dialogs.suggestions.size(), 1);
+        QVERIFY(dialogs.failures.isEmpty() != before.contains(QStringLiteral("a-keys.csv/")));
+    } else {
+        // Asked again at the chosen name, and cancelled: every file is as it was.
+        QCOMPARE(dialogs.suggestions.size(), 2);
+        QCOMPARE(dialogs.suggestions.at(1), runs);
+        QVERIFY(dialogs.written.isEmpty());
+        QVERIFY(dialogs.failures.isEmpty());
+        for (const QString& name : before)
+            QCOMPARE(FileBytes(folder + u'/' + name), Old);
+        QStringList names = before;
+        std::sort(names.begin(), names.end());
+        QCOMPARE(Entries(folder), names);
+    }
+    if (replace) {
+        QVERIFY(FileBytes(runs).startsWith("\xEF\xBB\xBF"));
+        QVERIFY(FileBytes(KeysExportPath(runs)).startsWith("\xEF\xBB\xBF"));
+    }
+}
+
+// The save dialog opens large enough for every column of a file, with the date in the Japanese form,
+// and leaves the question of replacing to the export.
+void tst_CsvExport::saveDialog()
+{
+    QTemporaryDir dir;
+    const QString earlier = dir.filePath(QStringLiteral("keyflow-20261218-keys.csv"));
+    QVERIFY(WriteFile(earlier, Old));
+    const QDateTime modified(QDate(2026, 12, 18), QTime(14, 30));
+    {
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+
+    const auto dialog = MakeSaveDialog(nullptr, dir.filePath(QStringLiteral("keyflow-20261219.csv")));
+    QCOMPARE(dialog->locale(), QLocale(QLocale::Japanese, QLocale::Japan));
+    QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    // At least 900 x 560 where the screen has room for it, and never larger than the screen.
+    const QSize screen = dialog->screen()->availableSize();
+    const QSize least = QSize(900, 560).boundedTo(screen);
+    QVERIFY2(dialog->width() >= least.width() && dialog->height() >= least.height() && dialog->width() <= screen.width()
+            && dialog->height() <= screen.height(),
+        qPrintable(QStringLiteral("%1 x %2").arg(dialog->width()).arg(dialog->height())));
+
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QVERIFY(view && view->isVisible());
+    QAbstractItemModel* model = view->model();
+    QModelIndex row;
+    QTRY_VERIFY((row = model->index(0, 0, view->rootIndex())).isValid());
+    QCOMPARE(row.data().toString(), QFileInfo(earlier).fileName());
+    QCOMPARE(row.siblingAtColumn(3).data().toString(), QStringLiteral("2026/12/18 14:30"));
+
+    // Name, size, kind and date: each column holds its caption and what it shows, and all of them
+    // are in sight together.
+    QHeaderView* header = view->header();
+    QCOMPARE(header->count(), 4);
+    auto* items = static_cast<QAbstractItemView*>(view);
+    QTRY_VERIFY(header->sectionSize(3) >= items->sizeHintForColumn(3));
+    int total = 0;
+    for (int column = 0; column < 4; ++column) {
+        const int size = header->sectionSize(column);
+        QVERIFY2(size >= items->sizeHintForColumn(column) && size >= header->sectionSizeHint(column),
+            qPrintable(QStringLiteral("column %1: %2 < %3 or %4")
+                           .arg(column)
+                           .arg(size)
+                           .arg(items->sizeHintForColumn(column))
+                           .arg(header->sectionSizeHint(column))));
+        total += size;
+    }
+    QVERIFY2(total <= view->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(total).arg(view->viewport()->width())));
 }
 
 QTEST_MAIN(tst_CsvExport)
