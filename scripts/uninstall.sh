@@ -66,7 +66,7 @@ if [[ ! -e "$prefix/bin/keyflow" && ! -e "$prefix/db/kf.sqlite3" ]]; then
     exit 0
 fi
 files=(bin/keyflow bin/libsqlite3.so.0 bin/qtbase_ja.qm bin/libkeyflow_sound.so bin/libkeyflow_graph.so
-    wav/start.wav wav/notify.wav lists/LICENSE-EDICT.txt
+    wav/start.wav wav/notify.wav lists/LICENSE-EDICT.txt data/kana-romaji.tsv words/README.txt
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/doc/keyflow/LICENSE
     "share/icons/hicolor/scalable/apps/$id.svg")
 for size in 16 32 48 64 128 256; do
@@ -76,7 +76,7 @@ for f in "${files[@]}"; do
     rm -f "${prefix:?}/$f"
 done
 rm -f "$prefix"/lists/*.tsv
-for folder in bin wav lists share; do
+for folder in bin wav lists data share words; do
     [[ -d "$prefix/$folder" && ! -L "$prefix/$folder" ]] && find "$prefix/$folder" -depth -type d -empty -delete
 done
 echo "Removed the program from $prefix"
