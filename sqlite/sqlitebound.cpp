@@ -114,7 +114,7 @@ Outcome SQLite3RunBound(const QString& sql, const QList<QVariantList>& rows)
         if (rc == SQLITE_OK)
             rc = Api.step(statement.get());
         if (rc != SQLITE_DONE) {
-            const Outcome outcome = BoundFailure(rc, sql);
+            Outcome outcome = BoundFailure(rc, sql);
             Api.reset(statement.get());
             return outcome;
         }

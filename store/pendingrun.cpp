@@ -303,7 +303,7 @@ QString SetPendingRunsAside(const QString& path, QString& error)
     }
     const QString stem = side.completeBaseName();
     for (int n = 1; n < 10000; ++n) {
-        const QString aside = side.dir().filePath(QStringLiteral("%1.kept-%2.json").arg(stem).arg(n));
+        QString aside = side.dir().filePath(QStringLiteral("%1.kept-%2.json").arg(stem).arg(n));
         // A rename never replaces a file that is there already.
         if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
             continue;

@@ -44,7 +44,7 @@ QString DayRecordsPageSql(const QString& day, const PageStart& start, int limit)
 
 Outcome GetDayRecordsPage(const QString& day, const PageStart& start, int limit, QStringList& rows)
 {
-    const Outcome outcome = SQLite3Query(DayRecordsPageSql(day, start, limit), rows);
+    Outcome outcome = SQLite3Query(DayRecordsPageSql(day, start, limit), rows);
     if (outcome.ok() && (start.kind == PageStart::Before || start.kind == PageStart::FromEnd) && rows.size() > 2)
         std::reverse(rows.begin() + 1, rows.end());
     return outcome;

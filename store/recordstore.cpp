@@ -19,7 +19,7 @@ namespace {
     {
         answer = emptyAnswer;
         QStringList rows;
-        const Outcome outcome = SQLite3Query(sql, rows);
+        Outcome outcome = SQLite3Query(sql, rows);
         if (!outcome.ok() || rows.size() <= 1)
             return outcome;
         return GetResultValue(rows, 1, column, answer);

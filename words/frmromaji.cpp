@@ -180,7 +180,7 @@ void frmRomaji::buildControls()
         close();
     });
     connect(m_optKunrei, &QRadioButton::toggled, this,
-        [this](bool kunrei) { WriteSetting(StyleSetting, kunrei ? Kunrei : QStringLiteral("hepburn")); });
+        [](bool kunrei) { WriteSetting(StyleSetting, kunrei ? Kunrei : QStringLiteral("hepburn")); });
     // During a drill the focus stays with the holder, whatever was clicked.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (drillRunning() && now && now != m_holder && now->window() == this)
