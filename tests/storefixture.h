@@ -108,6 +108,19 @@ inline PracticeRun DrillRun(const QDateTime& moment, const QString& target, int 
     return run;
 }
 
+// A drill's run whose letters, in their order, had the given wrong keys and milliseconds (100 where
+// none is given); the first letter has no time.
+inline PracticeRun LetterRun(const QDateTime& moment, const QString& target, int seconds,
+    const QList<int>& misses = {}, const QList<int>& ms = {})
+{
+    PracticeRun run = DrillRun(moment, target, seconds);
+    for (qsizetype i = 0; i < run.letters.size(); ++i) {
+        run.letters[i].misses = misses.value(i);
+        run.letters[i].ms = i == 0 ? -1 : ms.value(i, 100);
+    }
+    return run;
+}
+
 // Stores a drill's run as the practice window does.
 inline bool StoreRun(const QDateTime& moment, const QString& target, int seconds, int misses = 0)
 {

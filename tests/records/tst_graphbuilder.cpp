@@ -11,17 +11,6 @@ using namespace keyflow::test;
 
 namespace {
 
-PracticeRun Run(const QDateTime& moment, const QString& target, qint32 seconds, const QList<int>& misses = {},
-    const QList<int>& ms = {})
-{
-    PracticeRun run = DrillRun(moment, target, seconds);
-    for (qsizetype i = 0; i < run.letters.size(); ++i) {
-        run.letters[i].misses = misses.value(i);
-        run.letters[i].ms = i == 0 ? -1 : ms.value(i, 100);
-    }
-    return run;
-}
-
 GraphData Graph(const QDate& from, const QDate& to)
 {
     GraphNumbers numbers;
@@ -48,10 +37,10 @@ private slots:
         const QDate today(2024, 5, 7);
         const QTime nine(9, 0);
         QVERIFY(StorePracticeRuns(
-            { Run(QDateTime(today.addDays(-8), nine), "A-P", 9),
-                Run(QDateTime(today.addDays(-6), nine), "A-P", 11, { 1 }, { -1, 300 }),
-                Run(QDateTime(today.addDays(-6), nine.addSecs(60)), "A-P", 8, { 0, 3 }),
-                Run(QDateTime(today, nine), "A-Z", 30, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4 }) })
+            { LetterRun(QDateTime(today.addDays(-8), nine), "A-P", 9),
+                LetterRun(QDateTime(today.addDays(-6), nine), "A-P", 11, { 1 }, { -1, 300 }),
+                LetterRun(QDateTime(today.addDays(-6), nine.addSecs(60)), "A-P", 8, { 0, 3 }),
+                LetterRun(QDateTime(today, nine), "A-Z", 30, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4 }) })
                     .ok());
 
         // Every day of the period, the days without a run too.

@@ -12,17 +12,6 @@ using namespace keyflow::test;
 
 namespace {
 
-PracticeRun Run(const QDateTime& moment, const QString& target, qint32 seconds, const QList<int>& misses = {},
-    const QList<int>& ms = {})
-{
-    PracticeRun run = DrillRun(moment, target, seconds);
-    for (qsizetype i = 0; i < run.letters.size(); ++i) {
-        run.letters[i].misses = misses.value(i);
-        run.letters[i].ms = i == 0 ? -1 : ms.value(i, 100);
-    }
-    return run;
-}
-
 int Count(const QString& table)
 {
     return Query(QStringLiteral("select count(*) as n from ") + table).value(1).toInt();
@@ -65,7 +54,7 @@ private slots:
 
     void storesTheRunWithItsLetters()
     {
-        const PracticeRun run = Run(Moment, QStringLiteral("Q-Z"), 4, { 2, 0, 1 }, { -1, 250, 310 });
+        const PracticeRun run = LetterRun(Moment, QStringLiteral("Q-Z"), 4, { 2, 0, 1 }, { -1, 250, 310 });
         QVERIFY(StorePracticeRuns({ run }).ok());
         QCOMPARE(
             Query(QStringLiteral("select ymd || ' ' || hns || ' ' || target || ' ' || sec as r from t_learn")).mid(1),
@@ -101,11 +90,11 @@ private slots:
     {
         QFETCH(QString, setup);
         QFETCH(int, misses);
-        QVERIFY(StorePracticeRuns({ Run(Moment.addDays(-1), QStringLiteral("A-P"), 9) }).ok());
+        QVERIFY(StorePracticeRuns({ LetterRun(Moment.addDays(-1), QStringLiteral("A-P"), 9) }).ok());
         const QStringList summaries = Summaries();
         if (!setup.isEmpty())
             QVERIFY(Exec({ setup }));
-        QVERIFY(!StorePracticeRuns({ Run(Moment, QStringLiteral("A-P"), 7, { 0, 0, 0, misses }) }).ok());
+        QVERIFY(!StorePracticeRuns({ LetterRun(Moment, QStringLiteral("A-P"), 7, { 0, 0, 0, misses }) }).ok());
         QCOMPARE(Count(QStringLiteral("t_learn")), 1);
         QCOMPARE(Count(QStringLiteral("t_run")), 1);
         QCOMPARE(Count(QStringLiteral("t_key")), 16);
@@ -113,7 +102,7 @@ private slots:
         // No transaction is left open: the next run is stored.
         QVERIFY(Exec(
             { QStringLiteral("drop trigger if exists no_keys"), QStringLiteral("drop trigger if exists no_days") }));
-        QVERIFY(StorePracticeRuns({ Run(Moment, QStringLiteral("A-P"), 7) }).ok());
+        QVERIFY(StorePracticeRuns({ LetterRun(Moment, QStringLiteral("A-P"), 7) }).ok());
         QCOMPARE(Count(QStringLiteral("t_learn")), 2);
     }
 
@@ -133,8 +122,8 @@ private slots:
     // the same second, drill and time is another run, with letters of its own.
     void runsAreKnownByTheirIdentity()
     {
-        const PracticeRun first = Run(Moment, QStringLiteral("Q-Z"), 4, { 1 });
-        const PracticeRun twin = Run(Moment, QStringLiteral("Q-Z"), 4, { 0, 2 });
+        const PracticeRun first = LetterRun(Moment, QStringLiteral("Q-Z"), 4, { 1 });
+        const PracticeRun twin = LetterRun(Moment, QStringLiteral("Q-Z"), 4, { 0, 2 });
         QVERIFY(StorePracticeRuns({ first }).ok());
         QVERIFY(StorePracticeRuns({ first, twin }).ok());
         QVERIFY(StorePracticeRuns({ twin }).ok());
@@ -155,10 +144,10 @@ private slots:
     void summariesFollowTheRuns()
     {
         QVERIFY(StorePracticeRuns(
-            { Run(Moment, QStringLiteral("A-Z"), 30, { 0, 3 }), Run(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
-                Run(Moment.addDays(-1), QStringLiteral("A-P"), 12, { 1 }, { -1, 5000 }) })
+            { LetterRun(Moment, QStringLiteral("A-Z"), 30, { 0, 3 }), LetterRun(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
+                LetterRun(Moment.addDays(-1), QStringLiteral("A-P"), 12, { 1 }, { -1, 5000 }) })
                     .ok());
-        QVERIFY(StorePracticeRuns({ Run(Moment.addSecs(120), QStringLiteral("A-Z"), 28) }).ok());
+        QVERIFY(StorePracticeRuns({ LetterRun(Moment.addSecs(120), QStringLiteral("A-Z"), 28) }).ok());
         const QStringList kept = Summaries();
         QVERIFY(kept.contains(QStringLiteral("2024/05/07 A-Z 3 25")));
         QCOMPARE(kept, RebuiltSummaries());
@@ -170,8 +159,8 @@ private slots:
     void deletingARun()
     {
         QVERIFY(StorePracticeRuns(
-            { Run(Moment, QStringLiteral("A-Z"), 2, { 0, 5 }), Run(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
-                Run(Moment.addDays(-1), QStringLiteral("A-P"), 12) })
+            { LetterRun(Moment, QStringLiteral("A-Z"), 2, { 0, 5 }), LetterRun(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
+                LetterRun(Moment.addDays(-1), QStringLiteral("A-P"), 12) })
                     .ok());
         // The automatic run goes: the day's best is the run that is left, its misses leave the letters.
         const Outcome deleted = DeletePracticeRun(1);
