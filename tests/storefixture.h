@@ -110,8 +110,8 @@ inline PracticeRun DrillRun(const QDateTime& moment, const QString& target, int 
 
 // A drill's run whose letters, in their order, had the given wrong keys and milliseconds (100 where
 // none is given); the first letter has no time.
-inline PracticeRun LetterRun(const QDateTime& moment, const QString& target, int seconds,
-    const QList<int>& misses = {}, const QList<int>& ms = {})
+inline PracticeRun LetterRun(const QDateTime& moment, const QString& target, int seconds, const QList<int>& misses = {},
+    const QList<int>& ms = {})
 {
     PracticeRun run = DrillRun(moment, target, seconds);
     for (qsizetype i = 0; i < run.letters.size(); ++i) {

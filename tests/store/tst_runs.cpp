@@ -143,9 +143,9 @@ private slots:
     // What the summaries say is what the tables say, run by run.
     void summariesFollowTheRuns()
     {
-        QVERIFY(StorePracticeRuns(
-            { LetterRun(Moment, QStringLiteral("A-Z"), 30, { 0, 3 }), LetterRun(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
-                LetterRun(Moment.addDays(-1), QStringLiteral("A-P"), 12, { 1 }, { -1, 5000 }) })
+        QVERIFY(StorePracticeRuns({ LetterRun(Moment, QStringLiteral("A-Z"), 30, { 0, 3 }),
+                                      LetterRun(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
+                                      LetterRun(Moment.addDays(-1), QStringLiteral("A-P"), 12, { 1 }, { -1, 5000 }) })
                     .ok());
         QVERIFY(StorePracticeRuns({ LetterRun(Moment.addSecs(120), QStringLiteral("A-Z"), 28) }).ok());
         const QStringList kept = Summaries();
@@ -158,9 +158,9 @@ private slots:
 
     void deletingARun()
     {
-        QVERIFY(StorePracticeRuns(
-            { LetterRun(Moment, QStringLiteral("A-Z"), 2, { 0, 5 }), LetterRun(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
-                LetterRun(Moment.addDays(-1), QStringLiteral("A-P"), 12) })
+        QVERIFY(StorePracticeRuns({ LetterRun(Moment, QStringLiteral("A-Z"), 2, { 0, 5 }),
+                                      LetterRun(Moment.addSecs(60), QStringLiteral("A-Z"), 25),
+                                      LetterRun(Moment.addDays(-1), QStringLiteral("A-P"), 12) })
                     .ok());
         // The automatic run goes: the day's best is the run that is left, its misses leave the letters.
         const Outcome deleted = DeletePracticeRun(1);
