@@ -62,7 +62,8 @@ template <typename Random> int SampleWords(const QDate& last, int days, Random& 
                 const QString kana = QString::fromUtf8(unit.kana);
                 const bool hard = kana.size() > 1 || kana == u"っ";
                 const int misses = static_cast<int>((next() >> 16) % (hard ? 3 : 10)) == 0 ? 1 : 0;
-                const int ms = run.units.isEmpty() ? -1 : 380 + static_cast<int>((next() >> 8) % 200) + (hard ? 260 : 0);
+                const int ms
+                    = run.units.isEmpty() ? -1 : 380 + static_cast<int>((next() >> 8) % 200) + (hard ? 260 : 0);
                 run.units.append(KanaStroke { w, pos, kana, QString::fromLatin1(unit.typed), misses, ms });
                 run.keys += static_cast<int>(std::strlen(unit.typed)) + misses;
                 run.misses += misses;
@@ -132,8 +133,8 @@ int main(int argc, char** argv)
         status = PrintRows(QStringLiteral(
             "select ymd || ' ' || hns || ' ' || target || ' ' || sec from t_learn order by rowid desc limit 1"));
     else if (args[0] == u"words")
-        status = PrintRows(QStringLiteral(
-            "select (select count(*) from t_wordrun) || ' ' || (select count(*) from t_kana)"));
+        status = PrintRows(
+            QStringLiteral("select (select count(*) from t_wordrun) || ' ' || (select count(*) from t_kana)"));
     else if (args[0] == u"sample" && args.size() == 4)
         status = Sample(QDate::fromString(args[2], QStringLiteral("yyyy/MM/dd")), args[3].toInt());
     ClosePracticeDb();
