@@ -98,7 +98,12 @@ frmKF::frmKF(const Clock& clock, CuePlayer& cues, MessageService& messages, QWid
     buildControls();
 }
 
-frmKF::~frmKF() = default;
+frmKF::~frmKF()
+{
+    // The widgets destroyed after this body still move the focus: the guard must not see a window
+    // that is no longer one.
+    disconnect(m_focusGuard);
+}
 
 QPushButton* frmKF::addButton(const char* name, const QString& caption, const QRect& rect)
 {
@@ -243,7 +248,7 @@ void frmKF::buildControls()
     connect(Timer1, &QTimer::timeout, this, &frmKF::Timer1_Timer);
     // During a drill the focus stays with the holder: a button or box that took it (a click) would
     // be pressed by the next Space or Enter typed for the drill.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusGuard = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (drillRunning() && now && now != picNothing && now->window() == this)
             picNothing->setFocus(Qt::OtherFocusReason);
     });

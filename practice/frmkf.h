@@ -67,6 +67,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Keeps the focus with the holder during a drill; cut before the widgets are destroyed.
+    QMetaObject::Connection m_focusGuard;
+
     void buildControls();
     void buildKeyboard();
     QPushButton* addButton(const char* name, const QString& caption, const QRect& rect);

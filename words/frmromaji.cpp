@@ -81,7 +81,12 @@ frmRomaji::frmRomaji(
     buildControls();
 }
 
-frmRomaji::~frmRomaji() = default;
+frmRomaji::~frmRomaji()
+{
+    // The widgets destroyed after this body still move the focus: the guard must not see a window
+    // that is no longer one.
+    disconnect(m_focusGuard);
+}
 
 void frmRomaji::buildControls()
 {
@@ -182,7 +187,7 @@ void frmRomaji::buildControls()
     connect(m_optKunrei, &QRadioButton::toggled, this,
         [](bool kunrei) { WriteSetting(StyleSetting, kunrei ? Kunrei : QStringLiteral("hepburn")); });
     // During a drill the focus stays with the holder, whatever was clicked.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusGuard = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (drillRunning() && now && now != m_holder && now->window() == this)
             m_holder->setFocus(Qt::OtherFocusReason);
     });

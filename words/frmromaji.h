@@ -40,6 +40,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Keeps the focus with the holder during a drill; cut before the widgets are destroyed.
+    QMetaObject::Connection m_focusGuard;
+
     void buildControls();
     void loadLists();
     void chooseList(int index);
