@@ -3,6 +3,7 @@
 
 #include "messages.h"
 #include "paths.h"
+#include "privatefiles.h"
 #include "recordsfile.h"
 #include "runsaver.h"
 #include "runtimefiles.h"
@@ -17,17 +18,45 @@ void StartupChecks(SingleInstance& instance)
     VerifyRuntimeFiles(ProgramFolder());
 }
 
-QString OpenDatabase()
+QString RecordsFolder()
 {
+    return DataRoot() + QStringLiteral("/db");
+}
+
+QString DatabasePath()
+{
+    return RecordsFolder() + QStringLiteral("/kf.sqlite3");
+}
+
+QString BackupFolder()
+{
+    return RecordsFolder() + QStringLiteral("/backup");
+}
+
+void TightenRecordsFolders()
+{
+    if (TightenFolder(RecordsFolder()))
+        TightenFolder(BackupFolder());
+}
+
+QStringList OpenDatabase()
+{
+    TightenRecordsFolders();
     if (const Outcome loaded = LoadSqlite(QString()); !loaded.ok())
         SilentEnd(
             loaded.errorText + (loaded.message.isEmpty() ? QString() : QStringLiteral(" (") + loaded.message + u')'));
     // A database that cannot keep a run is reported now, not after the learner has typed one.
-    if (const Outcome opened = OpenRecords(DataRoot() + QStringLiteral("/db/kf.sqlite3")); !opened.ok())
+    QString locked;
+    if (const Outcome opened = OpenRecords(DatabasePath(), &locked); !opened.ok())
         MessageAndEnd(opened.errorText);
+    QStringList notices;
+    if (!locked.isEmpty())
+        notices << locked;
     // The runs of an earlier failure are stored; what cannot be stored now waits, or is kept aside,
     // and never keeps the learner from practising.
-    return StorePendingRuns();
+    if (const QString pending = StorePendingRuns(); !pending.isEmpty())
+        notices << pending;
+    return notices;
 }
 
 } // namespace keyflow

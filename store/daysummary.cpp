@@ -113,6 +113,24 @@ Outcome DaySummariesAgree(bool& agree)
     return outcome;
 }
 
+Outcome MendDaySummaries(bool& rebuilt)
+{
+    rebuilt = false;
+    bool agree = true;
+    Outcome outcome = RetryWhileLocked([&agree] { return DaySummariesAgree(agree); });
+    if (!outcome.ok() || agree)
+        return outcome;
+    outcome = RetryWhileLocked([] {
+        SqlTransaction transaction;
+        if (!transaction.began().ok())
+            return transaction.began();
+        const Outcome made = RebuildDaySummaries();
+        return made.ok() ? transaction.commit() : made;
+    });
+    rebuilt = outcome.ok();
+    return outcome;
+}
+
 Outcome GetDayCounts(const QDate& from, const QDate& to, std::vector<DayCount>& days)
 {
     days.clear();

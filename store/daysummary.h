@@ -33,6 +33,9 @@ Outcome TakeRunFromDay(const QString& ymd, const QString& target);
 Outcome RebuildDaySummaries();
 // Whether the summaries hold as many runs and letters as the tables.
 Outcome DaySummariesAgree(bool& agree);
+// Compares the summaries with the tables and, when they disagree, makes them anew in a transaction of
+// their own; `rebuilt` says whether it did.
+Outcome MendDaySummaries(bool& rebuilt);
 
 // The runs of every day from `from` to `to` that holds any, oldest first.
 struct DayCount {

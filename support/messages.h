@@ -15,6 +15,11 @@ public:
     // Return) and EndButtonText. True when the learner chose to try again. A service that cannot
     // ask shows the text as a plain message and answers "end".
     virtual bool askRetry(QWidget* parent, const QString& text, const QString& title);
+    // Shows a modal message box, no icon, with the two answers, the first the default (taken by
+    // Return) and the second the one Escape and the close box give. True for the first. A service
+    // that cannot ask shows the text as a plain message and answers with the second.
+    virtual bool askChoice(
+        QWidget* parent, const QString& text, const QString& title, const QString& first, const QString& second);
 };
 
 inline constexpr char16_t RetryButtonText[] = u"再試行";
@@ -24,6 +29,8 @@ class BoxMessageService final : public MessageService {
 public:
     void show(QWidget* parent, const QString& text, const QString& title) override;
     bool askRetry(QWidget* parent, const QString& text, const QString& title) override;
+    bool askChoice(QWidget* parent, const QString& text, const QString& title, const QString& first,
+        const QString& second) override;
 };
 
 // The service used by the ending paths below; BoxMessageService unless one was set.
