@@ -8,14 +8,23 @@
 #include "runsaver.h"
 #include "runtimefiles.h"
 #include "singleinstance.h"
+#include "text.h"
+
+#include <QDir>
 
 namespace keyflow {
 
 void StartupChecks(SingleInstance& instance)
 {
     if (!instance.acquire())
-        MessageAndEnd(QStringLiteral("このプログラムは多重起動できません。"));
+        MessageAndEnd(QStringLiteral("このプログラムは多重起動できません。") + CrLf + CrLf + SecondCopyCause());
     VerifyRuntimeFiles(ProgramFolder());
+}
+
+QString SecondCopyCause()
+{
+    return QStringLiteral("同じフォルダから起動したKeyflowが、いま動いています。") + CrLf + CrLf + QStringLiteral("　")
+        + QDir::cleanPath(DataRoot());
 }
 
 QString RecordsFolder()

@@ -19,6 +19,9 @@ void StartupChecks(SingleInstance& instance);
 // the window shows; usually nothing.
 QStringList OpenDatabase();
 
+// Why a second copy may not start, in the learner's words, with the folder it was started from.
+QString SecondCopyCause();
+
 // <data root>/db, <data root>/db/kf.sqlite3 and <data root>/db/backup.
 QString RecordsFolder();
 QString DatabasePath();

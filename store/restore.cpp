@@ -259,8 +259,9 @@ namespace {
                     QStringLiteral("バックアップが検査に通りません（%1）。").arg(outcome.errorText), backupPath);
             if (version > SchemaVersion || version < 0)
                 return Refused(Fault::Newer, QStringLiteral("バックアップは新しい版のKeyflowのものです。"), backupPath);
+            const QString why = outcome.errorText.isEmpty() ? QString() : QStringLiteral("（%1）").arg(outcome.errorText);
             return Refused(Fault::NotADatabase,
-                QStringLiteral("このファイルは練習の記録のバックアップではありません。") + outcome.errorText, backupPath);
+                QStringLiteral("このファイルは練習の記録のバックアップではありません") + why + u'。', backupPath);
         }
         return {};
     }

@@ -264,7 +264,10 @@ private slots:
 
         const auto second = f.run(QString(), { false, -1, runtimeTwo.path() });
         QCOMPARE(second.status, 1);
-        QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。"))),
+        QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。\r\n\r\n"
+                                                                "同じフォルダから起動したKeyflowが、いま動いています。"
+                                                                "\r\n\r\n　")
+                     + f.path(QString()))),
             qPrintable(second.err));
         QCOMPARE(first.state(), QProcess::Running);
 
