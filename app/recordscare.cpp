@@ -4,12 +4,12 @@
 #include "backup.h"
 #include "clock.h"
 #include "daysummary.h"
+#include "dbcheck.h"
 #include "faulttext.h"
 #include "messages.h"
 #include "notices.h"
 #include "recordsfile.h"
 #include "restore.h"
-#include "dbcheck.h"
 #include "text.h"
 
 #include <QApplication>
@@ -83,8 +83,9 @@ void RecordsCare::fileChecked(const Outcome& check, const QString& backup)
         return;
     }
     // A damaged file is not copied over the good copies: the offer to restore comes instead.
-    const QString damage = QStringLiteral("記録のファイルに壊れているところが見つかりました（%1）。").arg(check.errorText)
-        + CrLf + CrLf + Shown(m_databasePath) + CrLf + CrLf;
+    const QString damage
+        = QStringLiteral("記録のファイルに壊れているところが見つかりました（%1）。").arg(check.errorText) + CrLf + CrLf
+        + Shown(m_databasePath) + CrLf + CrLf;
     if (backup.isEmpty()) {
         m_notices.post(damage
             + QStringLiteral("戻せるバックアップがありません。記録の画面の「書き出し」で、読める記録をCSVのファイルに"
@@ -93,8 +94,9 @@ void RecordsCare::fileChecked(const Outcome& check, const QString& backup)
         return;
     }
     m_notices.ask(damage
-            + QStringLiteral("次のバックアップから記録を戻せます。いまのファイルは別の名前で残し、このバックアップのあと"
-                             "の記録は、読めるかぎりそのファイルから戻します。いま戻しますか。")
+            + QStringLiteral(
+                "次のバックアップから記録を戻せます。いまのファイルは別の名前で残し、このバックアップのあと"
+                "の記録は、読めるかぎりそのファイルから戻します。いま戻しますか。")
             + CrLf + CrLf + Shown(backup),
         QStringLiteral("戻す"), QStringLiteral("あとで"), [this, backup](bool now) {
             if (now)

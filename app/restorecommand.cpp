@@ -47,8 +47,8 @@ int RunRestoreCommand(int argc, char** argv)
     // The window's copy would go on writing into the file that is set aside.
     SingleInstance instance(RecordsFolder() + QStringLiteral("/keyflow.lock"));
     if (!instance.acquire())
-        return Fail(QStringLiteral("このプログラムは多重起動できません。") + CrLf + CrLf + SecondCopyCause() + CrLf + CrLf
-            + QStringLiteral("記録を戻すのは、Keyflowを終えてからにしてください。"));
+        return Fail(QStringLiteral("このプログラムは多重起動できません。") + CrLf + CrLf + SecondCopyCause() + CrLf
+            + CrLf + QStringLiteral("記録を戻すのは、Keyflowを終えてからにしてください。"));
     if (!instance.notice().isEmpty())
         WriteToStderr(QString::fromLatin1(AppTitle), instance.notice());
     if (const QString problem = RuntimeFileProblem(ProgramFolder()); !problem.isEmpty())

@@ -46,7 +46,7 @@ namespace {
         const int rc = Api.openV2(QFile::encodeName(path).constData(), &db, flags, vfs);
         if (rc == SQLITE_OK)
             return {};
-        const Outcome outcome = FileFailure(db, rc);
+        Outcome outcome = FileFailure(db, rc);
         if (db)
             Api.close(db);
         db = nullptr;

@@ -57,7 +57,7 @@ Outcome AddToDaySummaries(const PracticeRun& run)
 
 Outcome TakeLettersFromDay(qint64 rowId, const QString& ymd)
 {
-    const Outcome outcome = SQLite3RunBound(
+    Outcome outcome = SQLite3RunBound(
         QStringLiteral("update t_day_key\n"
                        "set typed = t_day_key.typed - k.n, misses = t_day_key.misses - k.misses,\n"
                        "    ms_total = t_day_key.ms_total - k.ms_total, timed = t_day_key.timed - k.timed\n"
@@ -73,7 +73,7 @@ Outcome TakeLettersFromDay(qint64 rowId, const QString& ymd)
 
 Outcome TakeRunFromDay(const QString& ymd, const QString& target)
 {
-    const Outcome outcome = SQLite3RunBound(
+    Outcome outcome = SQLite3RunBound(
         QStringLiteral("update t_day_run\n"
                        "set runs = runs - 1,\n"
                        "    best = coalesce((select min(sec) from t_learn where ymd = ?1 and target = ?2), best)\n"
@@ -88,7 +88,7 @@ Outcome TakeRunFromDay(const QString& ymd, const QString& target)
 Outcome RebuildDaySummaries()
 {
     for (const QString& sql : DaySummaryBuildSql()) {
-        const Outcome outcome = SQLite3Run(sql);
+        Outcome outcome = SQLite3Run(sql);
         if (!outcome.ok())
             return outcome;
     }

@@ -39,7 +39,7 @@ namespace {
     {
         for (const TableShape& table : tables) {
             QStringList columns;
-            const Outcome outcome = RetryWhileLocked([&] { return TableColumns(table.name, columns); });
+            Outcome outcome = RetryWhileLocked([&] { return TableColumns(table.name, columns); });
             if (outcome.fault == Fault::Locked)
                 return outcome;
             if (!outcome.ok())

@@ -99,8 +99,7 @@ QString PreparePrivateFolder(const QString& folder)
     case EntryKind::Missing:
         if (::mkdir(Native(folder).constData(), 0700) != 0 && errno != EEXIST)
             return QStringLiteral("フォルダを作れません（%1）。").arg(SystemWords(errno));
-        return KindOf(folder) == EntryKind::OwnFolder ? QString()
-                                                      : QStringLiteral("フォルダを作れません。");
+        return KindOf(folder) == EntryKind::OwnFolder ? QString() : QStringLiteral("フォルダを作れません。");
     case EntryKind::OwnFolder:
         TightenFolder(folder);
         return QString();

@@ -36,9 +36,10 @@ namespace {
         if (version > SchemaVersion || version < 0)
             return NewerFileFailure(version);
         return Outcome::failure(Fault::Locked,
-            QStringLiteral("記録のファイルをこの版のKeyflowの形に変える必要がありますが、ほかのプログラムが記録のファイル"
-                           "を使っているため変えられません（ファイルの版 %1、このプログラムの版 %2）。ほかのプログラムを"
-                           "終えてから、もう一度起動してください。ファイルには何も書き込んでいません。")
+            QStringLiteral(
+                "記録のファイルをこの版のKeyflowの形に変える必要がありますが、ほかのプログラムが記録のファイル"
+                "を使っているため変えられません（ファイルの版 %1、このプログラムの版 %2）。ほかのプログラムを"
+                "終えてから、もう一度起動してください。ファイルには何も書き込んでいません。")
                     .arg(version)
                     .arg(SchemaVersion)
                 + Where(path));

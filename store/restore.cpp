@@ -48,8 +48,8 @@ namespace {
     {
         const QFileInfo db(dbPath);
         for (int n = 1; n < 10000; ++n) {
-            const QString aside
-                = db.dir().filePath(QStringLiteral("%1.set-aside-%2.%3").arg(db.completeBaseName()).arg(n).arg(db.suffix()));
+            QString aside = db.dir().filePath(
+                QStringLiteral("%1.set-aside-%2.%3").arg(db.completeBaseName()).arg(n).arg(db.suffix()));
             bool free = KindOf(aside) == EntryKind::Missing;
             for (const QString& companion : Companions)
                 free = free && KindOf(aside + companion) == EntryKind::Missing;
@@ -99,8 +99,8 @@ namespace {
                 const bool timed = firstLetter ? row.isNull(3) : InRange(row, 3, 0, IntMax);
                 whole = whole && row.integer(0) == pos && row.text(1) == QString(QLatin1Char(letter))
                     && InRange(row, 2, 0, IntMax) && timed;
-                letters.append(LetterStroke { letter, static_cast<int>(row.integer(2)),
-                    firstLetter ? -1 : static_cast<int>(row.integer(3)) });
+                letters.append(LetterStroke {
+                    letter, static_cast<int>(row.integer(2)), firstLetter ? -1 : static_cast<int>(row.integer(3)) });
             });
         if (read.ok() && whole && letters.size() == drill.letters())
             run->letters = letters;
@@ -131,9 +131,9 @@ namespace {
             QStringLiteral("select word, pos, kana, typed, misses, ms from t_kana where run = ?1 order by word, pos"),
             { id }, [&](const SqlRow& row) {
                 const bool firstUnit = units.isEmpty();
-                whole = whole && InRange(row, 0, 0, run->words - 1) && InRange(row, 1, 0, 255)
-                    && !row.text(2).isEmpty() && row.text(2).size() <= 4 && row.text(3).size() <= 16
-                    && InRange(row, 4, 0, IntMax) && (firstUnit ? row.isNull(5) : InRange(row, 5, 0, IntMax));
+                whole = whole && InRange(row, 0, 0, run->words - 1) && InRange(row, 1, 0, 255) && !row.text(2).isEmpty()
+                    && row.text(2).size() <= 4 && row.text(3).size() <= 16 && InRange(row, 4, 0, IntMax)
+                    && (firstUnit ? row.isNull(5) : InRange(row, 5, 0, IntMax));
                 units.append(KanaStroke { static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1)),
                     row.text(2), row.text(3), static_cast<int>(row.integer(4)),
                     firstUnit ? -1 : static_cast<int>(row.integer(5)) });
@@ -154,8 +154,8 @@ namespace {
         AddedBack added;
         QSet<QString> restored;
         QString newest;
-        SQLite3QueryBound(
-            QStringLiteral("select uid from t_run"), {}, [&restored](const SqlRow& row) { restored.insert(row.text(0)); });
+        SQLite3QueryBound(QStringLiteral("select uid from t_run"), {},
+            [&restored](const SqlRow& row) { restored.insert(row.text(0)); });
         SQLite3QueryBound(QStringLiteral("select max(ymd || ' ' || hns) from t_learn"), {},
             [&newest](const SqlRow& row) { newest = row.text(0); });
 
@@ -170,7 +170,8 @@ namespace {
         QSet<QString> seen;
         QSet<qint64> identified;
         for (const char* order : { "asc", "desc" }) {
-            SQLite3FileQuery(file, QStringLiteral("select uid, learn, wordrun from t_run order by uid %1").arg(QLatin1String(order)), {},
+            SQLite3FileQuery(file,
+                QStringLiteral("select uid, learn, wordrun from t_run order by uid %1").arg(QLatin1String(order)), {},
                 [&](const SqlRow& row) {
                     const QString uid = row.text(0);
                     if (!row.isNull(1))
@@ -179,7 +180,8 @@ namespace {
                         return;
                     seen.insert(uid);
                     if (!restored.contains(uid))
-                        missing.append({ uid, row.isNull(1) ? -1 : row.integer(1), row.isNull(2) ? -1 : row.integer(2) });
+                        missing.append(
+                            { uid, row.isNull(1) ? -1 : row.integer(1), row.isNull(2) ? -1 : row.integer(2) });
                 });
         }
 
@@ -240,8 +242,8 @@ namespace {
         }
         Outcome outcome = CopyToPrivateFile(backupPath, temporary);
         if (!outcome.ok())
-            return Refused(outcome.fault, QStringLiteral("バックアップを記録のフォルダに写せません。") + CrLf + outcome.errorText,
-                backupPath);
+            return Refused(outcome.fault,
+                QStringLiteral("バックアップを記録のフォルダに写せません。") + CrLf + outcome.errorText, backupPath);
         outcome = SQLite3FileIntegrity(temporary);
         int version = 0;
         if (outcome.ok())
@@ -259,7 +261,8 @@ namespace {
                     QStringLiteral("バックアップが検査に通りません（%1）。").arg(outcome.errorText), backupPath);
             if (version > SchemaVersion || version < 0)
                 return Refused(Fault::Newer, QStringLiteral("バックアップは新しい版のKeyflowのものです。"), backupPath);
-            const QString why = outcome.errorText.isEmpty() ? QString() : QStringLiteral("（%1）").arg(outcome.errorText);
+            const QString why
+                = outcome.errorText.isEmpty() ? QString() : QStringLiteral("（%1）").arg(outcome.errorText);
             return Refused(Fault::NotADatabase,
                 QStringLiteral("このファイルは練習の記録のバックアップではありません") + why + u'。', backupPath);
         }
@@ -287,7 +290,8 @@ QString Restored::report() const
             + Shown(setAside);
         if (!journalsSetAside.isEmpty())
             text += CrLf + QStringLiteral("（書きかけだった変更の記録もいっしょに移して、その変更を取り消しました）");
-        text += CrLf + CrLf + QStringLiteral("バックアップのあとの記録 %1 件を、そのファイルから戻しました。").arg(runsAddedBack);
+        text += CrLf + CrLf
+            + QStringLiteral("バックアップのあとの記録 %1 件を、そのファイルから戻しました。").arg(runsAddedBack);
         if (runsLeftOut > 0)
             text += QStringLiteral("読めなかった記録が %1 件あります。").arg(runsLeftOut);
     }
@@ -305,7 +309,8 @@ Restored RestoreRecords(const QString& dbPath, const QString& backupPath)
 
     // The learner names the copy: a link to it is followed, but it must be a file and not the records.
     if (!QFileInfo(backupPath).isFile()) {
-        restored.outcome = Refused(Fault::Missing, QStringLiteral("バックアップのファイルが見つかりません。"), backupPath);
+        restored.outcome
+            = Refused(Fault::Missing, QStringLiteral("バックアップのファイルが見つかりません。"), backupPath);
         return restored;
     }
     if (db.exists() && QFileInfo(backupPath).canonicalFilePath() == db.canonicalFilePath()) {

@@ -208,11 +208,11 @@ namespace {
             }
         }
         for (const QString& sql : step.migration.statements()) {
-            const Outcome outcome = SQLite3Run(sql);
+            Outcome outcome = SQLite3Run(sql);
             if (!outcome.ok())
                 return outcome;
         }
-        const Outcome outcome = SetVersion(step.migration.version);
+        Outcome outcome = SetVersion(step.migration.version);
         if (!outcome.ok())
             return outcome;
         return transaction.commit();

@@ -28,7 +28,8 @@ bool MessageService::askRetry(QWidget* parent, const QString& text, const QStrin
     return false;
 }
 
-bool MessageService::askChoice(QWidget* parent, const QString& text, const QString& title, const QString&, const QString&)
+bool MessageService::askChoice(
+    QWidget* parent, const QString& text, const QString& title, const QString&, const QString&)
 {
     show(parent, text, title);
     return false;

@@ -19,8 +19,7 @@ void Notices::post(const QString& text)
         add(Notice { text, QString(), QString(), {} });
 }
 
-void Notices::ask(
-    const QString& text, const QString& yes, const QString& no, const std::function<void(bool)>& answered)
+void Notices::ask(const QString& text, const QString& yes, const QString& no, const std::function<void(bool)>& answered)
 {
     add(Notice { text, yes, no, answered });
 }

@@ -86,7 +86,8 @@ private slots:
         QCOMPARE(r.status, 0);
 
         QProcess reader;
-        reader.start(StoreChild, { QStringLiteral("read"), QStringLiteral("--as-nobody"), f.db(), QStringLiteral("8000") });
+        reader.start(
+            StoreChild, { QStringLiteral("read"), QStringLiteral("--as-nobody"), f.db(), QStringLiteral("8000") });
         QVERIFY(reader.waitForStarted());
         QByteArray seen;
         while (!seen.contains("reading") && !seen.contains("error") && reader.waitForReadyRead(10000))
@@ -95,8 +96,8 @@ private slots:
         QVERIFY2(seen.contains("error"), seen.constData());
 
         QVERIFY(Open(f.db()));
-        const Outcome stored = StorePracticeRuns(
-            { DrillRun(QDateTime(QDate(2024, 5, 7), QTime(9, 0, 0)), QStringLiteral("A-Z"), 30) });
+        const Outcome stored
+            = StorePracticeRuns({ DrillRun(QDateTime(QDate(2024, 5, 7), QTime(9, 0, 0)), QStringLiteral("A-Z"), 30) });
         QVERIFY2(stored.ok(), qPrintable(stored.errorText));
         reader.kill();
         reader.waitForFinished();

@@ -35,8 +35,8 @@ void FillWithACopy(const PortableFolder& f)
     QVERIFY(Open(f.db()));
     QList<PracticeRun> history;
     for (int i = 0; i < 400; ++i)
-        history.append(DrillRun(
-            QDateTime(QDate(2024, 4, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i)), QStringLiteral("A-Z"), 30 + i % 9));
+        history.append(DrillRun(QDateTime(QDate(2024, 4, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i)),
+            QStringLiteral("A-Z"), 30 + i % 9));
     QVERIFY(StorePracticeRuns(history).ok());
     ClosePracticeDb();
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("db/backup"))));
@@ -54,7 +54,8 @@ void DamageTheOldestRuns(const QString& db)
 {
     QVERIFY(Open(db));
     const int page
-        = Query(QStringLiteral("select pageno from dbstat where name = 't_learn' and pagetype = 'leaf' order by pageno limit 1"))
+        = Query(QStringLiteral(
+                    "select pageno from dbstat where name = 't_learn' and pagetype = 'leaf' order by pageno limit 1"))
               .value(1)
               .toInt();
     ClosePracticeDb();
@@ -149,8 +150,8 @@ private slots:
         QCOMPARE(Count(f.db(), QStringLiteral("select count(*) from t_learn")), QStringLiteral("412"));
         QCOMPARE(Count(f.db(), QStringLiteral("select count(*) from t_learn where ymd = '2024/05/06'")),
             QStringLiteral("10"));
-        QCOMPARE(Count(f.db(), QStringLiteral("select count(*) from t_learn where target = 'Q-Z'")),
-            QStringLiteral("1"));
+        QCOMPARE(
+            Count(f.db(), QStringLiteral("select count(*) from t_learn where target = 'Q-Z'")), QStringLiteral("1"));
         QCOMPARE(Count(f.db(), QStringLiteral("select sum(runs) from t_day_run")), QStringLiteral("412"));
         QVERIFY(!QFileInfo::exists(f.sideFile()));
         QVERIFY(DailyBackupCheck(f.path(TodaysCopy)));

@@ -127,10 +127,10 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("while the program runs")
             << QStringLiteral("running") << QStringLiteral("このプログラムは多重起動できません。");
-        QTest::newRow("no copy passes its check")
-            << QStringLiteral("damaged") << QStringLiteral("記録を戻せませんでした。検査に通るバックアップがありません。");
-        QTest::newRow("a named file that is no backup")
-            << QStringLiteral("named") << QStringLiteral("記録を戻せませんでした。このファイルは練習の記録のバックアップではありません");
+        QTest::newRow("no copy passes its check") << QStringLiteral(
+            "damaged") << QStringLiteral("記録を戻せませんでした。検査に通るバックアップがありません。");
+        QTest::newRow("a named file that is no backup") << QStringLiteral(
+            "named") << QStringLiteral("記録を戻せませんでした。このファイルは練習の記録のバックアップではありません");
     }
 
     void refused()

@@ -330,9 +330,10 @@ private slots:
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
         // The learner is told in the window, in Japanese, with the cause and the file.
-        QVERIFY2(r.err.contains(messageLine(QStringLiteral("同じフォルダのKeyflowを一つだけ起動するためのロックのファイルを"
-                                                           "使えないので、使わずに起動しました（")
-                     + cause)),
+        QVERIFY2(
+            r.err.contains(messageLine(QStringLiteral("同じフォルダのKeyflowを一つだけ起動するためのロックのファイルを"
+                                                      "使えないので、使わずに起動しました（")
+                + cause)),
             qPrintable(r.err));
         QVERIFY2(r.err.contains(QStringLiteral("\r\n\r\n　") + f.lockFile()), qPrintable(r.err));
         QVERIFY2(r.out.contains(QStringLiteral("box[Keyflow]")), qPrintable(r.out));

@@ -253,8 +253,8 @@ private slots:
         if (version != 2) {
             QVERIFY(QFile::remove(f.db()));
             QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB),
-                         { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), f.db(), Stage + QStringLiteral("/bin"),
-                             QStringLiteral("--version"), QString::number(version) }),
+                         { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), f.db(),
+                             Stage + QStringLiteral("/bin"), QStringLiteral("--version"), QString::number(version) }),
                 0);
         }
         PracticeRun run { NewRunId(), QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)), QStringLiteral("Q-Z"), 5, {} };
@@ -274,8 +274,9 @@ private slots:
             QCOMPARE(r.status, 0);
             QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
             QCOMPARE(r.out.count(QStringLiteral("box[Keyflow]")), 2);
-            QVERIFY2(r.err.contains(messageLine(QStringLiteral(
-                         "ほかのプログラムが記録のファイルを使っているため、起動のときの確認を終えられませんでした。"))),
+            QVERIFY2(
+                r.err.contains(messageLine(QStringLiteral(
+                    "ほかのプログラムが記録のファイルを使っているため、起動のときの確認を終えられませんでした。"))),
                 qPrintable(r.err));
             QVERIFY2(r.err.contains(QStringLiteral("保存待ちの記録 1 件をまだ保存できません。")), qPrintable(r.err));
             QCOMPARE(StoredRuns(f.db()), QStringList());

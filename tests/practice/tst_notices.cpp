@@ -98,7 +98,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.messages.texts.isEmpty(), 15000);
         QCOMPARE(w->sessionMode(), QStringLiteral("選択"));
         // Every letter of the demonstration was shown before the notice.
-        QCOMPARE(child<QLabel>(w.get(), QStringLiteral("lblInput"))->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        QCOMPARE(
+            child<QLabel>(w.get(), QStringLiteral("lblInput"))->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     }
 
     void questionGivesTheAnswer()

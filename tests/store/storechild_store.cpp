@@ -133,7 +133,8 @@ int main(int argc, char** argv)
     }
     if (mode == u"read" && args.size() == 2) {
         QStringList rows;
-        if (!SQLite3Run(QStringLiteral("begin")).ok() || !SQLite3Query(QStringLiteral("select count(*) from t_learn"), rows).ok()) {
+        if (!SQLite3Run(QStringLiteral("begin")).ok()
+            || !SQLite3Query(QStringLiteral("select count(*) from t_learn"), rows).ok()) {
             Say(QStringLiteral("error: cannot read"));
             return 4;
         }

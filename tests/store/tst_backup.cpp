@@ -178,8 +178,7 @@ void tst_Backup::rotation_data()
     QTest::newRow("a clock set back keeps the copy it made")
         << QDate(2024, 1, 1)
         << copies({ "20240501", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" })
-        << copies({ "20240101", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" })
-        << QString();
+        << copies({ "20240101", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" }) << QString();
     QStringList damaged = copies({ "20240428", "20240429", "20240430", "20240501", "20240502", "20240503" });
     damaged << QStringLiteral("bad:kf-20240504.sqlite3") << QStringLiteral("bad:kf-20240505.sqlite3")
             << QStringLiteral("x:kf-20240506.sqlite3");
@@ -255,10 +254,9 @@ void tst_Backup::foreignFolder_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("told");
-    QTest::newRow("links and another user's files named like copies")
-        << QStringLiteral("foreign names") << QString();
-    QTest::newRow("the folder is a link") << QStringLiteral("linked folder")
-                                          << QStringLiteral("このフォルダはシンボリックリンクなので使いません。");
+    QTest::newRow("links and another user's files named like copies") << QStringLiteral("foreign names") << QString();
+    QTest::newRow("the folder is a link")
+        << QStringLiteral("linked folder") << QStringLiteral("このフォルダはシンボリックリンクなので使いません。");
     QTest::newRow("the folder is another user's")
         << QStringLiteral("foreign folder") << QStringLiteral("このフォルダはほかのユーザーのものなので使いません。");
 }

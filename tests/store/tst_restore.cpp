@@ -46,8 +46,8 @@ public:
         QVERIFY(Open(db));
         QList<PracticeRun> before;
         for (int i = 0; i < 400; ++i)
-            before.append(
-                DrillRun(QDateTime(QDate(2024, 4, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i)), QStringLiteral("A-Z"), 30 + i % 9));
+            before.append(DrillRun(QDateTime(QDate(2024, 4, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i)),
+                QStringLiteral("A-Z"), 30 + i % 9));
         QVERIFY(StorePracticeRuns(before).ok());
         ClosePracticeDb();
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("backup")));
@@ -55,7 +55,8 @@ public:
 
         QVERIFY(Open(db));
         for (int i = 0; i < 10; ++i) {
-            const PracticeRun run = DrillRun(QDateTime(QDate(2024, 5, 6), QTime(9, 0, i)), QStringLiteral("Q-Z"), 5 + i, i % 2);
+            const PracticeRun run
+                = DrillRun(QDateTime(QDate(2024, 5, 6), QTime(9, 0, i)), QStringLiteral("Q-Z"), 5 + i, i % 2);
             after << run.id;
             QVERIFY(StorePracticeRuns({ run }).ok());
         }
@@ -64,8 +65,9 @@ public:
         QVERIFY(StoreRuns(PendingRuns { {}, { word } }).ok());
         QVERIFY(Exec({ QStringLiteral("insert into t_learn values('2024/05/06', '12:00:00', 'A-P', 20)"),
             QStringLiteral("insert into t_learn values('2024/04/02', '07:00:00', 'A-P', 21)") }));
-        oldestPage = Query(QStringLiteral(
-                               "select pageno from dbstat where name = 't_learn' and pagetype = 'leaf' order by pageno limit 1"))
+        oldestPage = Query(
+            QStringLiteral(
+                "select pageno from dbstat where name = 't_learn' and pagetype = 'leaf' order by pageno limit 1"))
                          .value(1)
                          .toInt();
         ClosePracticeDb();
@@ -126,7 +128,8 @@ void tst_Restore::damagedFileRestoredWithTheRunsSince()
         QVERIFY(IsRunStored(id, stored).ok());
         QVERIFY2(stored, qPrintable(id));
     }
-    QCOMPARE(Column(QStringLiteral("select count(*) from t_key k join t_learn l on l.rowid = k.run where l.ymd = '2024/05/06'")),
+    QCOMPARE(Column(QStringLiteral(
+                 "select count(*) from t_key k join t_learn l on l.rowid = k.run where l.ymd = '2024/05/06'")),
         QStringList { QStringLiteral("100") });
     QCOMPARE(Column(QStringLiteral("select sum(misses) from t_kana")), QStringList { QStringLiteral("1") });
     QCOMPARE(Column(QStringLiteral("select count(*) from t_learn where ymd = '2024/05/07'")),
@@ -136,7 +139,8 @@ void tst_Restore::damagedFileRestoredWithTheRunsSince()
     bool agree = false;
     QVERIFY(DaySummariesAgree(agree).ok());
     QVERIFY(agree);
-    QCOMPARE(Column(QStringLiteral("select runs || ' ' || best from t_day_run where ymd = '2024/05/06' order by target")),
+    QCOMPARE(
+        Column(QStringLiteral("select runs || ' ' || best from t_day_run where ymd = '2024/05/06' order by target")),
         QStringList({ QStringLiteral("1 20"), QStringLiteral("10 5") }));
 
     const QString report = restored.report();
@@ -175,12 +179,12 @@ void tst_Restore::refused_data()
         << QStringLiteral("newer copy") << Fault::Newer << QStringLiteral("新しい版のKeyflow");
     QTest::newRow("no such copy") << QStringLiteral("missing copy") << Fault::Missing
                                   << QStringLiteral("バックアップのファイルが見つかりません");
-    QTest::newRow("the records themselves") << QStringLiteral("same file") << Fault::Other
-                                            << QStringLiteral("記録のファイルそのものからは戻せません");
+    QTest::newRow("the records themselves")
+        << QStringLiteral("same file") << Fault::Other << QStringLiteral("記録のファイルそのものからは戻せません");
     QTest::newRow("a journal beside the records that is a link")
         << QStringLiteral("linked journal") << Fault::Other << QStringLiteral("kf.sqlite3-journal");
-    QTest::newRow("the records in use by another program")
-        << QStringLiteral("in use") << Fault::Locked << QStringLiteral("ほかのプログラムが記録のファイルを使っています");
+    QTest::newRow("the records in use by another program") << QStringLiteral(
+        "in use") << Fault::Locked << QStringLiteral("ほかのプログラムが記録のファイルを使っています");
 }
 
 void tst_Restore::refused()
