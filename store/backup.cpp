@@ -18,7 +18,6 @@
 #include <initializer_list>
 #include <memory>
 #include <sys/stat.h>
-#include <utility>
 #include <vector>
 
 namespace keyflow {
@@ -126,8 +125,10 @@ namespace {
 
 } // namespace
 
-// What the thread found: the new copy's check, and each copy not in the note by its name.
+// What the note said when the checks began, and what the thread found: the new copy's check, and
+// that of each copy the note did not know, by its name.
 struct DailyBackup::Checked {
+    QHash<QString, QString> note;
     Outcome copy;
     QHash<QString, Outcome> others;
 };
@@ -264,15 +265,15 @@ void DailyBackup::completeCopy()
 {
     m_backup.reset();
     // The copies the note does not know as they are now are checked along with the new one.
-    const QHash<QString, QString> note = ReadNote(QDir(m_folder).filePath(NoteName()));
+    const auto checked = std::make_shared<Checked>();
+    checked->note = ReadNote(QDir(m_folder).filePath(NoteName()));
     QStringList unknown;
     for (const Copy& copy : ListCopies(m_folder)) {
-        if (note.value(copy.name) != copy.stamp())
+        if (checked->note.value(copy.name) != copy.stamp())
             unknown << QDir(m_folder).filePath(copy.name);
     }
     // The checks read whole files, which takes a second or more for a long history: they run on a
     // thread of their own, on connections of their own to the copies, never to the practice database.
-    const auto checked = std::make_shared<Checked>();
     m_checking = true;
     QThread* worker = QThread::create([checked, path = temporaryPath(), unknown] {
         if (!SyncToDisk(path))
@@ -309,13 +310,13 @@ void DailyBackup::keepCopy(const Checked& checked)
     // failed its check, or is no database at all, is of no use for restoring and goes. One that could
     // not be checked (locked, unreadable) is kept and checked again next time.
     const QString todaysName = CopyName(m_today);
-    std::vector<Copy> kept;
     std::vector<Copy> known;
+    int kept = 0;
     QStringList damaged;
     for (const Copy& copy : ListCopies(m_folder)) {
         if (copy.name == todaysName) {
-            kept.insert(kept.begin(), copy);
             known.insert(known.begin(), copy);
+            ++kept;
         }
     }
     for (const Copy& copy : ListCopies(m_folder)) {
@@ -323,13 +324,13 @@ void DailyBackup::keepCopy(const Checked& checked)
             continue;
         const QString path = QDir(m_folder).filePath(copy.name);
         const auto verdict = checked.others.constFind(copy.name);
-        const bool unchecked = verdict != checked.others.cend() && !verdict->ok();
-        if (unchecked && (verdict->fault == Fault::Damaged || verdict->fault == Fault::NotADatabase)) {
+        const bool checkedNow = verdict != checked.others.cend();
+        if (checkedNow && (verdict->fault == Fault::Damaged || verdict->fault == Fault::NotADatabase)) {
             if (QFile::remove(path))
                 damaged << copy.name + QStringLiteral("（") + verdict->errorText + QStringLiteral("）");
-        } else if (static_cast<int>(kept.size()) < KeptCopies) {
-            kept.push_back(copy);
-            if (!unchecked)
+        } else if (kept < KeptCopies) {
+            ++kept;
+            if (checkedNow ? verdict->ok() : checked.note.value(copy.name) == copy.stamp())
                 known.push_back(copy);
         } else {
             QFile::remove(path);

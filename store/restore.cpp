@@ -145,7 +145,9 @@ namespace {
 
     struct AddedBack {
         int stored = 0;
+        int waiting = 0;
         int leftOut = 0;
+        QString notice;
     };
 
     // The runs of the file set aside that the restored file lacks, stored into it.
@@ -213,8 +215,15 @@ namespace {
         if (runs.isEmpty())
             return added;
 
-        if (StoreRuns(runs).ok()) {
+        const Outcome stored = StoreRuns(runs);
+        if (stored.ok()) {
             added.stored = static_cast<int>(runs.size());
+            return added;
+        }
+        // A lock or a full disk may pass: the runs wait in the side file, as a finished run does.
+        if ((stored.fault == Fault::Locked || stored.fault == Fault::DiskFull)
+            && KeepForLater(runs, added.notice).ok()) {
+            added.waiting = static_cast<int>(runs.size());
             return added;
         }
         // One run the database refuses does not keep the others out.
@@ -292,8 +301,12 @@ QString Restored::report() const
             text += CrLf + QStringLiteral("（書きかけだった変更の記録もいっしょに移して、その変更を取り消しました）");
         text += CrLf + CrLf
             + QStringLiteral("バックアップのあとの記録 %1 件を、そのファイルから戻しました。").arg(runsAddedBack);
+        if (runsWaiting > 0)
+            text += QStringLiteral("%1 件は保存待ちのファイルに残しました。").arg(runsWaiting);
         if (runsLeftOut > 0)
-            text += QStringLiteral("読めなかった記録が %1 件あります。").arg(runsLeftOut);
+            text += QStringLiteral(
+                "読めなかった記録、または練習では起こらない記録が %1 件あります。そのファイルに残っています。")
+                        .arg(runsLeftOut);
     }
     if (!pendingNotice.isEmpty())
         text += CrLf + CrLf + pendingNotice;
@@ -421,9 +434,13 @@ Restored RestoreRecords(const QString& dbPath, const QString& backupPath)
             SQLite3FileRollBack(restored.setAside);
         const AddedBack added = AddBackRuns(restored.setAside);
         restored.runsAddedBack = added.stored;
+        restored.runsWaiting = added.waiting;
         restored.runsLeftOut = added.leftOut;
+        restored.pendingNotice = added.notice;
     }
-    restored.pendingNotice = StorePendingRuns();
+    const QString pending = StorePendingRuns();
+    if (!pending.isEmpty())
+        restored.pendingNotice += (restored.pendingNotice.isEmpty() ? QString() : CrLf + CrLf) + pending;
     return restored;
 }
 

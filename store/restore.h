@@ -28,9 +28,11 @@ struct Restored {
     QString setAside;
     QStringList journalsSetAside;
     int runsAddedBack = 0;
+    // Runs of the file set aside that a lock or a full disk kept out: they wait in the side file.
+    int runsWaiting = 0;
     // Runs of the file set aside that could not be read, or that no drill finishes.
     int runsLeftOut = 0;
-    // What storing the side file's runs had to say.
+    // What the side file had to say.
     QString pendingNotice;
 
     // What the learner is told of a restore that succeeded.

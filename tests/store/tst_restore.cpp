@@ -91,6 +91,7 @@ private slots:
 
     void damagedFileRestoredWithTheRunsSince();
     void setAsideNamesAreNeverReused();
+    void lostFileRestored();
     void refused_data();
     void refused();
 };
@@ -162,6 +163,20 @@ void tst_Restore::setAsideNamesAreNeverReused()
     QCOMPARE(FileBytes(h.path(SetAside)), QByteArray("an earlier one"));
     QCOMPARE(FileBytes(h.path(QStringLiteral("kf.set-aside-2.sqlite3-journal"))), QByteArray("its journal"));
     QCOMPARE(FileBytes(restored.setAside), current);
+}
+
+void tst_Restore::lostFileRestored()
+{
+    // The records are gone: the copy takes their place, and nothing is set aside.
+    History h;
+    QVERIFY(QFile::remove(h.db));
+    const Restored restored = RestoreRecords(h.db, h.path(Backup));
+    QVERIFY2(restored.outcome.ok(), qPrintable(restored.outcome.errorText));
+    QCOMPARE(restored.setAside, QString());
+    QCOMPARE(Column(QStringLiteral("select count(*) from t_learn")), QStringList { QStringLiteral("400") });
+    QCOMPARE(ModeOf(h.db), 0600);
+    QCOMPARE(Entries(h.dir.path()), QStringList({ QStringLiteral("backup"), QStringLiteral("kf.sqlite3") }));
+    QVERIFY2(!restored.report().contains(QStringLiteral("それまでの記録のファイル")), qPrintable(restored.report()));
 }
 
 // A restore that cannot be made changes nothing: the file in place stays, nothing is set aside, and
