@@ -437,7 +437,7 @@ Outcome SqlTransaction::commit()
 {
     if (!m_open)
         return m_began.ok() ? Outcome::failure(Fault::Other, QStringLiteral("The transaction is over")) : m_began;
-    const Outcome outcome = SQLite3Run(QStringLiteral("commit"));
+    Outcome outcome = SQLite3Run(QStringLiteral("commit"));
     // A commit that fails on a lock leaves the transaction open, to be rolled back by the guard.
     if (outcome.ok())
         m_open = false;
