@@ -50,8 +50,7 @@ void RecordsCare::mendDaySummaries()
 {
     bool rebuilt = false;
     const Outcome mended = MendDaySummaries(rebuilt);
-    // A file too damaged to be counted is the check's to report.
-    if (!mended.ok() && mended.fault != Fault::Damaged) {
+    if (!mended.ok()) {
         m_notices.post(QStringLiteral("日ごとの集計が記録と合わないので作り直そうとしましたが、できませんでした。"
                                       "記録の画面の日ごとの回数が記録と違うことがあります。")
             + CrLf + CrLf + RecordsFailureText(mended, m_databasePath));

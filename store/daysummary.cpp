@@ -117,10 +117,10 @@ Outcome MendDaySummaries(bool& rebuilt)
 {
     rebuilt = false;
     bool agree = true;
-    Outcome outcome = RetryWhileLocked([&agree] { return DaySummariesAgree(agree); });
-    if (!outcome.ok() || agree)
-        return outcome;
-    outcome = RetryWhileLocked([] {
+    // Counting that cannot be done now (a lock, a damaged page) is left to the next start.
+    if (!RetryWhileLocked([&agree] { return DaySummariesAgree(agree); }).ok() || agree)
+        return {};
+    Outcome outcome = RetryWhileLocked([] {
         SqlTransaction transaction;
         if (!transaction.began().ok())
             return transaction.began();
