@@ -2,13 +2,15 @@
 #include "keyflowmain.h"
 
 #include "appinfo.h"
-#include "backup.h"
 #include "clock.h"
 #include "cueplayer.h"
 #include "fonts.h"
 #include "frmkf.h"
 #include "messages.h"
+#include "notices.h"
 #include "paths.h"
+#include "recordscare.h"
+#include "restorecommand.h"
 #include "showrequest.h"
 #include "singleinstance.h"
 #include "startup.h"
@@ -18,11 +20,17 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstring>
+
 namespace keyflow {
 
 int RunKeyflow(
     int argc, char** argv, MessageService* messages, const std::function<void()>& started, const Clock* clock)
 {
+    // The restore is a command without a window: it needs no display.
+    if (argc > 1 && std::strcmp(argv[1], "--restore") == 0)
+        return RunRestoreCommand(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keyflow"));
     static BoxMessageService boxes;
@@ -30,38 +38,36 @@ int RunKeyflow(
         messages = &boxes;
     setMessageService(messages);
 
-    SingleInstance instance(DataRoot() + QStringLiteral("/db/keyflow.lock"));
+    // What the start has to tell the learner waits here until the window can show it.
+    Notices notices;
+    SingleInstance instance(RecordsFolder() + QStringLiteral("/keyflow.lock"));
     StartupChecks(instance);
     SystemClock systemClock;
     const Clock& time = clock ? *clock : systemClock;
     SoundEffectCuePlayer cues;
     frmKF window(time, cues, *messages);
     window.ChkFolders(QStringLiteral("db"));
+    notices.post(instance.notice());
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
     QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
         QApplication::installTranslator(&translator);
     window.SetUpFrame();
-    const QString notice = OpenDatabase();
+    for (const QString& notice : OpenDatabase())
+        notices.post(notice);
     window.show();
+    window.setNotices(&notices);
     // A copy refused later asks this one to bring the window to the front.
     const ShowRequests showRequests(QFileInfo(instance.lockPath()).path(), &window);
     // Without a Japanese font every text is a row of boxes: the learner is told what to install, and
     // practises meanwhile.
-    if (!JapaneseFontInstalled()) {
-        const QString missing = NoJapaneseFontText();
-        WriteToStderr(QString::fromLatin1(AppTitle), missing);
-        QTimer::singleShot(0, &window,
-            [&window, messages, missing] { messages->show(&window, missing, QString::fromLatin1(AppTitle)); });
-    }
-    // What the start has to tell the learner is shown once, over the window.
-    if (!notice.isEmpty()) {
-        WriteToStderr(QString::fromLatin1(AppTitle), notice);
-        QTimer::singleShot(0, &window,
-            [&window, messages, notice] { messages->show(&window, notice, QString::fromLatin1(AppTitle)); });
-    }
-    // The day's backup starts a second after the window is up, and is made while the learner practises.
-    QTimer::singleShot(1000, &window, [&time, &window] { StartDailyBackup(&window, time.now().date()); });
+    if (!JapaneseFontInstalled())
+        notices.post(NoJapaneseFontText());
+    // A second after the window is up the records are checked and the day's backup is made, while
+    // the learner practises.
+    auto* care = new RecordsCare(DatabasePath(), BackupFolder(), time, notices, &window);
+    care->setObjectName(QStringLiteral("recordsCare"));
+    QTimer::singleShot(1000, care, &RecordsCare::start);
     if (started)
         QTimer::singleShot(0, &window, started);
     return QApplication::exec();

@@ -1,11 +1,12 @@
 #include "singleinstance.h"
 
+#include "text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,11 +16,20 @@
 namespace keyflow {
 
 namespace {
-    void SayNotUsed(const QByteArray& path, const char* why)
+    // Why the name could not be opened as a lock file, in the learner's words.
+    QString OpenFailure(int error)
     {
-        std::fprintf(stderr, "Keyflow: the lock file %s is not used (%s); the program starts without it\n",
-            path.constData(), why);
-        std::fflush(stderr);
+        switch (error) {
+        case ELOOP:
+            return QStringLiteral("シンボリックリンクです");
+        case EISDIR:
+            return QStringLiteral("フォルダです");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("開く権限がありません");
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+        }
     }
 } // namespace
 
@@ -34,6 +44,14 @@ SingleInstance::~SingleInstance()
         ::close(m_fd);
 }
 
+void SingleInstance::notUsed(const QString& why)
+{
+    m_notice = QStringLiteral("同じフォルダのKeyflowを一つだけ起動するためのロックのファイルを使えないので、使わずに"
+                              "起動しました（%1）。このフォルダのKeyflowを同時にもう一つ起動しないでください。")
+                   .arg(why)
+        + CrLf + CrLf + QStringLiteral("　") + m_path;
+}
+
 bool SingleInstance::acquire()
 {
     if (m_fd >= 0)
@@ -45,13 +63,14 @@ bool SingleInstance::acquire()
     // never decides whether the learner may start.
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) {
-        SayNotUsed(path, std::strerror(errno));
+        notUsed(OpenFailure(errno));
         return true;
     }
     struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
-        SayNotUsed(path, "not a regular file of this user");
+        notUsed(S_ISREG(st.st_mode) ? QStringLiteral("ほかのユーザーのファイルです")
+                                    : QStringLiteral("普通のファイルではありません"));
         return true;
     }
     // Anyone who can open the file could hold the lock; only the learner may.
@@ -62,7 +81,7 @@ bool SingleInstance::acquire()
         ::close(fd);
         if (error == EWOULDBLOCK)
             return false;
-        SayNotUsed(path, std::strerror(error));
+        notUsed(QString::fromLocal8Bit(std::strerror(error)));
         return true;
     }
     m_fd = fd;

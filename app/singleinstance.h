@@ -15,14 +15,19 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // False only when another copy holds the lock. A lock file that is not a regular file of this
-    // user, or that cannot be opened or locked, never keeps the learner from practising: it is
-    // reported on standard error and the program starts. A missing folder is left to the folder
-    // check that follows.
+    // user, or that cannot be opened or locked, never keeps the learner from practising: the program
+    // starts, and notice() says why the lock file was not used. A missing folder is left to the
+    // folder check that follows.
     bool acquire();
     QString lockPath() const { return m_path; }
+    // What the learner is to be told about the lock file; empty when it was used.
+    const QString& notice() const { return m_notice; }
 
 private:
+    void notUsed(const QString& why);
+
     QString m_path;
+    QString m_notice;
     int m_fd = -1;
 };
 

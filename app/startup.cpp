@@ -4,11 +4,15 @@
 #include "appinfo.h"
 #include "messages.h"
 #include "paths.h"
+#include "privatefiles.h"
 #include "recordsfile.h"
 #include "runsaver.h"
 #include "runtimefiles.h"
 #include "showrequest.h"
 #include "singleinstance.h"
+#include "text.h"
+
+#include <QDir>
 
 #include <QFileInfo>
 
@@ -19,7 +23,7 @@ void StartupChecks(SingleInstance& instance)
     if (!instance.acquire()) {
         // Whoever started the program again is looking for its window: once the box is closed, the
         // copy that runs brings it to the front.
-        const QString text = QStringLiteral("このプログラムは多重起動できません。");
+        const QString text = QStringLiteral("このプログラムは多重起動できません。") + CrLf + CrLf + SecondCopyCause();
         const QString title = QString::fromLatin1(AppTitle);
         WriteToStderr(title, text);
         messageService().show(nullptr, text, title);
@@ -29,17 +33,51 @@ void StartupChecks(SingleInstance& instance)
     VerifyRuntimeFiles(ProgramFolder());
 }
 
-QString OpenDatabase()
+QString SecondCopyCause()
 {
+    return QStringLiteral("同じフォルダから起動したKeyflowが、いま動いています。") + CrLf + CrLf + QStringLiteral("　")
+        + QDir::cleanPath(DataRoot());
+}
+
+QString RecordsFolder()
+{
+    return DataRoot() + QStringLiteral("/db");
+}
+
+QString DatabasePath()
+{
+    return RecordsFolder() + QStringLiteral("/kf.sqlite3");
+}
+
+QString BackupFolder()
+{
+    return RecordsFolder() + QStringLiteral("/backup");
+}
+
+void TightenRecordsFolders()
+{
+    if (TightenFolder(RecordsFolder()))
+        TightenFolder(BackupFolder());
+}
+
+QStringList OpenDatabase()
+{
+    TightenRecordsFolders();
     if (const Outcome loaded = LoadSqlite(QString()); !loaded.ok())
         SilentEnd(
             loaded.errorText + (loaded.message.isEmpty() ? QString() : QStringLiteral(" (") + loaded.message + u')'));
     // A database that cannot keep a run is reported now, not after the learner has typed one.
-    if (const Outcome opened = OpenRecords(DataRoot() + QStringLiteral("/db/kf.sqlite3")); !opened.ok())
+    QString locked;
+    if (const Outcome opened = OpenRecords(DatabasePath(), &locked); !opened.ok())
         MessageAndEnd(opened.errorText);
+    QStringList notices;
+    if (!locked.isEmpty())
+        notices << locked;
     // The runs of an earlier failure are stored; what cannot be stored now waits, or is kept aside,
     // and never keeps the learner from practising.
-    return StorePendingRuns();
+    if (const QString pending = StorePendingRuns(); !pending.isEmpty())
+        notices << pending;
+    return notices;
 }
 
 } // namespace keyflow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace keyflow {
 
@@ -12,9 +13,22 @@ class SingleInstance;
 // One copy at a time, then the runtime files delivered beside the program.
 void StartupChecks(SingleInstance& instance);
 
-// SQLite from the program folder (ending without a message when it cannot be loaded), the practice
-// records opened, brought to the program's version and checked, and the runs the side file kept
-// stored. Returns what the learner is to be told once the window shows; usually nothing.
-QString OpenDatabase();
+// The records folder made the learner's alone, SQLite from the program folder (ending without a
+// message when it cannot be loaded), the practice records opened, brought to the program's version
+// and checked, and the runs the side file kept stored. Returns what the learner is to be told once
+// the window shows; usually nothing.
+QStringList OpenDatabase();
+
+// Why a second copy may not start, in the learner's words, with the folder it was started from.
+QString SecondCopyCause();
+
+// <data root>/db, <data root>/db/kf.sqlite3 and <data root>/db/backup.
+QString RecordsFolder();
+QString DatabasePath();
+QString BackupFolder();
+
+// Takes the rights of group and others off db/ and db/backup/ and off every file of the learner's in
+// them, as an install made before they were kept private left them.
+void TightenRecordsFolders();
 
 } // namespace keyflow

@@ -24,6 +24,7 @@ enum class Guidance;
 class KeyPreview;
 class KeyboardPicture;
 class MessageService;
+class Notices;
 
 // The practice window: the drills, the on-screen keyboard, the demonstration and the advice.
 class frmKF : public QWidget {
@@ -42,6 +43,10 @@ public:
     // Prepares the key boxes and returns the session to choosing; runs at the first show and
     // each time the records window closes.
     void Activate();
+
+    // What the records have to tell the learner is shown over this window, each notice once, as soon
+    // as the session is choosing and no other window or box is open; never during a drill.
+    void setNotices(Notices* notices);
 
     // The key handling that sees every key before the control with the focus.
     void KeyDown(int keyCode, bool autoRepeat = false);
@@ -95,6 +100,8 @@ private:
     void moveToTopCentre();
     // Fits the input and result lines' fonts to their widest texts, once.
     void fitTextLines();
+    void TellNotices();
+    void tellNoticesSoon();
 
     bool drillRunning() const;
     void setKeyBackground(int index, const QColor& color);
@@ -109,6 +116,9 @@ private:
     // A finished run is being stored: the window neither closes nor stores a second one meanwhile.
     bool m_storing = false;
     LetterLog m_letterLog;
+    Notices* m_notices = nullptr;
+    // A notice is being shown: the ones posted meanwhile follow it.
+    bool m_telling = false;
 
     // Session state.
     QString SessionMode;

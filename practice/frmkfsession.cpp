@@ -13,6 +13,7 @@
 #include "keyboardpicture.h"
 #include "messages.h"
 #include "paths.h"
+#include "notices.h"
 #include "practicerun.h"
 #include "runs.h"
 #include "runsaver.h"
@@ -87,6 +88,41 @@ void frmKF::Activate()
     // The finger guide follows the tick of its check box at every activation.
     Check1_Click();
     cmdAP->setFocus(Qt::OtherFocusReason);
+    tellNoticesSoon();
+}
+
+void frmKF::setNotices(Notices* notices)
+{
+    if (m_notices)
+        disconnect(m_notices, nullptr, this, nullptr);
+    m_notices = notices;
+    if (m_notices) {
+        connect(m_notices, &Notices::posted, this, &frmKF::tellNoticesSoon);
+        tellNoticesSoon();
+    }
+}
+
+void frmKF::tellNoticesSoon()
+{
+    // After the handler that posted it or ended the drill has returned.
+    if (m_notices && !m_notices->isEmpty())
+        QTimer::singleShot(0, this, &frmKF::TellNotices);
+}
+
+void frmKF::TellNotices()
+{
+    if (!m_notices || m_telling || m_storing || SessionMode != ModeChoosing || !isVisible()
+        || QApplication::activeModalWidget())
+        return;
+    const QScopedValueRollback telling(m_telling, true);
+    const QString title = QString::fromLatin1(AppTitle);
+    while (!m_notices->isEmpty() && SessionMode == ModeChoosing) {
+        const Notices::Notice notice = m_notices->take();
+        if (notice.isQuestion())
+            notice.answered(m_messages.askChoice(this, notice.text, title, notice.yes, notice.no));
+        else
+            m_messages.show(this, notice.text, title);
+    }
 }
 
 void frmKF::Check1_Click()
@@ -191,6 +227,7 @@ void frmKF::cmdCancel_Click()
         setKeyBackground(i, RestingKeyColor);
         setKeyBold(i, false);
     }
+    tellNoticesSoon();
 }
 
 // ---- Keys ----
@@ -244,6 +281,7 @@ void frmKF::CompleteDrill()
     // The focus goes back to the button of the drill that ended.
     if (drill >= 0)
         m_drillButtons[static_cast<size_t>(drill)]->setFocus(Qt::OtherFocusReason);
+    tellNoticesSoon();
 }
 
 void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
@@ -327,6 +365,7 @@ void frmKF::Timer1_Timer()
     // A drill the learner started since the demonstration completed is left running.
     if (SessionMode == ModeDemo)
         SessionMode = ModeChoosing;
+    tellNoticesSoon();
 }
 
 void frmKF::InjectKey(QEvent::Type type, int letter)
@@ -349,6 +388,7 @@ void frmKF::ShowGuidance(Guidance which)
     m_messages.show(this, GuidanceText(which), GuidanceTitle(which));
     if (demonstrating)
         Timer1->start();
+    tellNoticesSoon();
 }
 
 // ---- Records ----

@@ -198,6 +198,11 @@ bool PracticeDbIsReadOnly()
     return PracticeDbHandle && Api.dbReadonly(PracticeDbHandle, "main") == 1;
 }
 
+bool PracticeDbIsOpen()
+{
+    return PracticeDbHandle != nullptr;
+}
+
 void PauseForLock()
 {
     // The window is repainted meanwhile; keys and clicks wait in the queue until the write is over.

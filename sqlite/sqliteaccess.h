@@ -29,6 +29,8 @@ void ClosePracticeDb();
 QString PracticeDbPath();
 // True when SQLite could open the file for reading only.
 bool PracticeDbIsReadOnly();
+// True while the practice connection is open.
+bool PracticeDbIsOpen();
 
 // From now on the connection keeps its rollback journal between writes: each write overwrites it
 // in place instead of creating and deleting a file, which on a disk that syncs slowly takes about

@@ -41,8 +41,24 @@ private:
 };
 
 // Runs PRAGMA integrity_check on a database file, read-only. Ok when SQLite answers "ok"; otherwise
-// Fault::Damaged with the first problem (or why the check could not run).
-Outcome SQLite3FileIntegrity(const QString& path);
+// Fault::Damaged with the first problem (or why the check could not run), Fault::Locked while another
+// connection writes. Without locks the check takes none, so that it never keeps a writer waiting:
+// a page written meanwhile may then look damaged, and only a check with locks can say that it is.
+Outcome SQLite3FileIntegrity(const QString& path, bool withoutLocks = false);
+
+// The version (user_version) in the file's header, read from the file itself: it is there to be
+// read while another program holds the file locked. Fault::NotADatabase for a file without the
+// header of a database.
+Outcome SQLite3FileUserVersion(const QString& path, int& version);
+
+// Opens the file for writing once, so that SQLite rolls back the journal that a program ended in
+// the middle of a transaction left beside it; the file then holds what was last committed. A file
+// without such a journal stays as it was.
+Outcome SQLite3FileRollBack(const QString& path);
+
+// Whether a connection of another process holds one of SQLite's locks on the file: it is reading
+// or writing it at this moment.
+Outcome SQLite3FileInUse(const QString& path, bool& inUse);
 
 // Runs a select with bound values on a database file opened read-only.
 Outcome SQLite3FileQuery(

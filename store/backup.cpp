@@ -1,21 +1,23 @@
+// The daily copy of the practice records, its check, and the copies kept.
 #include "backup.h"
 
 #include "daytext.h"
-#include "paths.h"
+#include "privatefiles.h"
 #include "sqlitefiles.h"
+#include "text.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
-#include <cstdio>
-#include <fcntl.h>
 #include <initializer_list>
 #include <memory>
-#include <unistd.h>
-#include <utility>
+#include <sys/stat.h>
 #include <vector>
 
 namespace keyflow {
@@ -46,37 +48,90 @@ namespace {
         return day.toString();
     }
 
-    // A copy of a day, "kf-yyyymmdd.sqlite3".
-    QString CopyDay(QStringView name)
-    {
-        return DayOfName(name, { u".sqlite3" });
-    }
-
     // What a start that ended during a copy leaves behind: the copy and its journal.
     bool IsLeftover(QStringView name)
     {
         return !DayOfName(name, { u".sqlite3.tmp", u".sqlite3.tmp-journal" }).isEmpty();
     }
 
-    // The copy reaches the disk before it takes its name.
-    bool SyncFile(const QString& path)
+    // A copy as the folder holds it: its name's day, and what tells a changed file from the one
+    // that was checked.
+    struct Copy {
+        QString day; // yyyymmdd
+        QString name;
+        qint64 size = 0;
+        qint64 changedNs = 0;
+        QString stamp() const { return QStringLiteral("%1\t%2").arg(size).arg(changedNs); }
+    };
+
+    // The copies: regular files of the learner named for a real day; nothing else in the folder is one.
+    std::vector<Copy> ListCopies(const QString& folder)
     {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        const bool synced = ::fsync(fd) == 0;
-        ::close(fd);
-        return synced;
+        std::vector<Copy> copies;
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QString day = DayOfName(name, { u".sqlite3" });
+            if (day.isEmpty() || !ParseCompactDay(day).isValid())
+                continue;
+            const QString path = dir.filePath(name);
+            if (KindOf(path) != EntryKind::OwnFile)
+                continue;
+            struct stat st { };
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                continue;
+            copies.push_back({ day, name, static_cast<qint64>(st.st_size),
+                static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec });
+        }
+        std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.day > b.day; });
+        return copies;
     }
 
-    void SayOneLine(const QString& text)
+    // The note: one line per copy found good, "name<TAB>size<TAB>time of change in ns".
+    QHash<QString, QString> ReadNote(const QString& path)
     {
-        QString line = text.simplified();
-        std::fprintf(stderr, "Keyflow: %s\n", qUtf8Printable(line));
-        std::fflush(stderr);
+        QHash<QString, QString> good;
+        if (KindOf(path) != EntryKind::OwnFile)
+            return good;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return good;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype tab = line.indexOf('\t');
+            if (tab > 0)
+                good.insert(QString::fromUtf8(line.left(tab)), QString::fromUtf8(line.mid(tab + 1)));
+        }
+        return good;
+    }
+
+    void WriteNote(const QString& path, const std::vector<Copy>& good)
+    {
+        if (KindOf(path) != EntryKind::OwnFile && KindOf(path) != EntryKind::Missing)
+            return;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        NarrowToOwner(static_cast<int>(file.handle()));
+        QByteArray text;
+        for (const Copy& copy : good)
+            text += (copy.name + u'\t' + copy.stamp() + u'\n').toUtf8();
+        file.write(text);
+        file.commit();
+    }
+
+    QString Shown(const QString& path)
+    {
+        return CrLf + CrLf + QStringLiteral("　") + QDir::cleanPath(path);
     }
 
 } // namespace
+
+// What the note said when the checks began, and what the thread found: the new copy's check, and
+// that of each copy the note did not know, by its name.
+struct DailyBackup::Checked {
+    QHash<QString, QString> note;
+    Outcome copy;
+    QHash<QString, Outcome> others;
+};
 
 DailyBackup::DailyBackup(const QString& databasePath, const QString& backupFolder, const QDate& today, QObject* parent)
     : QObject(parent)
@@ -95,18 +150,31 @@ QString DailyBackup::CopyName(const QDate& day)
     return QStringLiteral("kf-") + CompactDayText(day) + QStringLiteral(".sqlite3");
 }
 
-void DailyBackup::PruneCopies(const QString& folder, int keep)
+QString DailyBackup::NoteName()
 {
-    const QDir dir(folder);
-    std::vector<std::pair<QString, QString>> copies; // (yyyymmdd, name)
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        const QString day = CopyDay(name);
-        if (!day.isEmpty() && ParseCompactDay(day).isValid())
-            copies.emplace_back(day, name);
+    return QStringLiteral("checked-copies.txt");
+}
+
+QStringList DailyBackup::CopiesNewestFirst(const QString& folder)
+{
+    QStringList paths;
+    for (const Copy& copy : ListCopies(folder))
+        paths << QDir(folder).filePath(copy.name);
+    return paths;
+}
+
+Outcome DailyBackup::CheckCopy(const QString& path)
+{
+    Outcome outcome = SQLite3FileIntegrity(path);
+    qint64 tables = 0;
+    if (outcome.ok()) {
+        outcome = SQLite3FileQuery(path,
+            QStringLiteral("select count(*) from sqlite_schema where type = 'table' and name = 't_learn'"), {},
+            [&tables](const SqlRow& row) { tables = row.integer(0); });
     }
-    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = static_cast<size_t>(std::max(keep, 0)); i < copies.size(); ++i)
-        QFile::remove(dir.filePath(copies[i].second));
+    if (outcome.ok() && tables != 1)
+        return Outcome::failure(Fault::NotADatabase, QStringLiteral("練習の記録がありません"));
+    return outcome;
 }
 
 bool DailyBackup::isRunning() const
@@ -116,26 +184,47 @@ bool DailyBackup::isRunning() const
 
 QString DailyBackup::temporaryPath() const
 {
-    return QDir(m_folder).filePath(CopyName(m_today) + QStringLiteral(".tmp"));
+    return todaysPath() + QStringLiteral(".tmp");
+}
+
+QString DailyBackup::todaysPath() const
+{
+    return QDir(m_folder).filePath(CopyName(m_today));
 }
 
 void DailyBackup::start()
 {
-    if (isRunning() || QFile::exists(QDir(m_folder).filePath(CopyName(m_today))))
+    if (isRunning())
         return;
-    if (!QDir().mkpath(m_folder)) {
-        fail(QStringLiteral("the folder cannot be made: ") + m_folder);
+    m_report.clear();
+    if (const QString unusable = PreparePrivateFolder(m_folder); !unusable.isEmpty()) {
+        fail(unusable + Shown(m_folder));
+        return;
+    }
+    switch (KindOf(todaysPath())) {
+    case EntryKind::OwnFile:
+        return;
+    case EntryKind::Missing:
+        break;
+    default:
+        fail(QStringLiteral("今日のコピーの名前のものがすでにありますが、このユーザーのファイルではありません。")
+            + Shown(todaysPath()));
         return;
     }
     const QDir dir(m_folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (IsLeftover(name))
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (IsLeftover(name) && KindOf(dir.filePath(name)) == EntryKind::OwnFile)
             QFile::remove(dir.filePath(name));
+    }
+    // The copy is the learner's alone from its first byte: SQLite writes into the file made here.
+    if (const Outcome created = CreatePrivateFile(temporaryPath()); !created.ok()) {
+        fail(created.errorText);
+        return;
     }
     m_backup = std::make_unique<SqliteFileBackup>();
     const Outcome started = m_backup->start(m_databasePath, temporaryPath());
     if (!started.ok()) {
-        fail(started.errorText);
+        fail(QStringLiteral("記録のファイルを開けません（%1）。").arg(started.errorText) + Shown(m_databasePath));
         return;
     }
     m_busySinceMs = -1;
@@ -157,7 +246,7 @@ void DailyBackup::stepCopy()
         if (m_busySinceMs < 0)
             m_busySinceMs = now;
         if (now - m_busySinceMs >= BusyGiveUpMs) {
-            fail(QStringLiteral("the database stayed locked"));
+            fail(QStringLiteral("記録のファイルがほかのプログラムに使われたままでした。") + Shown(m_databasePath));
             return;
         }
         m_timer.start(BusyRetryMs);
@@ -167,7 +256,7 @@ void DailyBackup::stepCopy()
         completeCopy();
         return;
     case SqliteFileBackup::StepResult::Failed:
-        fail(failure.errorText);
+        fail(QStringLiteral("コピーを書き終えられません（%1）。").arg(failure.errorText) + Shown(temporaryPath()));
         return;
     }
 }
@@ -175,36 +264,84 @@ void DailyBackup::stepCopy()
 void DailyBackup::completeCopy()
 {
     m_backup.reset();
-    // The check reads the whole copy, which takes a second or more for a long history: it runs on a
-    // thread of its own, on a connection of its own to the copy, never to the practice database.
-    const auto checked = std::make_shared<Outcome>();
+    // The copies the note does not know as they are now are checked along with the new one.
+    const auto checked = std::make_shared<Checked>();
+    checked->note = ReadNote(QDir(m_folder).filePath(NoteName()));
+    QStringList unknown;
+    for (const Copy& copy : ListCopies(m_folder)) {
+        if (checked->note.value(copy.name) != copy.stamp())
+            unknown << QDir(m_folder).filePath(copy.name);
+    }
+    // The checks read whole files, which takes a second or more for a long history: they run on a
+    // thread of their own, on connections of their own to the copies, never to the practice database.
     m_checking = true;
-    QThread* worker = QThread::create([checked, path = temporaryPath()] {
-        if (!SyncFile(path))
-            *checked = Outcome::failure(Fault::Other, QStringLiteral("the copy cannot be written to the disk"));
+    QThread* worker = QThread::create([checked, path = temporaryPath(), unknown] {
+        if (!SyncToDisk(path))
+            checked->copy = Outcome::failure(Fault::Other, QStringLiteral("コピーをディスクに書き込めません。"));
         else
-            *checked = SQLite3FileIntegrity(path);
-        if (!checked->ok() && checked->fault == Fault::Damaged)
-            checked->errorText = QStringLiteral("the copy failed its integrity check: ") + checked->errorText;
+            checked->copy = CheckCopy(path);
+        for (const QString& other : unknown)
+            checked->others.insert(QFileInfo(other).fileName(), CheckCopy(other));
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, checked] {
         m_checking = false;
-        if (checked->ok())
-            keepCopy();
-        else
-            fail(checked->errorText);
+        if (!checked->copy.ok()) {
+            const QString why = checked->copy.fault == Fault::Damaged
+                ? QStringLiteral("コピーが検査に通りません（%1）。").arg(checked->copy.errorText)
+                : checked->copy.errorText;
+            fail(why + Shown(m_databasePath));
+            return;
+        }
+        keepCopy(*checked);
     });
     worker->start(QThread::LowPriority);
 }
 
-void DailyBackup::keepCopy()
+void DailyBackup::keepCopy(const Checked& checked)
 {
-    if (!QFile::rename(temporaryPath(), QDir(m_folder).filePath(CopyName(m_today)))) {
-        fail(QStringLiteral("the copy cannot be renamed into place"));
+    if (const Outcome moved = MoveWithoutReplacing(temporaryPath(), todaysPath()); !moved.ok()) {
+        fail(moved.errorText);
         return;
     }
-    PruneCopies(m_folder, KeptCopies);
+    SyncToDisk(m_folder);
+
+    // Today's copy stays whatever the dates of the others, then the newest good ones; a copy that
+    // failed its check, or is no database at all, is of no use for restoring and goes. One that could
+    // not be checked (locked, unreadable) is kept and checked again next time.
+    const QString todaysName = CopyName(m_today);
+    std::vector<Copy> known;
+    int kept = 0;
+    QStringList damaged;
+    for (const Copy& copy : ListCopies(m_folder)) {
+        if (copy.name == todaysName) {
+            known.insert(known.begin(), copy);
+            ++kept;
+        }
+    }
+    for (const Copy& copy : ListCopies(m_folder)) {
+        if (copy.name == todaysName)
+            continue;
+        const QString path = QDir(m_folder).filePath(copy.name);
+        const auto verdict = checked.others.constFind(copy.name);
+        const bool checkedNow = verdict != checked.others.cend();
+        if (checkedNow && (verdict->fault == Fault::Damaged || verdict->fault == Fault::NotADatabase)) {
+            if (QFile::remove(path))
+                damaged << copy.name + QStringLiteral("（") + verdict->errorText + QStringLiteral("）");
+        } else if (kept < KeptCopies) {
+            ++kept;
+            if (checkedNow ? verdict->ok() : checked.note.value(copy.name) == copy.stamp())
+                known.push_back(copy);
+        } else {
+            QFile::remove(path);
+        }
+    }
+    WriteNote(QDir(m_folder).filePath(NoteName()), known);
+    if (!damaged.isEmpty()) {
+        m_report = QStringLiteral("検査に通らないバックアップを消しました。ほかのバックアップと記録のファイルは"
+                                  "検査に通っています。")
+            + CrLf + CrLf + damaged.join(CrLf) + Shown(m_folder);
+    }
     emit finished(true);
 }
 
@@ -212,20 +349,12 @@ void DailyBackup::fail(const QString& reason)
 {
     m_timer.stop();
     m_backup.reset();
-    QFile::remove(temporaryPath());
-    QFile::remove(temporaryPath() + QStringLiteral("-journal"));
-    SayOneLine(QStringLiteral("今日のバックアップを作れませんでした: ") + reason);
+    if (KindOf(temporaryPath()) == EntryKind::OwnFile)
+        QFile::remove(temporaryPath());
+    if (KindOf(temporaryPath() + QStringLiteral("-journal")) == EntryKind::OwnFile)
+        QFile::remove(temporaryPath() + QStringLiteral("-journal"));
+    m_report = QStringLiteral("今日のバックアップを作れませんでした: ") + reason;
     emit finished(false);
-}
-
-void StartDailyBackup(QObject* owner, const QDate& today)
-{
-    const QString db = DataRoot() + QStringLiteral("/db");
-    auto* backup = new DailyBackup(db + QStringLiteral("/kf.sqlite3"), db + QStringLiteral("/backup"), today, owner);
-    QObject::connect(backup, &DailyBackup::finished, backup, &QObject::deleteLater);
-    backup->start();
-    if (!backup->isRunning())
-        backup->deleteLater();
 }
 
 } // namespace keyflow

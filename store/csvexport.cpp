@@ -2,6 +2,7 @@
 
 #include "daytext.h"
 #include "paths.h"
+#include "privatefiles.h"
 #include "sqlitebound.h"
 #include "text.h"
 
@@ -72,8 +73,12 @@ namespace {
                 error = FailureText(QStringLiteral("同じ名前のフォルダがあります。"), m_path);
                 return false;
             }
-            if (m_file.open(QIODevice::WriteOnly))
+            if (m_file.open(QIODevice::WriteOnly)) {
+                // The history is the learner's own: the new file follows the umask, or the mode of
+                // the file it replaces, but never opens it to anyone else.
+                NarrowToOwner(m_file.handle());
                 return true;
+            }
             if (target.exists())
                 error = FailureText(QStringLiteral("このファイルを置き換えられません。"), m_path);
             else

@@ -10,7 +10,7 @@ namespace keyflow {
 
 // The stored history written out as CSV files for spreadsheet programs: UTF-8 with a byte-order
 // mark, CR LF line ends, a Japanese header, every run oldest first. Each file is written whole
-// under a temporary name and renamed into place, or not at all.
+// under a temporary name and renamed into place, or not at all, and is never readable by others.
 
 // keyflow-<yyyymmdd>.csv in the folder.
 QString DefaultExportPath(const QDate& today, const QString& folder);

@@ -113,6 +113,24 @@ Outcome DaySummariesAgree(bool& agree)
     return outcome;
 }
 
+Outcome MendDaySummaries(bool& rebuilt)
+{
+    rebuilt = false;
+    bool agree = true;
+    // Counting that cannot be done now (a lock, a damaged page) is left to the next start.
+    if (!RetryWhileLocked([&agree] { return DaySummariesAgree(agree); }).ok() || agree)
+        return {};
+    Outcome outcome = RetryWhileLocked([] {
+        SqlTransaction transaction;
+        if (!transaction.began().ok())
+            return transaction.began();
+        const Outcome made = RebuildDaySummaries();
+        return made.ok() ? transaction.commit() : made;
+    });
+    rebuilt = outcome.ok();
+    return outcome;
+}
+
 Outcome GetDayCounts(const QDate& from, const QDate& to, std::vector<DayCount>& days)
 {
     days.clear();

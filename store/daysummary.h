@@ -33,6 +33,10 @@ Outcome TakeRunFromDay(const QString& ymd, const QString& target);
 Outcome RebuildDaySummaries();
 // Whether the summaries hold as many runs and letters as the tables.
 Outcome DaySummariesAgree(bool& agree);
+// Compares the summaries with the tables and, when they disagree, makes them anew in a transaction of
+// their own; `rebuilt` says whether it did. A comparison that cannot be made now (a lock, a damaged
+// page) is left to a later start; only a rebuild that fails is a failure.
+Outcome MendDaySummaries(bool& rebuilt);
 
 // The runs of every day from `from` to `to` that holds any, oldest first.
 struct DayCount {

@@ -6,14 +6,15 @@
 #include "schema.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
+#include "sqlitefiles.h"
 #include "text.h"
 #include "wordruns.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTime>
-
-#include <cstdio>
 
 namespace keyflow {
 
@@ -32,16 +33,8 @@ namespace {
         return fault == Fault::Other ? Fault::Damaged : fault;
     }
 
-    Outcome SayLocked()
-    {
-        std::fputs("Keyflow: the practice database is locked by another program; its check is left to the first run\n",
-            stderr);
-        return {};
-    }
-
     // The shapes: reading the schema also finds a file that is no database or whose first pages are
-    // damaged. An empty file is an empty database, without the tables. A lock leaves the check to the
-    // first run.
+    // damaged. An empty file is an empty database, without the tables. A lock is reported as it is.
     Outcome CheckShapes(const std::vector<TableShape>& tables)
     {
         for (const TableShape& table : tables) {
@@ -80,8 +73,6 @@ namespace {
     Outcome CheckTables(const std::vector<TableShape>& tables, bool wholeRuns)
     {
         Outcome outcome = CheckShapes(tables);
-        if (outcome.fault == Fault::Locked)
-            return SayLocked();
         if (!outcome.ok())
             return outcome;
 
@@ -91,7 +82,7 @@ namespace {
                 [](const SqlRow&) {});
         });
         if (outcome.fault == Fault::Locked)
-            return SayLocked();
+            return outcome;
         if (!outcome.ok())
             return Failure(ReadingFault(outcome.fault), outcome);
 
@@ -114,12 +105,32 @@ namespace {
         if (outcome.ok())
             return {};
         if (outcome.fault == Fault::Locked)
-            return SayLocked();
+            return outcome;
         // A table that refuses a run the program writes is not the program's table.
         return Failure(outcome.fault == Fault::Other ? Fault::NotADatabase : outcome.fault, outcome);
     }
 
+    // A whole-file check that meets a writer is tried again this often, and given up after a while.
+    constexpr unsigned long CheckRetryMs = 200;
+    constexpr qint64 CheckGiveUpMs = 60000;
+
 } // namespace
+
+Outcome CheckWholeFile(const QString& path)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        Outcome check = SQLite3FileIntegrity(path, true);
+        if (check.fault == Fault::Damaged)
+            check = SQLite3FileIntegrity(path, false);
+        // A lock, or the journal of a write under way that a reader without locks may not roll back.
+        const bool passesWithTime = check.fault == Fault::Locked || check.fault == Fault::ReadOnly;
+        if (!passesWithTime || waited.elapsed() >= CheckGiveUpMs)
+            return check;
+        QThread::msleep(CheckRetryMs);
+    }
+}
 
 Outcome MigrationFailure(const Outcome& outcome)
 {

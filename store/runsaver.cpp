@@ -120,6 +120,11 @@ Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask)
     }
 }
 
+Outcome KeepForLater(const PendingRuns& runs, QString& notice)
+{
+    return AddToSideFile(runs, notice);
+}
+
 QString StorePendingRuns()
 {
     const QString side = SidePath();

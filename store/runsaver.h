@@ -33,6 +33,10 @@ struct Saved {
 // runs that waited in the side file are stored too.
 Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask);
 
+// Adds the runs to the side file, to be stored by the next run that is stored or the next start; what
+// it held is kept, and a side file that cannot be read is set aside first (said in `notice`).
+Outcome KeepForLater(const PendingRuns& runs, QString& notice);
+
 // Stores the runs waiting in the side file without asking anyone. A file that is no side file, and
 // one with runs the database refuses for good or entries no drill finishes, is kept aside under a
 // numbered name; a lock or a full disk leaves it in place for the next try. Returns what the learner

@@ -267,21 +267,25 @@ Outcome RecordsVersion(int& version)
         [&version](const SqlRow& row) { version = static_cast<int>(row.integer(0)); });
 }
 
+Outcome NewerFileFailure(int version)
+{
+    return Outcome::failure(Fault::Newer,
+        QStringLiteral("この記録のファイルは、新しい版のKeyflowで書かれています（ファイルの版 %1、"
+                       "このプログラムが読めるのは版 %2 まで）。新しい版のKeyflowで開いてください。"
+                       "ファイルには何も書き込んでいません。")
+                .arg(version)
+                .arg(SchemaVersion)
+            + Where());
+}
+
 Outcome MigrateRecords(int upTo)
 {
     int version = 0;
     Outcome outcome = RetryWhileLocked([&version] { return RecordsVersion(version); });
     if (!outcome.ok())
         return outcome;
-    if (version > SchemaVersion || version < 0) {
-        return Outcome::failure(Fault::Newer,
-            QStringLiteral("この記録のファイルは、新しい版のKeyflowで書かれています（ファイルの版 %1、"
-                           "このプログラムが読めるのは版 %2 まで）。新しい版のKeyflowで開いてください。"
-                           "ファイルには何も書き込んでいません。")
-                    .arg(version)
-                    .arg(SchemaVersion)
-                + Where());
-    }
+    if (version > SchemaVersion || version < 0)
+        return NewerFileFailure(version);
     for (const Step& step : Steps()) {
         if (step.migration.version <= version || step.migration.version > upTo)
             continue;

@@ -45,4 +45,7 @@ Outcome RecordsVersion(int& version);
 // either is left as it was.
 Outcome MigrateRecords(int upTo = SchemaVersion);
 
+// The refusal of a file of that version, newer than the program (or no version a program gave).
+Outcome NewerFileFailure(int version);
+
 } // namespace keyflow

@@ -44,6 +44,13 @@ bool BoxMessageService::askYesNo(QWidget* parent, const QString& text, const QSt
     return box.clickedButton() == confirm;
 }
 
+bool MessageService::askChoice(
+    QWidget* parent, const QString& text, const QString& title, const QString&, const QString&)
+{
+    show(parent, text, title);
+    return false;
+}
+
 void BoxMessageService::show(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
@@ -59,6 +66,18 @@ bool BoxMessageService::askRetry(QWidget* parent, const QString& text, const QSt
     box.setEscapeButton(end);
     box.exec();
     return box.clickedButton() == retry;
+}
+
+bool BoxMessageService::askChoice(
+    QWidget* parent, const QString& text, const QString& title, const QString& first, const QString& second)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void setMessageService(MessageService* service)

@@ -18,6 +18,11 @@ public:
     // A question with the buttons `yes` and いいえ (the default, taken by Return and Esc). True for
     // `yes`. A service that cannot ask answers no.
     virtual bool askYesNo(QWidget* parent, const QString& text, const QString& title, const QString& yes);
+    // Shows a modal message box, no icon, with the two answers, the first the default (taken by
+    // Return) and the second the one Escape and the close box give. True for the first. A service
+    // that cannot ask shows the text as a plain message and answers with the second.
+    virtual bool askChoice(
+        QWidget* parent, const QString& text, const QString& title, const QString& first, const QString& second);
 };
 
 inline constexpr char16_t RetryButtonText[] = u"再試行";
@@ -28,6 +33,8 @@ public:
     void show(QWidget* parent, const QString& text, const QString& title) override;
     bool askRetry(QWidget* parent, const QString& text, const QString& title) override;
     bool askYesNo(QWidget* parent, const QString& text, const QString& title, const QString& yes) override;
+    bool askChoice(QWidget* parent, const QString& text, const QString& title, const QString& first,
+        const QString& second) override;
 };
 
 // The service used by the ending paths below; BoxMessageService unless one was set.

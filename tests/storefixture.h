@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace keyflow::test {
 
 inline const QString StageBin = QStringLiteral(KEYFLOW_STAGE_DIR "/bin");
@@ -37,6 +39,28 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The permission bits of a name, seen without following a link; -1 when there is no such name.
+inline int ModeOf(const QString& path)
+{
+    struct stat st { };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// Makes the page of a database file (1 is the first) invalid for SQLite: its first bytes are
+// overwritten, so that a read of it, and the integrity check, fail.
+inline bool DamagePage(const QString& path, int page)
+{
+    const QByteArray bytes = FileBytes(path);
+    if (bytes.size() < 100)
+        return false;
+    const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(static_cast<qint64>(page - 1) * pageSize)
+        && file.write(QByteArray(64, '\x7f')) == 64;
 }
 
 // A copy of the database that the build ships, writable by its owner.

@@ -57,7 +57,8 @@ int main(int argc, char** argv)
         return Fail(loaded.errorText);
 
     QFile created(database);
-    if (!created.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+    // The learner's records are the learner's alone from the first byte.
+    if (!created.open(QIODevice::NewOnly | QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return Fail(QStringLiteral("cannot create ") + database + QStringLiteral(": ") + created.errorString());
     created.close();
     if (const Outcome opened = OpenPracticeDb(database); !opened.ok())

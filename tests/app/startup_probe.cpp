@@ -15,12 +15,18 @@
 //                            window since the last letter) and takes its answer, "retry" or
 //                            "end", from a line of standard input; the clock then moves on by an
 //                            hour, so that a run dated after the answer would show it.
+//   keyflow_probe --care     start, wait until the records' checks and backup after the window are
+//                            over, type the drill Q to Z as --drill does, print "care-done", then end
+//                            through the end button. A box with two answers prints "choice" and takes
+//                            its answer, "yes" or "no", from a line of standard input.
+//   keyflow_probe --restore [<file>]   the program's restore command
 #include "childmessages.h"
 #include "clock.h"
 #include "cueplayer.h"
 #include "frmkf.h"
 #include "keyflowmain.h"
 #include "messages.h"
+#include "recordscare.h"
 #include "recordstore.h"
 #include "startup.h"
 
@@ -59,6 +65,13 @@ public:
         const bool retry = std::fgets(line, sizeof line, stdin) && std::strncmp(line, "retry", 5) == 0;
         g_clock.moment = g_clock.moment.addSecs(3600);
         return retry;
+    }
+    bool askChoice(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        std::printf("choice\n");
+        std::fflush(stdout);
+        char line[64] = {};
+        return std::fgets(line, sizeof line, stdin) && std::strncmp(line, "yes", 3) == 0;
     }
 
 private:
@@ -137,11 +150,8 @@ void TypeKey(keyflow::frmKF* window, int key)
     QCoreApplication::sendEvent(target, &release);
 }
 
-void TypeDrill()
+void TypeQz()
 {
-    char go[16] = {};
-    if (!std::fgets(go, sizeof go, stdin))
-        return;
     keyflow::frmKF* window = PracticeWindow();
     window->findChild<QPushButton*>(QStringLiteral("cmdQZ"))->click();
     static PaintCounter counter;
@@ -154,6 +164,21 @@ void TypeDrill()
     }
     std::printf("drill-done\n");
     std::fflush(stdout);
+}
+
+void TypeDrill()
+{
+    char go[16] = {};
+    if (std::fgets(go, sizeof go, stdin))
+        TypeQz();
+}
+
+void ClickEnd()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* end = w->findChild<QPushButton*>(QStringLiteral("cmdEnd")))
+            end->click();
+    }
 }
 
 } // namespace
@@ -189,10 +214,20 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(mode, "--stay") == 0)
             return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* end = w->findChild<QPushButton*>(QStringLiteral("cmdEnd")))
-                end->click();
+        if (std::strcmp(mode, "--care") == 0) {
+            auto* care = PracticeWindow()->findChild<keyflow::RecordsCare*>();
+            QObject::connect(care, &keyflow::RecordsCare::finished, care, [] {
+                // What the care posted last is shown once this handler has returned.
+                QTimer::singleShot(0, [] {
+                    TypeQz();
+                    std::printf("care-done\n");
+                    std::fflush(stdout);
+                    ClickEnd();
+                });
+            });
+            return;
         }
+        ClickEnd();
     };
     return keyflow::RunKeyflow(argc, argv, &messages, started, &g_clock);
 }

@@ -376,7 +376,10 @@ private slots:
 
         const auto second = f.run(QString(), two);
         QCOMPARE(second.status, 1);
-        QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。"))),
+        QVERIFY2(second.err.contains(messageLine(QStringLiteral("このプログラムは多重起動できません。\r\n\r\n"
+                                                                "同じフォルダから起動したKeyflowが、いま動いています。"
+                                                                "\r\n\r\n　")
+                     + f.path(QString()))),
             qPrintable(second.err));
         QVERIFY(second.out.contains(QStringLiteral("box[Keyflow]")));
         QCOMPARE(first.state(), QProcess::Running);
@@ -458,17 +461,21 @@ private slots:
     void plantedLockFile_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("symbolic link") << "symlink";
-        QTest::newRow("dangling symbolic link") << "dangling";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("named pipe") << "fifo";
-        QTest::newRow("file of another owner") << "other owner";
-        QTest::newRow("file of another owner, locked by its owner") << "other owner, locked";
+        QTest::addColumn<QString>("cause");
+        const QString link = QStringLiteral("シンボリックリンクです");
+        const QString foreign = QStringLiteral("ほかのユーザーのファイルです");
+        QTest::newRow("symbolic link") << "symlink" << link;
+        QTest::newRow("dangling symbolic link") << "dangling" << link;
+        QTest::newRow("folder") << "folder" << QStringLiteral("フォルダです");
+        QTest::newRow("named pipe") << "fifo" << QStringLiteral("普通のファイルではありません");
+        QTest::newRow("file of another owner") << "other owner" << foreign;
+        QTest::newRow("file of another owner, locked by its owner") << "other owner, locked" << foreign;
     }
 
     void plantedLockFile()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, cause);
         PortableFolder f;
         const QByteArray lock = QFile::encodeName(f.lockFile());
         QTemporaryDir elsewhere;
@@ -500,8 +507,14 @@ private slots:
             ::close(heldFd);
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
-        QVERIFY2(r.err.contains(QStringLiteral("the lock file ") + f.lockFile() + QStringLiteral(" is not used")),
+        // The learner is told in the window, in Japanese, with the cause and the file.
+        QVERIFY2(
+            r.err.contains(messageLine(QStringLiteral("同じフォルダのKeyflowを一つだけ起動するためのロックのファイルを"
+                                                      "使えないので、使わずに起動しました（")
+                + cause)),
             qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("\r\n\r\n　") + f.lockFile()), qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("box[Keyflow]")), qPrintable(r.out));
         // Nothing is created or written through the planted name.
         if (kind == u"symlink")
             QCOMPARE(fileBytes(target), QByteArray("a file of someone else's"));

@@ -235,6 +235,65 @@ private slots:
         QCOMPARE(StoredRuns(f.db()), QStringList());
     }
 
+    // Another program holds the records locked beyond every wait, so that not even their version can
+    // be read through SQLite: a file at the program's version is practised in, the waiting run stays
+    // in the side file and the learner is told; one that needs a migration cannot have it, and the
+    // program ends saying why.
+    void exclusiveLockAtStart_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("at the program's version") << 2;
+        QTest::newRow("a migration needed") << 1;
+    }
+
+    void exclusiveLockAtStart()
+    {
+        QFETCH(int, version);
+        PortableFolder f;
+        if (version != 2) {
+            QVERIFY(QFile::remove(f.db()));
+            QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB),
+                         { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), f.db(),
+                             Stage + QStringLiteral("/bin"), QStringLiteral("--version"), QString::number(version) }),
+                0);
+        }
+        PracticeRun run { NewRunId(), QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)), QStringLiteral("Q-Z"), 5, {} };
+        for (char letter = 'Q'; letter <= 'Z'; ++letter)
+            run.letters.append(LetterStroke { letter, 0, letter == 'Q' ? -1 : 100 });
+        QVERIFY(WritePendingRuns(f.sideFile(), PendingRuns { { run }, {} }).ok());
+        const QByteArray side = fileBytes(f.sideFile());
+        const QByteArray before = fileBytes(f.db());
+        QVERIFY(OpenPracticeDb(f.db()).ok());
+        QVERIFY(Exec(QStringLiteral("begin exclusive")));
+        const auto r = f.run();
+        QVERIFY(Exec(QStringLiteral("commit")));
+        ClosePracticeDb();
+
+        QCOMPARE(fileBytes(f.sideFile()), side);
+        if (version == 2) {
+            QCOMPARE(r.status, 0);
+            QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
+            QCOMPARE(r.out.count(QStringLiteral("box[Keyflow]")), 2);
+            QVERIFY2(
+                r.err.contains(messageLine(QStringLiteral(
+                    "ほかのプログラムが記録のファイルを使っているため、起動のときの確認を終えられませんでした。"))),
+                qPrintable(r.err));
+            QVERIFY2(r.err.contains(QStringLiteral("保存待ちの記録 1 件をまだ保存できません。")), qPrintable(r.err));
+            QCOMPARE(StoredRuns(f.db()), QStringList());
+        } else {
+            QCOMPARE(r.status, 1);
+            QVERIFY(!r.out.contains(QStringLiteral("started")));
+            QVERIFY2(r.out.contains(QStringLiteral("box[Keyflow]")), qPrintable(r.out));
+            QVERIFY2(r.err.contains(messageLine(QStringLiteral("記録のファイルをこの版のKeyflowの形に変える必要が"
+                                                               "ありますが、ほかのプログラムが記録のファイルを使って"
+                                                               "いるため変えられません（ファイルの版 1、"
+                                                               "このプログラムの版 2）。"))),
+                qPrintable(r.err));
+            QVERIFY2(r.err.contains(QStringLiteral("\r\n\r\n　") + f.db()), qPrintable(r.err));
+            QCOMPARE(fileBytes(f.db()), before);
+        }
+    }
+
     void unreadableSideFileIsSetAside()
     {
         PortableFolder f;

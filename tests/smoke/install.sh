@@ -13,7 +13,7 @@ expect() { # expect <description> <command...>
     if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
+(umask 0 && cmake --install "$build" --prefix "$prefix" >/dev/null) || { echo "FAIL: install"; exit 1; }
 for f in bin/keyflow bin/qtbase_ja.qm bin/libsqlite3.so.0 bin/libkeyflow_sound.so bin/libkeyflow_graph.so db/kf.sqlite3 wav/start.wav wav/notify.wav \
     lists/1-home-top.tsv lists/2-all-rows.tsv lists/3-small-kana.tsv lists/4-long.tsv lists/LICENSE-EDICT.txt \
     share/doc/keyflow/LICENSE; do
@@ -21,6 +21,9 @@ for f in bin/keyflow bin/qtbase_ja.qm bin/libsqlite3.so.0 bin/libkeyflow_sound.s
 done
 expect "the program is executable" test -x "$prefix/bin/keyflow"
 expect "the shipped database holds no run" test "$("$dbtool" count "$prefix/db/kf.sqlite3")" = 0
+# The records are the learner's alone, whatever the umask of the install.
+expect "the records folder is the learner's alone" test "$(stat -c %a "$prefix/db")" = 700
+expect "the shipped database is the learner's alone" test "$(stat -c %a "$prefix/db/kf.sqlite3")" = 600
 
 "$dbtool" sample "$prefix/db/kf.sqlite3" 2024/05/07 3
 before="$(cksum <"$prefix/db/kf.sqlite3")"

@@ -1,6 +1,7 @@
 // The SQLite access layer on real database files.
 
 #include "sqliteaccess.h"
+#include "sqlitefiles.h"
 #include "storefixture.h"
 #include "text.h"
 
@@ -53,6 +54,7 @@ private slots:
     void queryReportsOtherCodesAtOnce();
     void queryUnderLock_data();
     void queryUnderLock();
+    void filesUnderAnotherProgramsLock();
 
     void openEndings_data();
     void openEndings();
@@ -406,6 +408,43 @@ void tst_SqliteAccess::queryUnderLock()
         QCOMPARE(outcome.errorText,
             QueryError(QStringLiteral("Returned 5:database is locked"), sql, QStringLiteral("database is locked")));
     }
+}
+
+// What can still be learnt of a file that another process holds locked beyond every wait: its
+// version from its header, that it is in use, and its check without locks; a check with locks waits
+// for it and says it is locked.
+void tst_SqliteAccess::filesUnderAnotherProgramsLock()
+{
+    QVERIFY(Exec({ QStringLiteral("create table t(a)"), QStringLiteral("insert into t values(1)"),
+        QStringLiteral("pragma user_version = 7") }));
+    ClosePracticeDb();
+    bool inUse = true;
+    QVERIFY(SQLite3FileInUse(m_dbPath, inUse).ok());
+    QVERIFY(!inUse);
+
+    QProcess locker;
+    locker.start(StoreChild, { QStringLiteral("lock"), m_dbPath, QStringLiteral("20000") });
+    QByteArray seen;
+    QVERIFY(WaitForLine(locker, "locked", seen));
+    QVERIFY(SQLite3FileInUse(m_dbPath, inUse).ok());
+    const Outcome withLocks = SQLite3FileIntegrity(m_dbPath);
+    const Outcome withoutLocks = SQLite3FileIntegrity(m_dbPath, true);
+    int version = 0;
+    const Outcome header = SQLite3FileUserVersion(m_dbPath, version);
+    const bool stillLocked = locker.state() == QProcess::Running;
+    locker.kill();
+    Finish(locker);
+
+    QVERIFY(stillLocked);
+    QVERIFY(inUse);
+    QCOMPARE(withLocks.fault, Fault::Locked);
+    QVERIFY2(withoutLocks.ok(), qPrintable(withoutLocks.errorText));
+    QVERIFY(header.ok());
+    QCOMPARE(version, 7);
+
+    const QString text = m_dir->filePath(QStringLiteral("notes.txt"));
+    QVERIFY(WriteFile(text, QByteArray(200, 'x')));
+    QCOMPARE(SQLite3FileUserVersion(text, version).fault, Fault::NotADatabase);
 }
 
 void tst_SqliteAccess::openEndings_data()

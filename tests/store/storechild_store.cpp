@@ -4,6 +4,7 @@
 //   storechild_store load <folder>                 prints 0 when SQLite loads from the folder, else 1
 //   storechild_store open [--as-nobody] <db>
 //   storechild_store lock <db> <milliseconds>
+//   storechild_store read [--as-nobody] <db> <milliseconds>   hold a read transaction, printing "reading"
 //   storechild_store fill <db> <count>
 //   storechild_store pending <db>          store the runs of the side file, as start-up does
 //   storechild_store storerun [--as-nobody] [--fsize <bytes>] <db> <target> <seconds>
@@ -127,6 +128,17 @@ int main(int argc, char** argv)
         if (!SQLite3Run(QStringLiteral("begin exclusive")).ok())
             return 4;
         Say(QStringLiteral("locked"));
+        QThread::msleep(args[1].toULong());
+        return SQLite3Run(QStringLiteral("commit")).ok() ? 0 : 4;
+    }
+    if (mode == u"read" && args.size() == 2) {
+        QStringList rows;
+        if (!SQLite3Run(QStringLiteral("begin")).ok()
+            || !SQLite3Query(QStringLiteral("select count(*) from t_learn"), rows).ok()) {
+            Say(QStringLiteral("error: cannot read"));
+            return 4;
+        }
+        Say(QStringLiteral("reading"));
         QThread::msleep(args[1].toULong());
         return SQLite3Run(QStringLiteral("commit")).ok() ? 0 : 4;
     }

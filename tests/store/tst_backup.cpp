@@ -1,6 +1,8 @@
-// The daily backup on real database files: once a day, seven kept, a bad copy never kept, and the
-// practice connection free to store a run while a copy is being made.
+// The daily backup on real database files: once a day, the learner's alone, the copy just made and the
+// newest good ones kept, foreign names never touched, a bad copy never kept, and the practice
+// connection free to store a run while a copy is being made.
 #include "backup.h"
+#include "childlimits.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
 #include "sqlitefiles.h"
@@ -12,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace keyflow;
@@ -23,43 +25,6 @@ namespace {
 
 const QDate Today(2024, 5, 7);
 const QString TodaysCopy = QStringLiteral("kf-20240507.sqlite3");
-
-// What the code under test writes to standard error, caught in a file.
-class StderrCapture {
-public:
-    explicit StderrCapture(const QString& path)
-        : m_path(path)
-    {
-        std::fflush(stderr);
-        m_saved = ::dup(2);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::close(fd);
-    }
-    ~StderrCapture() { restore(); }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    QString text()
-    {
-        restore();
-        return QString::fromUtf8(FileBytes(m_path));
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, 2);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    QString m_path;
-    int m_saved = -1;
-};
 
 // A copy of the shipped database holding `runs` runs; the practice connection stays open on it.
 QString HistoryDb(const QTemporaryDir& dir, int runs)
@@ -90,6 +55,31 @@ bool Finished(QSignalSpy& spy)
     return spy.size() == 1 && spy.first().first().toBool();
 }
 
+// Copies of the database under the names, each as a backup leaves it; "bad:" before a name makes a
+// copy that fails its check, "x:" a file that is no database at all.
+bool PlaceCopies(const QString& db, const QString& folder, const QStringList& names)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (QString name : names) {
+        const bool bad = name.startsWith(u"bad:");
+        const bool junk = name.startsWith(u"x:");
+        name = name.section(u':', -1);
+        const QString path = QDir(folder).filePath(name);
+        if (junk ? !WriteFile(path, "x") : !QFile::copy(db, path))
+            return false;
+        if (bad && !DamagePage(path, 2))
+            return false;
+    }
+    return true;
+}
+
+QStringList Sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class tst_Backup : public QObject {
@@ -99,7 +89,11 @@ private slots:
     void cleanup() { ClosePracticeDb(); }
 
     void onceADay();
-    void keepsTheSevenNewest();
+    void rotation_data();
+    void rotation();
+    void copiesAreCheckedOnce();
+    void foreignFolder_data();
+    void foreignFolder();
     void runStoredDuringTheCopy();
     void waitsOutALockedSource();
     void failures_data();
@@ -112,12 +106,20 @@ void tst_Backup::onceADay()
     const QString db = HistoryDb(dir, 50);
     const QString folder = dir.filePath(QStringLiteral("backup"));
 
+    // Made under a lax umask, the folder and the copy are still the learner's alone.
+    const mode_t umask = ::umask(0);
     DailyBackup first(db, folder, Today);
     QSignalSpy made(&first, &DailyBackup::finished);
     first.start();
-    QVERIFY(Finished(made));
-    QCOMPARE(Entries(folder), QStringList { TodaysCopy });
+    const bool copied = Finished(made);
+    ::umask(umask);
+    QVERIFY(copied);
+    QCOMPARE(first.report(), QString());
+    QCOMPARE(Entries(folder), QStringList({ QStringLiteral("checked-copies.txt"), TodaysCopy }));
     const QString copy = QDir(folder).filePath(TodaysCopy);
+    QCOMPARE(ModeOf(folder), 0700);
+    QCOMPARE(ModeOf(copy), 0600);
+    QCOMPARE(ModeOf(QDir(folder).filePath(DailyBackup::NoteName())), 0600);
     const Outcome checked = SQLite3FileIntegrity(copy);
     QVERIFY2(checked.ok(), qPrintable(checked.errorText));
     QCOMPARE(RunCount(copy), QStringLiteral("50"));
@@ -141,37 +143,179 @@ void tst_Backup::onceADay()
     QSignalSpy next(&tomorrow, &DailyBackup::finished);
     tomorrow.start();
     QVERIFY(Finished(next));
-    QCOMPARE(Entries(folder), QStringList({ TodaysCopy, QStringLiteral("kf-20240508.sqlite3") }));
+    QCOMPARE(Entries(folder),
+        QStringList({ QStringLiteral("checked-copies.txt"), TodaysCopy, QStringLiteral("kf-20240508.sqlite3") }));
     QCOMPARE(RunCount(QDir(folder).filePath(QStringLiteral("kf-20240508.sqlite3"))), QStringLiteral("51"));
 }
 
-void tst_Backup::keepsTheSevenNewest()
+// Which copies a day's backup keeps: the one just made whatever the others' dates, then the newest
+// that pass their check, seven in all; copies that fail it are removed and the learner told.
+void tst_Backup::rotation_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QString>("told");
+
+    const auto copies = [](std::initializer_list<const char*> days) {
+        QStringList names;
+        for (const char* day : days)
+            names << QStringLiteral("kf-%1.sqlite3").arg(QLatin1String(day));
+        return names;
+    };
+    // Names that are no copies, and what an ended start left behind.
+    const QStringList others { QStringLiteral("kf-20240230.sqlite3"), QStringLiteral("kf-2024050.sqlite3"),
+        QStringLiteral("notes.txt") };
+    const QStringList leftovers { QStringLiteral("kf-20240506.sqlite3.tmp"),
+        QStringLiteral("kf-20240506.sqlite3.tmp-journal") };
+
+    QTest::newRow("the seven newest")
+        << Today
+        << copies({ "20240101", "20240430", "20231231", "20240505", "20240503", "20240502", "20240506", "20240601" })
+            + others + leftovers
+        << copies({ "20240430", "20240502", "20240503", "20240505", "20240506", "20240507", "20240601" }) + others
+        << QString();
+    QTest::newRow("a clock set back keeps the copy it made")
+        << QDate(2024, 1, 1)
+        << copies({ "20240501", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" })
+        << copies({ "20240101", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" }) << QString();
+    QStringList damaged = copies({ "20240428", "20240429", "20240430", "20240501", "20240502", "20240503" });
+    damaged << QStringLiteral("bad:kf-20240504.sqlite3") << QStringLiteral("bad:kf-20240505.sqlite3")
+            << QStringLiteral("x:kf-20240506.sqlite3");
+    QTest::newRow("copies that fail their check")
+        << Today << damaged
+        << copies({ "20240428", "20240429", "20240430", "20240501", "20240502", "20240503", "20240507" })
+        << QStringLiteral("kf-20240504.sqlite3");
+}
+
+void tst_Backup::rotation()
+{
+    QFETCH(QDate, today);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, told);
+
+    QTemporaryDir dir;
+    const QString db = HistoryDb(dir, 5);
+    const QString folder = dir.filePath(QStringLiteral("backup"));
+    QVERIFY(PlaceCopies(db, folder, present));
+
+    DailyBackup backup(db, folder, today);
+    QSignalSpy made(&backup, &DailyBackup::finished);
+    backup.start();
+    QVERIFY(Finished(made));
+    QCOMPARE(Entries(folder), Sorted(kept + QStringList { DailyBackup::NoteName() }));
+    if (told.isEmpty()) {
+        QCOMPARE(backup.report(), QString());
+    } else {
+        QVERIFY2(backup.report().startsWith(QStringLiteral("検査に通らないバックアップを消しました。")),
+            qPrintable(backup.report()));
+        QVERIFY2(backup.report().contains(told), qPrintable(backup.report()));
+        QVERIFY2(backup.report().contains(folder), qPrintable(backup.report()));
+    }
+}
+
+void tst_Backup::copiesAreCheckedOnce()
 {
     QTemporaryDir dir;
     const QString db = HistoryDb(dir, 5);
     const QString folder = dir.filePath(QStringLiteral("backup"));
-    QVERIFY(QDir().mkpath(folder));
-    // Older copies out of order, a future one, files that are no copies, and a copy cut short.
-    const QStringList present { QStringLiteral("kf-20240101.sqlite3"), QStringLiteral("kf-20240430.sqlite3"),
-        QStringLiteral("kf-20231231.sqlite3"), QStringLiteral("kf-20240505.sqlite3"),
-        QStringLiteral("kf-20240503.sqlite3"), QStringLiteral("kf-20240502.sqlite3"),
-        QStringLiteral("kf-20240506.sqlite3"), QStringLiteral("kf-20240601.sqlite3"),
-        QStringLiteral("kf-20240230.sqlite3"), QStringLiteral("kf-2024050.sqlite3"), QStringLiteral("notes.txt"),
-        QStringLiteral("kf-20240506.sqlite3.tmp"), QStringLiteral("kf-20240506.sqlite3.tmp-journal") };
-    for (const QString& name : present)
-        QVERIFY(WriteFile(QDir(folder).filePath(name), QByteArray("x")));
+    QVERIFY(PlaceCopies(db, folder, { QStringLiteral("kf-20240505.sqlite3"), QStringLiteral("kf-20240506.sqlite3") }));
+    DailyBackup first(db, folder, Today);
+    QSignalSpy made(&first, &DailyBackup::finished);
+    first.start();
+    QVERIFY(Finished(made));
+
+    // A copy changed since it was found good is checked again: damaged, it goes.
+    const QString changed = QDir(folder).filePath(QStringLiteral("kf-20240505.sqlite3"));
+    QVERIFY(DamagePage(changed, 2));
+    // One that looks as it did when it was checked, by its size and time, is not read again.
+    const QString unchanged = QDir(folder).filePath(QStringLiteral("kf-20240506.sqlite3"));
+    struct stat before { };
+    QVERIFY(::stat(QFile::encodeName(unchanged).constData(), &before) == 0);
+    QVERIFY(DamagePage(unchanged, 2));
+    const timespec times[2] = { before.st_atim, before.st_mtim };
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(unchanged).constData(), times, 0) == 0);
+
+    DailyBackup next(db, folder, Today.addDays(1));
+    QSignalSpy nextMade(&next, &DailyBackup::finished);
+    next.start();
+    QVERIFY(Finished(nextMade));
+    QCOMPARE(Entries(folder),
+        QStringList({ QStringLiteral("checked-copies.txt"), QStringLiteral("kf-20240506.sqlite3"), TodaysCopy,
+            QStringLiteral("kf-20240508.sqlite3") }));
+    QVERIFY2(next.report().contains(QStringLiteral("kf-20240505.sqlite3")), qPrintable(next.report()));
+}
+
+// Only regular files of the learner in a real folder of the learner's are copies: anything else is
+// never written through, counted or removed, and a folder that is no folder of the learner's is not
+// used at all.
+void tst_Backup::foreignFolder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("links and another user's files named like copies") << QStringLiteral("foreign names") << QString();
+    QTest::newRow("the folder is a link")
+        << QStringLiteral("linked folder") << QStringLiteral("このフォルダはシンボリックリンクなので使いません。");
+    QTest::newRow("the folder is another user's")
+        << QStringLiteral("foreign folder") << QStringLiteral("このフォルダはほかのユーザーのものなので使いません。");
+}
+
+void tst_Backup::foreignFolder()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    if (kind != u"linked folder" && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString db = HistoryDb(dir, 5);
+    const QString folder = dir.filePath(QStringLiteral("backup"));
+    const QStringList own { QStringLiteral("kf-20240430.sqlite3"), QStringLiteral("kf-20240501.sqlite3"),
+        QStringLiteral("kf-20240502.sqlite3"), QStringLiteral("kf-20240503.sqlite3"),
+        QStringLiteral("kf-20240504.sqlite3"), QStringLiteral("kf-20240505.sqlite3"),
+        QStringLiteral("kf-20240506.sqlite3") };
+    // Someone else's files, older than every copy: a prune that took them for copies would remove them.
+    const QString theirs = elsewhere.filePath(QStringLiteral("theirs.txt"));
+    QVERIFY(WriteFile(theirs, "not a copy"));
+    QStringList foreign;
+    if (kind == u"linked folder") {
+        QVERIFY(PlaceCopies(db, elsewhere.filePath(QStringLiteral("real")), own));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("real")), folder));
+    } else {
+        QVERIFY(PlaceCopies(db, folder, own));
+        if (kind == u"foreign folder")
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), NobodyId, NogroupId) == 0);
+        QVERIFY(QFile::link(theirs, QDir(folder).filePath(QStringLiteral("kf-20230101.sqlite3"))));
+        QVERIFY(QFile::link(theirs, QDir(folder).filePath(QStringLiteral("kf-20240506.sqlite3.tmp"))));
+        const QString nobodys = QDir(folder).filePath(QStringLiteral("kf-20230102.sqlite3"));
+        QVERIFY(QFile::copy(db, nobodys));
+        QVERIFY(::chown(QFile::encodeName(nobodys).constData(), NobodyId, NogroupId) == 0);
+        foreign << QStringLiteral("kf-20230101.sqlite3") << QStringLiteral("kf-20230102.sqlite3")
+                << QStringLiteral("kf-20240506.sqlite3.tmp");
+    }
+    const QStringList before = Entries(folder);
 
     DailyBackup backup(db, folder, Today);
     QSignalSpy made(&backup, &DailyBackup::finished);
     backup.start();
-    QVERIFY(Finished(made));
-    // The seven newest dates, today's among them; invalid dates and other names are no copies.
-    QStringList kept { QStringLiteral("kf-20240430.sqlite3"), QStringLiteral("kf-20240502.sqlite3"),
-        QStringLiteral("kf-20240503.sqlite3"), QStringLiteral("kf-20240505.sqlite3"),
-        QStringLiteral("kf-20240506.sqlite3"), TodaysCopy, QStringLiteral("kf-20240601.sqlite3"),
-        QStringLiteral("kf-20240230.sqlite3"), QStringLiteral("kf-2024050.sqlite3"), QStringLiteral("notes.txt") };
-    kept.sort();
-    QCOMPARE(Entries(folder), kept);
+    const bool copied = Finished(made);
+    QCOMPARE(FileBytes(theirs), QByteArray("not a copy"));
+    if (told.isEmpty()) {
+        QVERIFY(copied);
+        // Today's copy joins the six newest of the learner's; the foreign names stay and count for nothing.
+        QCOMPARE(Entries(folder), Sorted(own.mid(1) + foreign + QStringList { TodaysCopy, DailyBackup::NoteName() }));
+        QCOMPARE(ModeOf(QDir(folder).filePath(TodaysCopy)), 0600);
+    } else {
+        QVERIFY(!copied);
+        QCOMPARE(Entries(folder), before);
+        QVERIFY2(backup.report().startsWith(QStringLiteral("今日のバックアップを作れませんでした: ") + told),
+            qPrintable(backup.report()));
+        QVERIFY2(backup.report().contains(folder), qPrintable(backup.report()));
+    }
+    if (kind == u"linked folder")
+        QCOMPARE(Entries(elsewhere.filePath(QStringLiteral("real"))), Sorted(own));
 }
 
 void tst_Backup::runStoredDuringTheCopy()
@@ -231,10 +375,10 @@ void tst_Backup::failures_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("a database that fails its check")
-        << QStringLiteral("corrupt") << QStringLiteral("the copy failed its integrity check");
+        << QStringLiteral("corrupt") << QStringLiteral("コピーが検査に通りません");
     QTest::newRow("a file where the folder should be")
-        << QStringLiteral("folder is a file") << QStringLiteral("the folder cannot be made");
-    QTest::newRow("no database") << QStringLiteral("missing") << QString();
+        << QStringLiteral("folder is a file") << QStringLiteral("この名前はフォルダではないので使いません。");
+    QTest::newRow("no database") << QStringLiteral("missing") << QStringLiteral("記録のファイルを開けません");
 }
 
 void tst_Backup::failures()
@@ -249,13 +393,7 @@ void tst_Backup::failures()
     QVERIFY(QDir().mkpath(folder));
     if (kind == u"corrupt") {
         // The page after the header page is a table's page: its type byte made invalid.
-        const QByteArray bytes = FileBytes(db);
-        const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
-        QFile file(db);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.seek(pageSize));
-        QVERIFY(file.write(QByteArray(64, '\x7f')) == 64);
-        file.close();
+        QVERIFY(DamagePage(db, 2));
         QVERIFY(!SQLite3FileIntegrity(db).ok());
     } else if (kind == u"folder is a file") {
         QVERIFY(QDir(folder).removeRecursively());
@@ -265,17 +403,15 @@ void tst_Backup::failures()
     }
     const QByteArray before = FileBytes(db);
 
-    StderrCapture err(dir.filePath(QStringLiteral("stderr.txt")));
     DailyBackup backup(db, folder, Today);
     QSignalSpy made(&backup, &DailyBackup::finished);
     backup.start();
     QVERIFY(!Finished(made));
     QCOMPARE(made.size(), 1);
-    const QString said = err.text();
-    QVERIFY2(
-        said.startsWith(QStringLiteral("Keyflow: 今日のバックアップを作れませんでした: ") + reason), qPrintable(said));
-    QCOMPARE(said.count(u'\n'), 1);
-    QVERIFY(said.endsWith(u'\n'));
+    // The learner is told in Japanese, with the file or folder it is about.
+    const QString told = backup.report();
+    QVERIFY2(told.startsWith(QStringLiteral("今日のバックアップを作れませんでした: ") + reason), qPrintable(told));
+    QVERIFY2(told.contains(kind == u"folder is a file" ? folder : db), qPrintable(told));
     if (QFileInfo(folder).isDir())
         QCOMPARE(Entries(folder), QStringList());
     QCOMPARE(FileBytes(db), before);

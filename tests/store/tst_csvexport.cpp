@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace keyflow;
@@ -139,6 +140,8 @@ private slots:
     void paths();
     void goldenHistory();
     void emptyHistory();
+    void filesAreTheLearners_data();
+    void filesAreTheLearners();
     void failuresLeaveFilesIntact_data();
     void failuresLeaveFilesIntact();
     void childFailures_data();
@@ -221,6 +224,41 @@ void tst_CsvExport::emptyHistory()
     QCOMPARE(FileBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日付,時刻,ドリル,秒\r\n").toUtf8());
     QCOMPARE(FileBytes(KeysExportPath(path)),
         QByteArray("\xEF\xBB\xBF") + QStringLiteral("日付,時刻,ドリル,文字,ミス,ミリ秒\r\n").toUtf8());
+}
+
+// The history is the learner's: both files follow the umask, and the mode of a file they replace,
+// but are never readable or writable by anyone else.
+void tst_CsvExport::filesAreTheLearners_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("earlier");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("the usual umask") << 022 << -1 << 0600;
+    QTest::newRow("no umask") << 0 << -1 << 0600;
+    QTest::newRow("a umask that keeps the owner from writing") << 0277 << -1 << 0400;
+    QTest::newRow("replacing a file readable by everyone") << 022 << 0644 << 0600;
+}
+
+void tst_CsvExport::filesAreTheLearners()
+{
+    QFETCH(int, umask);
+    QFETCH(int, earlier);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    QVERIFY(Open(CopyShippedDb(dir)));
+    const QString runs = dir.filePath(QStringLiteral("a.csv"));
+    if (earlier >= 0) {
+        for (const QString& file : { runs, KeysExportPath(runs) }) {
+            QVERIFY(WriteFile(file, Old));
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(earlier)) == 0);
+        }
+    }
+    const mode_t saved = ::umask(static_cast<mode_t>(umask));
+    const ExportResult result = ExportHistoryCsv(runs);
+    ::umask(saved);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(ModeOf(runs), mode);
+    QCOMPARE(ModeOf(result.keysPath), mode);
 }
 
 void tst_CsvExport::failuresLeaveFilesIntact_data()

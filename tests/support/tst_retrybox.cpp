@@ -1,5 +1,5 @@
 // The box that offers to try storing a run again: Return takes the default, "再試行"; the other
-// button, or closing the box, ends.
+// button, or closing the box, ends. The box of a question with two answers works the same way.
 #include "messages.h"
 
 #include <QApplication>
@@ -78,6 +78,48 @@ private slots:
         QCOMPARE(text, QStringLiteral("The database file is locked"));
         QVERIFY(!hasIcon);
         QCOMPARE(defaultButton, QString::fromUtf16(RetryButtonText));
+    }
+
+    void choiceAnswers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("Return") << "return" << true;
+        QTest::newRow("the first answer") << "戻す" << true;
+        QTest::newRow("the second answer") << "あとで" << false;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("the close box") << "close" << false;
+    }
+
+    void choiceAnswers()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, first);
+        QStringList buttons;
+        QString defaultButton;
+        bool hasIcon = true;
+        AnswerWhenShown([&](QMessageBox* box) {
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            hasIcon = box->icon() != QMessageBox::NoIcon;
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            if (action == u"return")
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (action == u"escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (action == u"close")
+                box->close();
+            else
+                ButtonWithText(box, action)->click();
+        });
+        BoxMessageService service;
+        QCOMPARE(service.askChoice(nullptr, QStringLiteral("戻しますか"), QStringLiteral("Keyflow"),
+                     QStringLiteral("戻す"), QStringLiteral("あとで")),
+            first);
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({ QStringLiteral("あとで"), QStringLiteral("戻す") }));
+        QVERIFY(!hasIcon);
+        QCOMPARE(defaultButton, QStringLiteral("戻す"));
     }
 };
 
