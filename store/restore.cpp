@@ -1,25 +1,17 @@
-// Restoring the practice records from a daily copy, and adding back the runs typed since.
+// Restoring the practice records from a daily copy: the file and its journal set aside together, the
+// copy checked and put in place, then the runs typed since added back.
 #include "restore.h"
 
+#include "addback.h"
 #include "backup.h"
-#include "daytext.h"
-#include "drills.h"
 #include "privatefiles.h"
 #include "recordsfile.h"
-#include "runs.h"
-#include "runsaver.h"
 #include "schema.h"
-#include "sqlitebound.h"
 #include "sqlitefiles.h"
 #include "text.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
-#include <QTime>
-
-#include <limits>
-#include <optional>
 
 namespace keyflow {
 
@@ -27,9 +19,6 @@ namespace {
 
     // What goes with a database file and must move with it.
     const QStringList Companions { QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") };
-
-    constexpr qint64 LongestDrillSeconds = 24 * 60 * 60 - 1;
-    constexpr qint64 IntMax = std::numeric_limits<int>::max();
 
     QString Shown(const QString& path)
     {
@@ -57,189 +46,6 @@ namespace {
                 return aside;
         }
         return QString();
-    }
-
-    QDateTime MomentOf(const QString& ymd, const QString& hns)
-    {
-        const QDate day = ParseYmd(ymd);
-        const QTime time = QTime::fromString(hns, QStringLiteral("hh:mm:ss"));
-        return day.isValid() && time.isValid() ? QDateTime(day, time) : QDateTime();
-    }
-
-    bool InRange(const SqlRow& row, int column, qint64 low, qint64 high)
-    {
-        if (row.isNull(column) || row.text(column) != QString::number(row.integer(column)))
-            return false;
-        const qint64 value = row.integer(column);
-        return value >= low && value <= high;
-    }
-
-    // One alphabet run of the file set aside, as a drill finishes it; letters that do not make the
-    // whole drill are left off, the run itself is kept.
-    std::optional<PracticeRun> ReadRun(const QString& file, qint64 rowId, const QString& id)
-    {
-        std::optional<PracticeRun> run;
-        SQLite3FileQuery(file, QStringLiteral("select ymd, hns, target, sec from t_learn where rowid = ?1"), { rowId },
-            [&](const SqlRow& row) {
-                const QDateTime moment = MomentOf(row.text(0), row.text(1));
-                if (moment.isValid() && DrillIndex(row.text(2)) >= 0 && InRange(row, 3, 0, LongestDrillSeconds))
-                    run = PracticeRun { id, moment, row.text(2), static_cast<qint32>(row.integer(3)), {} };
-            });
-        if (!run)
-            return run;
-        const Drill& drill = Drills[static_cast<size_t>(DrillIndex(run->target))];
-        QList<LetterStroke> letters;
-        bool whole = true;
-        const Outcome read = SQLite3FileQuery(file,
-            QStringLiteral("select pos, letter, misses, ms from t_key where run = ?1 order by pos"), { rowId },
-            [&](const SqlRow& row) {
-                const qsizetype pos = letters.size();
-                const char letter = static_cast<char>('A' + drill.first - 1 + pos);
-                const bool firstLetter = pos == 0;
-                const bool timed = firstLetter ? row.isNull(3) : InRange(row, 3, 0, IntMax);
-                whole = whole && row.integer(0) == pos && row.text(1) == QString(QLatin1Char(letter))
-                    && InRange(row, 2, 0, IntMax) && timed;
-                letters.append(LetterStroke {
-                    letter, static_cast<int>(row.integer(2)), firstLetter ? -1 : static_cast<int>(row.integer(3)) });
-            });
-        if (read.ok() && whole && letters.size() == drill.letters())
-            run->letters = letters;
-        return run;
-    }
-
-    // One romaji drill of the file set aside; its kana units are kept when they add up to the drill.
-    std::optional<WordRun> ReadWordRun(const QString& file, qint64 id, const QString& uid)
-    {
-        std::optional<WordRun> run;
-        SQLite3FileQuery(file,
-            QStringLiteral("select ymd, hns, list, words, kana, keys, misses, ms from t_wordrun where id = ?1"), { id },
-            [&](const SqlRow& row) {
-                const QDateTime moment = MomentOf(row.text(0), row.text(1));
-                if (!moment.isValid() || row.text(2).isEmpty() || row.text(2).size() > 255 || !InRange(row, 3, 1, 1000)
-                    || !InRange(row, 4, 1, IntMax) || !InRange(row, 5, 1, IntMax) || !InRange(row, 6, 0, IntMax)
-                    || !InRange(row, 7, 0, IntMax))
-                    return;
-                run = WordRun { uid, moment, row.text(2), static_cast<int>(row.integer(3)),
-                    static_cast<int>(row.integer(4)), static_cast<int>(row.integer(5)),
-                    static_cast<int>(row.integer(6)), static_cast<int>(row.integer(7)), {} };
-            });
-        if (!run)
-            return run;
-        QList<KanaStroke> units;
-        bool whole = true;
-        const Outcome read = SQLite3FileQuery(file,
-            QStringLiteral("select word, pos, kana, typed, misses, ms from t_kana where run = ?1 order by word, pos"),
-            { id }, [&](const SqlRow& row) {
-                const bool firstUnit = units.isEmpty();
-                whole = whole && InRange(row, 0, 0, run->words - 1) && InRange(row, 1, 0, 255) && !row.text(2).isEmpty()
-                    && row.text(2).size() <= 4 && row.text(3).size() <= 16 && InRange(row, 4, 0, IntMax)
-                    && (firstUnit ? row.isNull(5) : InRange(row, 5, 0, IntMax));
-                units.append(KanaStroke { static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1)),
-                    row.text(2), row.text(3), static_cast<int>(row.integer(4)),
-                    firstUnit ? -1 : static_cast<int>(row.integer(5)) });
-            });
-        if (read.ok() && whole && units.size() == run->kana)
-            run->units = units;
-        return run;
-    }
-
-    struct AddedBack {
-        int stored = 0;
-        int waiting = 0;
-        int leftOut = 0;
-        QString notice;
-    };
-
-    // The runs of the file set aside that the restored file lacks, stored into it.
-    AddedBack AddBackRuns(const QString& file)
-    {
-        AddedBack added;
-        QSet<QString> restored;
-        QString newest;
-        SQLite3QueryBound(QStringLiteral("select uid from t_run"), {},
-            [&restored](const SqlRow& row) { restored.insert(row.text(0)); });
-        SQLite3QueryBound(QStringLiteral("select max(ymd || ' ' || hns) from t_learn"), {},
-            [&newest](const SqlRow& row) { newest = row.text(0); });
-
-        // The identities, read from both ends, so that a damaged page in the middle hides only what
-        // lies in it.
-        struct Identity {
-            QString uid;
-            qint64 learn = -1;
-            qint64 wordRun = -1;
-        };
-        QList<Identity> missing;
-        QSet<QString> seen;
-        QSet<qint64> identified;
-        for (const char* order : { "asc", "desc" }) {
-            SQLite3FileQuery(file,
-                QStringLiteral("select uid, learn, wordrun from t_run order by uid %1").arg(QLatin1String(order)), {},
-                [&](const SqlRow& row) {
-                    const QString uid = row.text(0);
-                    if (!row.isNull(1))
-                        identified.insert(row.integer(1));
-                    if (seen.contains(uid))
-                        return;
-                    seen.insert(uid);
-                    if (!restored.contains(uid))
-                        missing.append(
-                            { uid, row.isNull(1) ? -1 : row.integer(1), row.isNull(2) ? -1 : row.integer(2) });
-                });
-        }
-
-        PendingRuns runs;
-        for (const Identity& identity : missing) {
-            if (identity.learn >= 0) {
-                if (const auto run = ReadRun(file, identity.learn, identity.uid))
-                    runs.runs.append(*run);
-                else
-                    ++added.leftOut;
-            } else if (const auto run = ReadWordRun(file, identity.wordRun, identity.uid)) {
-                runs.wordRuns.append(*run);
-            } else {
-                ++added.leftOut;
-            }
-        }
-        // Rows another program wrote without an identity: those newer than every run of the copy
-        // cannot be in it, and are added with an identity of their own.
-        QList<qint64> unnamed;
-        SQLite3FileQuery(file, QStringLiteral("select rowid, ymd || ' ' || hns from t_learn order by rowid desc"), {},
-            [&](const SqlRow& row) {
-                if (row.text(1) > newest && !identified.contains(row.integer(0)))
-                    unnamed.append(row.integer(0));
-            });
-        for (const qint64 rowId : unnamed) {
-            if (const auto run = ReadRun(file, rowId, NewRunId()))
-                runs.runs.prepend(*run);
-        }
-        if (runs.isEmpty())
-            return added;
-
-        const Outcome stored = StoreRuns(runs);
-        if (stored.ok()) {
-            added.stored = static_cast<int>(runs.size());
-            return added;
-        }
-        // A lock or a full disk may pass: the runs wait in the side file, as a finished run does.
-        if ((stored.fault == Fault::Locked || stored.fault == Fault::DiskFull)
-            && KeepForLater(runs, added.notice).ok()) {
-            added.waiting = static_cast<int>(runs.size());
-            return added;
-        }
-        // One run the database refuses does not keep the others out.
-        for (const PracticeRun& run : runs.runs) {
-            if (StoreRuns(PendingRuns { { run }, {} }).ok())
-                ++added.stored;
-            else
-                ++added.leftOut;
-        }
-        for (const WordRun& run : runs.wordRuns) {
-            if (StoreRuns(PendingRuns { {}, { run } }).ok())
-                ++added.stored;
-            else
-                ++added.leftOut;
-        }
-        return added;
     }
 
     // The copy written beside the records, checked as a practice database this program can open.

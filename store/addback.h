@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace keyflow {
+
+// What adding back the runs of a file set aside came to.
+struct AddedBack {
+    int stored = 0;
+    int waiting = 0; // kept in the side file: a lock or a full disk kept them out
+    int leftOut = 0; // unreadable there or refused by the records; they stay in the file set aside
+    QString notice; // what keeping them in the side file has to tell
+};
+
+// The runs of the file set aside that the open records lack (by their identity, or for rows without
+// one by being newer than the newest run), stored into them.
+AddedBack AddBackRuns(const QString& file);
+
+} // namespace keyflow
