@@ -6,6 +6,7 @@
 #include "backup.h"
 #include "privatefiles.h"
 #include "recordsfile.h"
+#include "runsaver.h"
 #include "schema.h"
 #include "sqlitefiles.h"
 #include "text.h"
