@@ -1,4 +1,4 @@
-// The practice window's behaviour: activation, drills, keys, the demonstration and the records.
+// The practice window's behaviour: activation, drills, keys and the demonstration.
 #include "frmkf.h"
 
 #include "appinfo.h"
@@ -7,13 +7,9 @@
 #include "drill.h"
 #include "fonts.h"
 #include "frmkfstyle.h"
-#include "frmrecord.h"
-#include "frmromaji.h"
 #include "guidance.h"
 #include "keyboardpicture.h"
 #include "messages.h"
-#include "paths.h"
-#include "notices.h"
 #include "practicerun.h"
 #include "runs.h"
 #include "runsaver.h"
@@ -89,40 +85,6 @@ void frmKF::Activate()
     Check1_Click();
     cmdAP->setFocus(Qt::OtherFocusReason);
     tellNoticesSoon();
-}
-
-void frmKF::setNotices(Notices* notices)
-{
-    if (m_notices)
-        disconnect(m_notices, nullptr, this, nullptr);
-    m_notices = notices;
-    if (m_notices) {
-        connect(m_notices, &Notices::posted, this, &frmKF::tellNoticesSoon);
-        tellNoticesSoon();
-    }
-}
-
-void frmKF::tellNoticesSoon()
-{
-    // After the handler that posted it or ended the drill has returned.
-    if (m_notices && !m_notices->isEmpty())
-        QTimer::singleShot(0, this, &frmKF::TellNotices);
-}
-
-void frmKF::TellNotices()
-{
-    if (!m_notices || m_telling || m_storing || SessionMode != ModeChoosing || !isVisible()
-        || QApplication::activeModalWidget())
-        return;
-    const QScopedValueRollback telling(m_telling, true);
-    const QString title = QString::fromLatin1(AppTitle);
-    while (!m_notices->isEmpty() && SessionMode == ModeChoosing) {
-        const Notices::Notice notice = m_notices->take();
-        if (notice.isQuestion())
-            notice.answered(m_messages.askChoice(this, notice.text, title, notice.yes, notice.no));
-        else
-            m_messages.show(this, notice.text, title);
-    }
 }
 
 void frmKF::Check1_Click()
@@ -389,38 +351,6 @@ void frmKF::ShowGuidance(Guidance which)
     if (demonstrating)
         Timer1->start();
     tellNoticesSoon();
-}
-
-// ---- Records ----
-
-void frmKF::showOver(QDialog& window)
-{
-    window.setWindowModality(Qt::ApplicationModal);
-    // Centred over this window, top edges level; both windows carry the same frame.
-    const QRect outer = frameGeometry();
-    const int frameWidth = outer.width() - width();
-    const double difference = outer.width() - (window.width() + frameWidth);
-    const int left = outer.x() + static_cast<int>(std::nearbyint(difference)) / 2;
-    window.move(left, outer.y());
-    window.exec();
-}
-
-void frmKF::cmdOpenFfmRecord_Click()
-{
-    {
-        frmRecord record(m_clock, this);
-        showOver(record);
-    }
-    Activate();
-}
-
-void frmKF::cmdRomaji_Click()
-{
-    {
-        frmRomaji romaji(m_clock, m_cues, m_messages, DataRoot(), chkSound->isChecked(), this);
-        showOver(romaji);
-    }
-    Activate();
 }
 
 } // namespace keyflow
