@@ -1,9 +1,12 @@
 // The start-up check of the database on a long history: bench_dbcheck [runs, default 100000].
 //
-// Fills a copy of the shipped database with the runs, then times what start-up adds before the
-// window appears: opening the file and CheckPracticeDb on a fresh connection, as each start does.
+// Fills a copy of the shipped database with the runs over ten years, their identities and letters
+// and the day summaries, then times what start-up adds before the window appears: OpenRecords on a
+// fresh connection (the file opened, its version read, the migrations it needs, the start-up check
+// with its rolled-back write of a whole run, the journal kept), and the close, as each start does.
 // For comparison it times SQLite's quick_check over the same file, and the storing of one run as a
-// drill stores it. Exit status 1 when the check misses its target.
+// drill stores it on the connection OpenRecords leaves. Exit status 1 when the opening misses its
+// target.
 
 #include "historyfill.h"
 #include "recordsfile.h"
@@ -27,11 +30,8 @@
 using namespace keyflow;
 
 using keyflow::bench::CopyDatabase;
-using keyflow::bench::Exec;
 
 namespace {
-
-const QString Targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
 
 // Milliseconds per call: the median of the calls.
 double MedianMs(int calls, const std::function<void()>& call)
@@ -62,16 +62,7 @@ int main(int argc, char** argv)
     if (!dir.isValid() || !CopyDatabase(db))
         return 2;
 
-    if (!OpenPracticeDb(db).ok() || !Exec(QStringLiteral("begin")))
-        return 2;
-    const QDateTime first(QDate(2015, 1, 1), QTime(8, 0));
-    for (int i = 0; i < count; ++i) {
-        // About 27 runs a day over ten years.
-        const QDateTime moment = first.addDays(i / 27).addSecs((i % 27) * 1800);
-        if (!Exec(AddPracticeRecordSql(moment, Targets[i % 3], 5 + i % 50)))
-            return 2;
-    }
-    if (!Exec(QStringLiteral("commit")) || !keyflow::bench::FillSummaries())
+    if (!OpenPracticeDb(db).ok() || !keyflow::bench::FillRuns(count) || !keyflow::bench::FillLetters())
         return 2;
     ClosePracticeDb();
     std::printf("%d runs, %.1f MB\n", count, static_cast<double>(QFileInfo(db).size()) / 1e6);
@@ -96,15 +87,17 @@ int main(int argc, char** argv)
         SQLite3Query(QStringLiteral("pragma quick_check"), rows);
         ClosePracticeDb();
     });
-    OpenPracticeDb(db);
+    if (!OpenRecords(db).ok())
+        return 2;
+    const QDateTime later(QDate(2025, 1, 1), QTime(8, 0));
     int i = 0;
     const double store = MedianMs(20, [&] {
-        PracticeRun run { NewRunId(), first.addDays(4000).addSecs(i++), Targets[2], 30, {} };
+        PracticeRun run { NewRunId(), later.addSecs(i++), QStringLiteral("A-Z"), 30, {} };
         for (char letter = 'A'; letter <= 'Z'; ++letter)
             run.letters.append(LetterStroke { letter, 0, letter == 'A' ? -1 : 150 });
         StorePracticeRuns({ run });
     });
-    ClosePracticeDb();
+    CloseRecords();
 
     const double target = 5.0;
     const bool met = check <= target;
@@ -112,6 +105,6 @@ int main(int argc, char** argv)
         "OpenRecords + close              %8.2f ms   target %.0f ms  %s\n", check, target, met ? "ok" : "MISSED");
     std::printf("open + close alone               %8.2f ms\n", open);
     std::printf("open + pragma quick_check        %8.2f ms   (%s)\n", quick, qPrintable(rows.value(1)));
-    std::printf("StorePracticeRuns, an A-Z run    %8.2f ms\n", store);
+    std::printf("StorePracticeRuns, an A-Z run with its letters %8.2f ms\n", store);
     return met ? 0 : 1;
 }

@@ -1,64 +1,180 @@
-// The letters and the graph on a long history: bench_graph [runs, default 100000].
+// The letters and the graph on long histories:
+//   bench_graph [--only 100k|1m] [--keep DIR] [--store-only]
 //
-// Fills a copy of the shipped database with the runs spread over the ten years that end "today",
-// each with its letters, then times the storing of one more run with its letters, and the opening
-// of the graph window (its questions, the window built by the module, shown and painted once) for
-// 52 and 520 weeks. Exit status 1 when a target is missed.
+// Fills a copy of the shipped database with the runs of the ten years that end "today", each with
+// its identity and its letters, and the day summaries; opens it as the program does; then times the
+// storing of the learner's next runs (one A-Z run with its 26 letters per transaction, as a drill
+// stores it, and the same without letters) and the opening of the graph window (its questions, the
+// window built by the module, shown and painted once) for 52 and 520 weeks. --keep DIR keeps each
+// filled history in DIR and works on a copy of it when it is there (the million runs take about a
+// minute to fill). Exit status 1 when the graph misses its target or a store takes more than one
+// transaction.
 
 #include "graphbuilder.h"
 #include "graphmodule.h"
 #include "graphquestions.h"
 #include "historyfill.h"
+#include "recordsfile.h"
 #include "runs.h"
 #include "sqliteaccess.h"
-#include "sqlitebound.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace keyflow;
 
 using keyflow::bench::CopyDatabase;
-using keyflow::bench::Exec;
 
 namespace {
 
 const QDate Today(2024, 5, 7);
-constexpr int Days = 3640;
 
-PracticeRun MakeRun(int index, int count, quint32& seed)
-{
-    const auto next = [&seed](quint32 range) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % range;
-    };
-    static const QString targets[] = { QStringLiteral("A-P"), QStringLiteral("Q-Z"), QStringLiteral("A-Z") };
-    const int day = static_cast<int>(static_cast<qint64>(index) * Days / count);
-    const QString& target = targets[index % 3];
-    const int first = target == targets[1] ? 17 : 1;
-    const int last = target == targets[0] ? 16 : 26;
-    PracticeRun run { NewRunId(),
-        QDateTime(Today.addDays(day - Days + 1), QTime(8, 0).addSecs(static_cast<int>(next(50000)))), target,
-        static_cast<qint32>(5 + next(40)), {} };
-    for (int n = first; n <= last; ++n) {
-        const int misses = next(10) == 0 ? 1 + static_cast<int>(next(3)) : 0;
-        run.letters.append(
-            { static_cast<char>('A' + n - 1), misses, n == first ? -1 : 120 + static_cast<int>(next(400)) });
-    }
-    return run;
-}
+struct Scenario {
+    const char* name;
+    int runs;
+    double targetMs; // opening the graph, the median at each period
+};
 
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// SQLite's file change counter, which every committed write transaction moves on by one.
+quint32 ChangeCounter(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return 0;
+    const QByteArray bytes = file.read(4);
+    if (bytes.size() != 4)
+        return 0;
+    return quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16 | quint32(quint8(bytes[2])) << 8
+        | quint32(quint8(bytes[3]));
+}
+
+// The learner's next A-Z run, on the day after the history; with its letters as a drill gives them.
+PracticeRun NextRun(int i, bool letters)
+{
+    PracticeRun run { NewRunId(), QDateTime(Today.addDays(1), QTime(9, 0).addSecs(30 * i)), QStringLiteral("A-Z"),
+        20 + i % 10, {} };
+    for (char letter = 'A'; letters && letter <= 'Z'; ++letter)
+        run.letters.append({ letter, letter == 'Q' ? 1 : 0, letter == 'A' ? -1 : 200 + (i * 7 + letter) % 90 });
+    return run;
+}
+
+// Medians of 50 stores, each in its own transaction; false when one took more than one.
+bool TimeStores(const QString& path, int from, bool letters, double& medianMs, double& worstMs)
+{
+    std::vector<double> times;
+    bool single = true;
+    for (int i = from; i < from + 50; ++i) {
+        const PracticeRun run = NextRun(i, letters);
+        const quint32 before = ChangeCounter(path);
+        QElapsedTimer t;
+        t.start();
+        const Outcome stored = StorePracticeRuns({ run });
+        times.push_back(t.nsecsElapsed() / 1e6);
+        if (!stored.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(stored.errorText));
+            return false;
+        }
+        single = single && ChangeCounter(path) - before == 1;
+    }
+    medianMs = Median(times);
+    worstMs = *std::max_element(times.begin(), times.end());
+    return single;
+}
+
+bool Fill(const QString& path, int runs)
+{
+    if (!OpenPracticeDb(path).ok())
+        return false;
+    const bool filled = keyflow::bench::FillRuns(runs, Today.addDays(-3649)) && keyflow::bench::FillLetters();
+    ClosePracticeDb();
+    return filled;
+}
+
+bool RunScenario(const Scenario& scenario, const QString& keep, bool storeOnly, GraphFactory factory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
+    const QString kept
+        = keep.isEmpty() ? QString() : QDir(keep).filePath(QStringLiteral("kf-%1.sqlite3").arg(scenario.name));
+    QElapsedTimer fill;
+    fill.start();
+    if (!kept.isEmpty() && QFile::exists(kept)) {
+        if (!CopyDatabase(path, kept))
+            return false;
+    } else if (!CopyDatabase(path) || !Fill(path, scenario.runs)) {
+        return false;
+    } else if (!kept.isEmpty()) {
+        QFile::copy(path, kept);
+    }
+    std::printf("\n== %s: %d runs over ten years with their letters, %.0f MiB (ready in %.1f s)\n", scenario.name,
+        scenario.runs, QFileInfo(path).size() / 1048576.0, fill.elapsed() / 1000.0);
+
+    // Opened, migrated and checked as the program opens it, the journal kept between writes.
+    const Outcome opened = OpenRecords(path);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(opened.errorText));
+        return false;
+    }
+    double withLetters = 0;
+    double worst = 0;
+    double alone = 0;
+    double aloneWorst = 0;
+    bool ok = TimeStores(path, 0, true, withLetters, worst);
+    ok = TimeStores(path, 50, false, alone, aloneWorst) && ok;
+    std::printf("store an A-Z run with its 26 letters: median %.2f ms, worst %.2f ms\n", withLetters, worst);
+    std::printf("store a run without letters:          median %.2f ms, worst %.2f ms\n", alone, aloneWorst);
+    std::printf("one transaction a store: %s\n", ok ? "yes" : "NO");
+
+    if (!storeOnly) {
+        QWidget parent;
+        for (const int weeks : { 52, 520 }) {
+            std::vector<double> times;
+            std::vector<double> loads;
+            for (int repeat = 0; repeat < 5; ++repeat) {
+                QElapsedTimer t;
+                t.start();
+                GraphNumbers numbers;
+                const Outcome loaded = LoadGraphNumbers(Today.addDays(-(weeks * 7 - 1)), Today, numbers);
+                if (!loaded.ok()) {
+                    std::fprintf(stderr, "%s\n", qPrintable(loaded.errorText));
+                    return false;
+                }
+                const GraphData data = BuildGraphData(numbers);
+                loads.push_back(t.nsecsElapsed() / 1e6);
+                QDialog* graph = factory(data, &parent);
+                graph->show();
+                graph->grab();
+                times.push_back(t.nsecsElapsed() / 1e6);
+                delete graph;
+            }
+            const double ms = Median(times);
+            const bool met = ms <= scenario.targetMs;
+            std::printf("open the graph for %3d weeks: median %5.1f ms, worst %5.1f ms, of which the questions %5.1f "
+                        "ms (target %.0f ms): %s\n",
+                weeks, ms, *std::max_element(times.begin(), times.end()), Median(loads), scenario.targetMs,
+                met ? "met" : "MISSED");
+            ok = ok && met;
+        }
+    }
+    CloseRecords();
+    std::fflush(stdout);
+    return ok;
 }
 
 } // namespace
@@ -68,115 +184,37 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
-
-    // A second argument keeps the filled database there; when it exists, a copy of it is used.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
-    const QString kept = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    const bool filled = !kept.isEmpty() && QFile::exists(kept);
-    if ((filled ? !CopyDatabase(path, kept) : !CopyDatabase(path))
-        || !LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok() || !OpenPracticeDb(path).ok())
+    QString only;
+    QString keep;
+    bool storeOnly = false;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--only" && i + 1 < args.size())
+            only = args[++i];
+        else if (args[i] == u"--keep" && i + 1 < args.size())
+            keep = args[++i];
+        else if (args[i] == u"--store-only")
+            storeOnly = true;
+    }
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()) {
+        std::fprintf(stderr, "bench_graph: cannot load SQLite\n");
         return 2;
+    }
     SetGraphModuleFolder(QStringLiteral(KEYFLOW_STAGE_DIR "/bin"));
-
-    quint32 seed = 12345;
-    QElapsedTimer fill;
-    fill.start();
-    // The store's own path, many runs to a transaction.
-    qint64 letters = 0;
-    QList<PracticeRun> batch;
-    for (int i = 0; i < (filled ? 0 : count); ++i) {
-        batch.append(MakeRun(i, count, seed));
-        letters += batch.last().letters.size();
-        if (batch.size() == 10000 || i == count - 1) {
-            const Outcome stored = StorePracticeRuns(batch);
-            if (!stored.ok()) {
-                std::fprintf(stderr, "%s\n", qPrintable(stored.errorText));
-                return 2;
-            }
-            batch.clear();
-        }
-    }
-    std::printf("filled %d runs with %lld letters in %.1f s\n", count, static_cast<long long>(letters),
-        fill.elapsed() / 1000.0);
-    if (!kept.isEmpty() && !filled)
-        QFile::copy(path, kept);
-
-    // The program keeps its journal between writes from the end of its start-up on.
-    KeepJournalBetweenWrites();
-    bool ok = true;
-    std::vector<double> store;
-    for (int i = 0; i < 50; ++i) {
-        // The learner's next runs, on the day after the history, one after the other.
-        PracticeRun run = MakeRun(count - 1, count, seed);
-        run.moment = QDateTime(Today.addDays(1), QTime(9, 0).addSecs(30 * i));
-        run.target = QStringLiteral("A-Z");
-        run.letters.clear();
-        for (int n = 1; n <= 26; ++n)
-            run.letters.append({ static_cast<char>('A' + n - 1), 0, n == 1 ? -1 : 200 });
-        QElapsedTimer t;
-        t.start();
-        const Outcome stored = StorePracticeRuns({ run });
-        store.push_back(t.nsecsElapsed() / 1e6);
-        if (!stored.ok()) {
-            std::fprintf(stderr, "%s\n", qPrintable(stored.errorText));
-            return 2;
-        }
-    }
-    // The same without letters: what the run's row alone costs, its commit included.
-    std::vector<double> alone;
-    for (int i = 0; i < 50; ++i) {
-        PracticeRun run = MakeRun(count - 1, count, seed);
-        run.moment = QDateTime(Today.addDays(1), QTime(12, 0).addSecs(30 * i));
-        run.letters.clear();
-        QElapsedTimer t;
-        t.start();
-        const Outcome stored = StorePracticeRuns({ run });
-        alone.push_back(t.nsecsElapsed() / 1e6);
-        if (!stored.ok())
-            return 2;
-    }
-    std::printf("store a run without letters: median %.2f ms\n", Median(alone));
-    const double storeMs = Median(store);
-    std::printf("store an A-Z run with its 26 letters: median %.2f ms, worst %.2f ms (target 2 ms)\n", storeMs,
-        *std::max_element(store.begin(), store.end()));
-    ok = ok && storeMs < 2.0;
-
-    if (qEnvironmentVariableIsSet("BENCH_STORE_ONLY"))
-        return ok ? 0 : 1;
     QString error;
     const GraphFactory factory = LoadGraphModule(error);
     if (!factory) {
         std::fprintf(stderr, "graph module: %s\n", qPrintable(error));
         return 2;
     }
-    QWidget parent;
-    for (const auto& [weeks, target] : { std::pair { 52, 150.0 }, std::pair { 520, 400.0 } }) {
-        std::vector<double> times;
-        std::vector<double> loads;
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            QElapsedTimer t;
-            t.start();
-            GraphNumbers numbers;
-            const Outcome loaded = LoadGraphNumbers(Today.addDays(-(weeks * 7 - 1)), Today, numbers);
-            if (!loaded.ok()) {
-                std::fprintf(stderr, "%s\n", qPrintable(loaded.errorText));
-                return 2;
-            }
-            const GraphData data = BuildGraphData(numbers);
-            loads.push_back(t.nsecsElapsed() / 1e6);
-            QDialog* graph = factory(data, &parent);
-            graph->show();
-            graph->grab();
-            times.push_back(t.nsecsElapsed() / 1e6);
-            delete graph;
-        }
-        const double ms = Median(times);
-        std::printf("open the graph for %d weeks: median %.0f ms (target %.0f ms), of which the questions %.0f ms\n",
-            weeks, ms, target, Median(loads));
-        ok = ok && ms < target;
+    const Scenario scenarios[] = {
+        { "100k", 100000, 100 },
+        { "1m", 1000000, 200 },
+    };
+    bool ok = true;
+    for (const Scenario& scenario : scenarios) {
+        if (only.isEmpty() || only == QLatin1String(scenario.name))
+            ok = RunScenario(scenario, keep, storeOnly, factory) && ok;
     }
-    ClosePracticeDb();
     return ok ? 0 : 1;
 }

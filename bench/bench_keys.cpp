@@ -5,6 +5,7 @@
 #include "frmkf.h"
 #include "historyfill.h"
 #include "messages.h"
+#include "recordsfile.h"
 #include "sqliteaccess.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("kf.sqlite3"));
     if (!keyflow::bench::CopyDatabase(db) || !LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()
-        || !OpenPracticeDb(db).ok())
+        || !OpenRecords(db).ok())
         return 1;
 
     SystemClock clock;
@@ -103,7 +104,8 @@ int main(int argc, char** argv)
     qint64 judgingNs = 0;
     qint64 completingNs = 0;
     timer.restart();
-    for (int drill = 0; drill < Pairs / 26; ++drill) {
+    const int drills = Pairs / 26;
+    for (int drill = 0; drill < drills; ++drill) {
         az->click();
         for (int letter = 0; letter < 26; ++letter) {
             const qint64 t0 = timer.nsecsElapsed();
@@ -118,8 +120,8 @@ int main(int argc, char** argv)
         }
         QCoreApplication::processEvents(); // one frame's painting per drill, not timed
     }
-    const double typingUs = judgingNs / 1000.0 / (2.0 * Pairs - Pairs / 26);
-    const double completingUs = completingNs / 1000.0 / (Pairs / 26);
+    const double typingUs = judgingNs / 1000.0 / (2.0 * Pairs - drills);
+    const double completingUs = completingNs / 1000.0 / drills;
 
     // From a posted press to the next paint of the pushed box.
     std::vector<double> paintMs;
@@ -157,13 +159,13 @@ int main(int argc, char** argv)
     std::printf(
         "key handling while choosing : %8.2f us per key event (%d presses and releases)\n", choosingUs, 2 * Pairs);
     std::printf(
-        "key handling in A-Z drills  : %8.2f us per key event judged (%d events)\n", typingUs, 2 * Pairs - Pairs / 26);
-    std::printf("completing press of Z       : %8.2f us each, storing the run included (%d drills)\n", completingUs,
-        Pairs / 26);
+        "key handling in A-Z drills  : %8.2f us per key event judged (%d events)\n", typingUs, 2 * Pairs - drills);
+    std::printf(
+        "completing press of Z       : %8.2f us each, storing the run included (%d drills)\n", completingUs, drills);
     std::printf("posted press to paint       : median %.2f ms, worst %.2f ms (200 presses)\n", median(paintMs),
         *std::max_element(paintMs.begin(), paintMs.end()));
     std::printf("demonstration tick          : median error %.2f ms, worst %.2f ms from 350 ms (%zu intervals)\n",
         median(tickErrorMs), *std::max_element(tickErrorMs.begin(), tickErrorMs.end()), tickErrorMs.size());
-    ClosePracticeDb();
+    CloseRecords();
     return 0;
 }

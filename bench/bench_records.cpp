@@ -1,8 +1,9 @@
 // Opens the records window on databases of many runs and times the opening and the refills through
 // the ">" button at week counts up to the largest, then scrolling the list to its end; it also reads
 // what the longest list costs in memory. Usage:
-//   bench_records [--repeat N] [--no-index] [--only 100k|1m-today|1m-3y]
-//   --no-index  drops the shipped indexes from each copy first, to show what they are worth.
+//   bench_records [--repeat N] [--no-index] [--only 100k|1m-10y|1m-3y|1m-today]
+//   --no-index  drops the shipped indexes of t_learn from each copy first, to show what they are worth.
+// Exit status 1 when an opening or a refill misses its history's target.
 
 #include "clock.h"
 #include "frmrecord.h"
@@ -114,6 +115,7 @@ struct Scenario {
     const char* name;
     int runs;
     int days;
+    double targetMs; // for the opening and every refill
 };
 
 bool runScenario(const Scenario& scenario, int repeat, bool index)
@@ -134,6 +136,7 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
         index ? "" : ", no indexes", timer.elapsed() / 1000.0);
 
     const FixedClock clock(QDateTime(Today, QTime(10, 0)));
+    const double target = scenario.targetMs;
     bool met = true;
     {
         std::vector<double> opens;
@@ -144,7 +147,9 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
             settle(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord")));
             opens.push_back(timer.nsecsElapsed() / 1e6);
         }
-        std::printf("open (construct, show, 1 week): median %.1f ms\n", median(opens));
+        const double worst = *std::max_element(opens.begin(), opens.end());
+        met = worst <= target;
+        std::printf("open (construct, show, 1 week): median %.1f ms, worst %.1f ms\n", median(opens), worst);
     }
 
     frmRecord window(clock);
@@ -152,7 +157,6 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
     auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
     auto* more = window.findChild<QPushButton*>(QStringLiteral("cmdInc_1"));
     auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord"));
-    const double target = scenario.runs > 100000 ? 250 : 100;
 
     // The empty list is the base of the memory figure.
     week->setText(QStringLiteral("-1"));
@@ -181,7 +185,7 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
         settle(list);
         const double page = timer.nsecsElapsed() / 1e6;
         const double worst = *std::max_element(times.begin(), times.end());
-        met = met && worst < target;
+        met = met && worst <= target;
         std::printf(
             "%8d %10d %12.1f %12.1f %7.1f %6.1f\n", weeks, list->model()->rowCount(), median(times), worst, end, page);
     }
@@ -189,7 +193,7 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
     const double longMiB = residentMiB();
     std::printf("memory: empty list %.1f MiB, %d weeks %.1f MiB resident: %.1f MiB more\n", emptyMiB, MaxWeekNumber,
         longMiB, longMiB - emptyMiB);
-    std::printf("target: every refill under %.0f ms: %s\n", target, met ? "met" : "MISSED");
+    std::printf("target: the opening and every refill within %.0f ms: %s\n", target, met ? "met" : "MISSED");
     std::fflush(stdout);
     ClosePracticeDb();
     return met;
@@ -219,10 +223,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_records: cannot load SQLite\n");
         return 1;
     }
+    // A long history of a steady learner; a million runs as densely as anyone could type them (about
+    // 270 a day for ten years); the same million over three years, and all of it today.
     const Scenario scenarios[] = {
-        { "100k", 100000, 520 * 7 },
-        { "1m-today", 1000000, 1 },
-        { "1m-3y", 1000000, 3 * 365 },
+        { "100k", 100000, 520 * 7, 100 },
+        { "1m-10y", 1000000, 3650, 150 },
+        { "1m-3y", 1000000, 3 * 365, 150 },
+        { "1m-today", 1000000, 1, 150 },
     };
     bool met = true;
     for (const Scenario& scenario : scenarios) {

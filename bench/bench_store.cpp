@@ -1,12 +1,16 @@
 // The record store on a long history: bench_store [runs, default 100000].
 //
 // Fills a copy of the shipped database with the runs spread evenly over ten years, in the order
-// they would have been typed, and a second copy with only the first 1 000 of them. Times the
-// questions of the records window on both and the storing of one more run, and checks the figures
-// against the targets. Exit status 1 when a target is missed.
+// they would have been typed and through the store (identities and day summaries with them), and a
+// second copy with only the first 1 000 of them. Times the questions of the records window (the
+// first page of a day's runs, the day counts of a period, the summary's questions) on both, and the
+// storing of one more run as a drill stores it, and checks the figures against the targets. Exit
+// status 1 when a target is missed.
 
+#include "daysummary.h"
 #include "historyfill.h"
 #include "recordpages.h"
+#include "recordsfile.h"
 #include "recordstore.h"
 #include "runs.h"
 #include "sqliteaccess.h"
@@ -106,9 +110,9 @@ void Report(const char* what, double micros, double targetMicros)
     if (!met)
         ++g_missed;
     if (targetMicros > 0)
-        std::printf("%-44s %10.1f us   target %7.0f us  %s\n", what, micros, targetMicros, met ? "ok" : "MISSED");
+        std::printf("%-52s %10.1f us   target %7.0f us  %s\n", what, micros, targetMicros, met ? "ok" : "MISSED");
     else
-        std::printf("%-44s %10.1f us\n", what, micros);
+        std::printf("%-52s %10.1f us\n", what, micros);
 }
 
 } // namespace
@@ -143,7 +147,7 @@ int main(int argc, char** argv)
     for (int day = 0; day < Days; ++day)
         dayTexts.append(DayText(day));
     QStringList rows;
-    // The first page of a day, as the records list reads it.
+    // The first page of a day, as the records list reads it; a page holds more than a day's runs here.
     const auto page = [&rows](const QString& day) { GetDayRecordsPage(day, PageStart {}, 128, rows); };
     const auto dayQuery = [&](int i) { page(dayTexts[i % sharedDays]); };
 
@@ -162,8 +166,17 @@ int main(int argc, char** argv)
     GetBestAZDate(best, bestDay);
     std::printf("\nat %d runs (%lld runs on a measured day; best A-Z time %s s on %s)\n", count,
         static_cast<long long>(runsOnDay), qPrintable(best), qPrintable(bestDay));
-    Report("GetDayRecordsPage, one day (days of the 1000)", dayBig, 200);
-    Report("GetDayRecordsPage, one day (any day)", dayAnywhere, 200);
+    Report("GetDayRecordsPage, first page (days of the 1000)", dayBig, 200);
+    Report("GetDayRecordsPage, first page (any day)", dayAnywhere, 200);
+    // The records window's day counts for a week, for 520 weeks and for the most it lists.
+    std::vector<DayCount> counted;
+    const QDate lastDay = FirstDay.addDays(Days - 1);
+    for (const int weeks : { 1, 520, 5200 }) {
+        const QDate from = lastDay.addDays(-(weeks * 7 - 1));
+        const QByteArray what = QStringLiteral("GetDayCounts, %1 week%2").arg(weeks).arg(weeks > 1 ? "s" : "").toUtf8();
+        Report(what.constData(), Measure(weeks > 1 ? 50 : 2000, [&](int) { GetDayCounts(from, lastDay, counted); }),
+            weeks > 1 ? 5000 : 200);
+    }
     Report("GetFirstRecordDate", Measure(2000, [&](int) { GetFirstRecordDate(answer); }), 200);
     for (const QString& target : Targets) {
         const QByteArray what = QStringLiteral("CountTargetRecords(%1)").arg(target).toUtf8();
@@ -172,12 +185,19 @@ int main(int argc, char** argv)
     Report("GetBestAZSeconds", Measure(2000, [&](int) { GetBestAZSeconds(answer); }), 200);
     Report("GetBestAZDate", Measure(2000, [&](int) { GetBestAZDate(best, answer); }), 200);
 
-    // Each run is its own transaction, synced to the disk, as the practice window stores it.
+    // Each run is its own transaction, synced to the disk, on the connection as the program opens it
+    // (the journal kept between writes), with its letters as a drill gives them.
+    ClosePracticeDb();
+    if (!OpenRecords(big).ok())
+        return 2;
     const QDateTime later(FirstDay.addDays(Days), QTime(12, 0));
-    Report("StorePracticeRuns (one run, its own commit)",
+    Report("StorePracticeRuns, an A-Z run with its letters",
         Measure(40,
             [&](int i) {
-                StorePracticeRuns({ PracticeRun { NewRunId(), later.addSecs(i), Targets[2], 30, {} } });
+                PracticeRun run { NewRunId(), later.addSecs(i), Targets[2], 30, {} };
+                for (char letter = 'A'; letter <= 'Z'; ++letter)
+                    run.letters.append(LetterStroke { letter, 0, letter == 'A' ? -1 : 150 });
+                StorePracticeRuns({ run });
             }),
         0);
 
@@ -186,6 +206,6 @@ int main(int argc, char** argv)
         count, dayBig, ratio, ratio <= 2.0 ? "ok" : "MISSED");
     if (ratio > 2.0)
         ++g_missed;
-    ClosePracticeDb();
+    CloseRecords();
     return g_missed == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "daysummary.h"
 #include "sqliteaccess.h"
 
+#include <QDate>
 #include <QFile>
 #include <QString>
 
@@ -38,16 +39,20 @@ inline bool FillSummaries()
     return outcome.ok();
 }
 
-// `runs` runs over ten years from 2015, the three drills in turn.
-inline bool FillRuns(int runs)
+// `runs` runs over the ten years from `firstDay`, the three drills in turn, each with its identity as
+// the store gives it (a random text in the form of a UUID).
+inline bool FillRuns(int runs, const QDate& firstDay = QDate(2015, 1, 1))
 {
     // Built by concatenation: the SQL's own %-formats are no placeholders.
     return Exec(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ")
-        + QString::number(runs - 1)
-        + QStringLiteral(") insert into t_learn select strftime('%Y/%m/%d', date('2015-01-01', '+' || (i * 3650 / ")
-        + QString::number(runs)
-        + QStringLiteral(") || ' days')), printf('%02d:%02d:%02d', 8 + i % 14, (i * 7) % 60, (i * 13) % 60), "
-                         "case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end, 5 + i % 40 from n"));
+               + QString::number(runs - 1) + QStringLiteral(") insert into t_learn select strftime('%Y/%m/%d', date('")
+               + firstDay.toString(u"yyyy-MM-dd") + QStringLiteral("', '+' || (i * 3650 / ") + QString::number(runs)
+               + QStringLiteral(") || ' days')), printf('%02d:%02d:%02d', 8 + i % 14, (i * 7) % 60, (i * 13) % 60), "
+                                "case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end, 5 + i % 40 from n"))
+        && Exec(QStringLiteral("insert into t_run(uid, learn) select lower(printf('%s-%s-%s-%s-%s', substr(h, 1, 8), "
+                               "substr(h, 9, 4), substr(h, 13, 4), substr(h, 17, 4), substr(h, 21))), rowid "
+                               "from (select hex(randomblob(16)) as h, rowid from t_learn "
+                               "where rowid not in (select learn from t_run where learn is not null)) order by rowid"));
 }
 
 // The letters of every run (16 for A-P, 10 for Q-Z, 26 for A-Z), then the day summaries of all of it.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Launch to window mapped, and peak memory then and after an idle pause: the installed program
 # against bare Qt Widgets windows, in one interleaved batch on one display.
-#   bench/launch.sh <build-dir> [runs]
+#   bench/launch.sh <build-dir> [runs] [earlier-build-dir]
 # Each launch gets a fresh HOME and XDG_RUNTIME_DIR. "japanese" is the bare window with the
-# practice window's own controls, texts and fonts (listed by bench_window_texts), the floor.
+# practice window's own controls, texts and fonts (listed by bench_window_texts), the floor. An
+# earlier build, when given, is installed too and launched in the same batch as "earlier", so that a
+# change is measured against the same floor on the same machine at the same time.
 set -uo pipefail
 build="$(cd "$1" && pwd)"
 runs="${2:-21}"
+earlier="${3:+$(cd "$3" && pwd)}"
 idle_ms=2000
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../tests/smoke/xsession.sh"
@@ -15,23 +18,29 @@ work="$(mktemp -d)"
 prefix="$work/keyflow"
 trap 'stop_x; rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
+names=(keyflow japanese minimal)
+if [[ -n "$earlier" ]]; then
+    cmake --install "$earlier" --prefix "$work/earlier" >/dev/null
+    names+=(earlier)
+fi
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_window_texts" >"$work/texts.tsv" 2>/dev/null
 start_x || exit 1
 
-names=(keyflow japanese minimal)
 command_of() {
     case "$1" in
     keyflow) echo "$prefix/bin/keyflow" ;;
+    earlier) echo "$work/earlier/bin/keyflow" ;;
     japanese) echo "$build/bench/bench_minimal_window --japanese $work/texts.tsv" ;;
     minimal) echo "$build/bench/bench_minimal_window" ;;
     esac
 }
 
+count=${#names[@]}
 for name in "${names[@]}"; do : >"$work/$name.txt"; done
 for run in $(seq "$runs"); do
     # The order turns each round, so that none of them always follows the same one.
-    for k in 0 1 2; do
-        name="${names[$(((run + k) % 3))]}"
+    for k in $(seq 0 $((count - 1))); do
+        name="${names[$(((run + k) % count))]}"
         home="$(mktemp -d "$work/home.XXXXXX")"
         runtime="$(mktemp -d "$work/runtime.XXXXXX")"
         chmod 700 "$runtime"

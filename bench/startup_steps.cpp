@@ -1,7 +1,7 @@
 // Times each step of the program's start, in the program's order, up to the first paint of the
 // practice window. It must run from the installed program folder (copy it beside bin/keyflow),
 // since the checks look there.
-//   bench_startup_steps [rounds]   (one process per round; run it several times)
+//   bench_startup_steps   (one process per start; run it several times)
 #include "clock.h"
 #include "cueplayer.h"
 #include "frmkf.h"
@@ -28,25 +28,26 @@ int main(int argc, char** argv)
     QElapsedTimer step;
     step.start();
     const auto report = [&step](const char* name) {
-        std::printf("%-34s %7.2f ms\n", name, step.nsecsElapsed() / 1e6);
+        std::printf("%-36s %7.2f ms\n", name, step.nsecsElapsed() / 1e6);
         step.restart();
     };
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keyflow"));
-    report("application object");
     static BoxMessageService boxes;
     setMessageService(&boxes);
+    report("application object");
+    // A lock of its own, so that a running copy of the program does not stop the benchmark.
+    SingleInstance instance(QCoreApplication::applicationFilePath() + QStringLiteral(".bench"));
+    instance.acquire();
+    report("single-instance lock");
+    if (!RuntimeFileProblem(ProgramFolder()).isEmpty())
+        return 1;
+    report("runtime files verified");
     SystemClock clock;
     SoundEffectCuePlayer cues;
     report("clock, cue player");
     frmKF window(clock, cues, boxes);
     report("practice window's controls");
-    SingleInstance instance(QCoreApplication::applicationFilePath() + QStringLiteral(".bench"));
-    instance.acquire();
-    report("single instance (a lock of its own)");
-    if (!RuntimeFileProblem(ProgramFolder()).isEmpty())
-        return 1;
-    report("runtime file verification");
     window.ChkFolders(QStringLiteral("db"));
     report("folder check");
     QTranslator translator;
@@ -60,14 +61,14 @@ int main(int argc, char** argv)
     report("SQLite loaded");
     if (!OpenRecords(DataRoot() + QStringLiteral("/db/kf.sqlite3")).ok())
         return 1;
-    report("database opened, its version read, checked");
+    report("records opened, migrated, checked");
     StorePendingRuns();
     report("side file looked for");
     window.show();
     report("show (activation)");
     QTimer::singleShot(0, &window, [&] {
         report("first events (layout, paint)");
-        std::printf("%-34s %7.2f ms\n", "total", total.nsecsElapsed() / 1e6);
+        std::printf("%-36s %7.2f ms\n", "total", total.nsecsElapsed() / 1e6);
         CloseRecords();
         std::fflush(stdout);
         std::_Exit(0);
