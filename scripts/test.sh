@@ -19,6 +19,11 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEYFLOW_BUILD_TESTS
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure --no-tests=error -j "$jobs"
 
+# The run command's build: optimisation brings warnings of its own, and they are errors too.
+echo "== release build"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKEYFLOW_BUILD_TESTS=OFF -DKEYFLOW_SANITIZE=OFF
+cmake --build build-release -j "$jobs"
+
 echo "== static analysis"
 scripts/tidy.sh build-test
 

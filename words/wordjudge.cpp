@@ -119,7 +119,7 @@ WordJudge::WordJudge(const KanaTable& table, QStringView reading, RomajiStyle st
         // after ん's other spellings, so that the guide keeps to nn.
         u.singleRank = int(u.spellings->size());
         if (u.kind == Kind::N && u.singleAllowed && (!next || !isVowelYN(next->preferred[0]))) {
-            u.preferred = "n";
+            u.preferred.assign(1, 'n'); // not = "n": GCC 12 warns falsely of overlapping copies there
             u.singleRank = -1;
         } else if (u.kind == Kind::SmallTsu && next && guideDoubles(next->preferred[0])) {
             u.preferred = std::string(1, next->preferred[0]);
