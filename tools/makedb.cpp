@@ -63,6 +63,10 @@ int main(int argc, char** argv)
     created.close();
     if (const Outcome opened = OpenPracticeDb(database); !opened.ok())
         return Fail(opened.errorText, database);
+    // The connection is opened by its UTF-16 name, which would make the new file UTF-16: the texts are
+    // kept as UTF-8, half the size, as every earlier install made them.
+    if (const Outcome encoded = SQLite3Run(QStringLiteral("pragma encoding = 'UTF-8'")); !encoded.ok())
+        return Fail(encoded.errorText, database);
     if (const Outcome made = SQLite3RunScript(schema); !made.ok())
         return Fail(schemaPath + QStringLiteral(": ") + made.errorText, database);
     if (const Outcome migrated = MigrateRecords(version); !migrated.ok())

@@ -201,6 +201,9 @@ void tst_RecordStore::shippedDatabase()
         QStringList({ QStringLiteral("integrity_check"), QStringLiteral("ok") }));
     QCOMPARE(Query(QStringLiteral("pragma user_version")),
         QStringList({ QStringLiteral("user_version"), QString::number(SchemaVersion) }));
+    // Texts kept as UTF-8, as every install made them: UTF-16 would double the file's texts.
+    QCOMPARE(
+        Query(QStringLiteral("pragma encoding")), QStringList({ QStringLiteral("encoding"), QStringLiteral("UTF-8") }));
 }
 
 void tst_RecordStore::shippedDatabaseRefusesMalformedRows_data()
