@@ -8,6 +8,8 @@
 #include "text.h"
 #include "wordruns.h"
 
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QUuid>
 
 namespace keyflow {
@@ -68,7 +70,18 @@ Outcome AddPracticeRun(const PracticeRun& run)
 
 QString NewRunId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // A UUID of version 7: the milliseconds since 1970 lead, so that identities made one after the
+    // other sort in that order and each new one goes to the end of the identities' index, the page
+    // the last store wrote, instead of a random page of it. The other 74 bits are random.
+    const auto ms = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
+    QRandomGenerator& random = *QRandomGenerator::system();
+    const quint64 low = random.generate64();
+    const auto randA = static_cast<quint16>(random.generate() & 0x0fff);
+    const QUuid id(static_cast<uint>(ms >> 16), static_cast<ushort>(ms & 0xffff), static_cast<ushort>(0x7000 | randA),
+        static_cast<uchar>(0x80 | ((low >> 56) & 0x3f)), static_cast<uchar>(low >> 48), static_cast<uchar>(low >> 40),
+        static_cast<uchar>(low >> 32), static_cast<uchar>(low >> 24), static_cast<uchar>(low >> 16),
+        static_cast<uchar>(low >> 8), static_cast<uchar>(low));
+    return id.toString(QUuid::WithoutBraces);
 }
 
 QString AddPracticeRecordSql(const QDateTime& moment, const QString& target, qint32 seconds)

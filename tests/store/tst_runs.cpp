@@ -5,7 +5,10 @@
 #include "sqlitebound.h"
 #include "storefixture.h"
 
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
 
 using namespace keyflow;
 using namespace keyflow::test;
@@ -50,6 +53,27 @@ private:
 private slots:
     void initTestCase() { QVERIFY(LoadSqliteLibraries(StageBin).ok()); }
     void init() { QVERIFY(Open(CopyShippedDb(m_dir))); }
+
+    // Identities are unique, and those made later sort later: each store adds to the end of their index.
+    void identitiesFollowTime()
+    {
+        QSet<QString> made;
+        QString previous;
+        for (int i = 0; i < 2000; ++i) {
+            const QString id = NewRunId();
+            // A UUID of version 7, of the standard variant.
+            QVERIFY(!QUuid::fromString(id).isNull());
+            QCOMPARE(id.at(14), u'7');
+            QVERIFY(QStringLiteral("89ab").contains(id.at(19)));
+            QVERIFY(!made.contains(id));
+            made.insert(id);
+            if (i % 500 == 0) {
+                QVERIFY2(previous < id, qPrintable(previous + u' ' + id));
+                previous = id;
+                QThread::msleep(2);
+            }
+        }
+    }
     void cleanup() { ClosePracticeDb(); }
 
     void storesTheRunWithItsLetters()
