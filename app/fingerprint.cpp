@@ -1,3 +1,4 @@
+// The fingerprint of a delivered file: its length and two sums of its bytes, as four-digit groups.
 #include "fingerprint.h"
 
 #include <QFile>
@@ -8,11 +9,8 @@
 
 namespace keyflow {
 
-// One subtraction must bring every running sum back below the modulus, and each group must fit four
-// hexadecimal digits.
+// Each group must fit four hexadecimal digits.
 static_assert(FingerprintModulus > 0 && FingerprintModulus <= 0x10000);
-static_assert(FingerprintWeights[0] * 255 < FingerprintModulus && FingerprintWeights[1] * 255 < FingerprintModulus
-    && FingerprintWeights[2] * 255 < FingerprintModulus);
 
 namespace {
     // The last four uppercase hexadecimal digits of the number.
@@ -22,21 +20,31 @@ namespace {
         return hex.right(4);
     }
 
-    // Both sums are reduced below the modulus after every byte, as the fingerprint is defined; the
-    // bytes may come in pieces of any size.
+    // The fingerprint is defined with both sums reduced below the modulus after every byte. Reducing
+    // is taking the remainder, so a piece summed at full width and reduced once gives the same
+    // digits, without a test and a branch for every byte; the bytes may come in pieces of any size.
     class Sums {
     public:
         void add(const unsigned char* data, qsizetype size)
         {
-            for (qsizetype p = 0; p < size; ++p) {
-                m_plain += data[p];
-                if (m_plain >= FingerprintModulus)
-                    m_plain -= FingerprintModulus;
-                m_weighted += static_cast<qint32>(data[p]) * FingerprintWeights[static_cast<size_t>(m_phase)];
-                if (m_weighted >= FingerprintModulus)
-                    m_weighted -= FingerprintModulus;
-                m_phase = m_phase == 2 ? 0 : m_phase + 1;
+            // Each byte's weight by its place among threes, counted from the file's first byte.
+            std::array<quint64, 3> byPhase { 0, 0, 0 };
+            qsizetype p = 0;
+            for (; p < size && m_phase != 0; ++p)
+                byPhase[static_cast<size_t>(nextPhase())] += data[p];
+            for (; p + 3 <= size; p += 3) {
+                byPhase[0] += data[p];
+                byPhase[1] += data[p + 1];
+                byPhase[2] += data[p + 2];
             }
+            for (; p < size; ++p)
+                byPhase[static_cast<size_t>(nextPhase())] += data[p];
+            // A piece of up to 2^48 bytes: 255 * 251 times that stays far inside 64 bits.
+            const quint64 plain = byPhase[0] + byPhase[1] + byPhase[2];
+            const quint64 weighted = byPhase[0] * FingerprintWeights[0] + byPhase[1] * FingerprintWeights[1]
+                + byPhase[2] * FingerprintWeights[2];
+            m_plain = static_cast<qint32>((m_plain + plain) % FingerprintModulus);
+            m_weighted = static_cast<qint32>((m_weighted + weighted) % FingerprintModulus);
             m_length += size;
         }
 
@@ -48,6 +56,14 @@ namespace {
         }
 
     private:
+        // The place of the next byte among threes; returns the current one.
+        int nextPhase()
+        {
+            const int phase = m_phase;
+            m_phase = m_phase == 2 ? 0 : m_phase + 1;
+            return phase;
+        }
+
         qint32 m_plain = 0;
         qint32 m_weighted = 0;
         qint64 m_length = 0;
