@@ -1,5 +1,5 @@
 // Writes what the practice window shows when it opens, one control a line, for the bare window of
-// the launch benchmark to copy: kind, geometry, visibility, font family, point size, weight and
+// the launch benchmark to copy: kind, geometry in the window, visibility, font family, point size, weight and
 // text, separated by tabs (a newline in a text is written as \n).
 //   bench_window_texts > texts.tsv
 #include "clock.h"
@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     SoundEffectCuePlayer cues;
     BoxMessageService messages;
     frmKF window(clock, cues, messages);
-    for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // Every control, also those inside the keyboard picture, at its place in the window.
+    for (QWidget* child : window.findChildren<QWidget*>()) {
         const char* kind = "widget";
         QString text;
         if (auto* check = qobject_cast<QCheckBox*>(child)) {
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
             kind = "label";
             text = label->text();
         }
-        const QRect r = child->geometry();
+        const QRect r(child->mapTo(&window, QPoint(0, 0)), child->size());
         const QFont f = child->font();
         std::printf("%s\t%d\t%d\t%d\t%d\t%d\t%s\t%g\t%d\t%s\n", kind, r.x(), r.y(), r.width(), r.height(),
             child->isVisibleTo(&window) ? 1 : 0, qPrintable(f.family()), f.pointSizeF(), f.bold() ? 1 : 0,

@@ -44,8 +44,12 @@ namespace {
         if (!SqliteDllHandle)
             return Outcome::failure(Fault::Other, NoLibraryText);
         const int rc = Api.openV2(QFile::encodeName(path).constData(), &db, flags, vfs);
-        if (rc == SQLITE_OK)
+        if (rc == SQLITE_OK) {
+            // These connections read a whole file once, page after page (a copy, a check): a page
+            // cache of their own would only add to the program's memory what the system caches anyway.
+            StepBound(db, QStringLiteral("pragma cache_size = -128"), {}, [](const SqlRow&) {});
             return {};
+        }
         Outcome outcome = FileFailure(db, rc);
         if (db)
             Api.close(db);

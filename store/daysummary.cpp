@@ -118,7 +118,11 @@ Outcome MendDaySummaries(bool& rebuilt)
     rebuilt = false;
     bool agree = true;
     // Counting that cannot be done now (a lock, a damaged page) is left to the next start.
-    if (!RetryWhileLocked([&agree] { return DaySummariesAgree(agree); }).ok() || agree)
+    const bool counted = RetryWhileLocked([&agree] { return DaySummariesAgree(agree); }).ok();
+    // The count read the whole history through the connection's page cache, which the learner's
+    // next questions hardly need: its memory goes back now.
+    SQLite3Run(QStringLiteral("pragma shrink_memory"));
+    if (!counted || agree)
         return {};
     Outcome outcome = RetryWhileLocked([] {
         SqlTransaction transaction;
