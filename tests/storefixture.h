@@ -41,6 +41,12 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// Sets the permission bits of a name.
+inline bool SetMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
 // The permission bits of a name, seen without following a link; -1 when there is no such name.
 inline int ModeOf(const QString& path)
 {

@@ -16,15 +16,6 @@
 using namespace keyflow;
 using namespace keyflow::test;
 
-namespace {
-
-bool SetMode(const QString& path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-} // namespace
-
 class tst_Privacy : public QObject {
     Q_OBJECT
 private slots:
