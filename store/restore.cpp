@@ -182,9 +182,16 @@ Restored RestoreRecords(const QString& dbPath, const QString& backupPath)
 
     // The file and its journal go aside together: a journal left beside the copy would be played into it.
     QStringList moved;
-    const auto moveBack = [&] {
+    // Puts back what was moved, and refuses with the reason: the records stay as they were.
+    const auto undo = [&](const QString& why) {
         for (const QString& companion : moved)
             MoveWithoutReplacing(restored.setAside + companion, dbPath + companion);
+        QFile::remove(temporary);
+        reopen();
+        restored.outcome = Refused(outcome.fault, why + CrLf + outcome.errorText, dbPath);
+        restored.setAside.clear();
+        restored.journalsSetAside.clear();
+        return restored;
     };
     if (current == EntryKind::OwnFile) {
         restored.setAside = AsideName(dbPath);
@@ -203,28 +210,12 @@ Restored RestoreRecords(const QString& dbPath, const QString& backupPath)
                 restored.journalsSetAside << restored.setAside + companion;
             }
         }
-        if (!outcome.ok()) {
-            moveBack();
-            QFile::remove(temporary);
-            reopen();
-            restored.outcome = Refused(outcome.fault,
-                QStringLiteral("いまの記録のファイルを別の名前にできません。") + CrLf + outcome.errorText, dbPath);
-            restored.setAside.clear();
-            restored.journalsSetAside.clear();
-            return restored;
-        }
+        if (!outcome.ok())
+            return undo(QStringLiteral("いまの記録のファイルを別の名前にできません。"));
     }
     outcome = MoveWithoutReplacing(temporary, dbPath);
-    if (!outcome.ok()) {
-        moveBack();
-        QFile::remove(temporary);
-        reopen();
-        restored.outcome = Refused(outcome.fault,
-            QStringLiteral("バックアップを記録のファイルの名前にできません。") + CrLf + outcome.errorText, dbPath);
-        restored.setAside.clear();
-        restored.journalsSetAside.clear();
-        return restored;
-    }
+    if (!outcome.ok())
+        return undo(QStringLiteral("バックアップを記録のファイルの名前にできません。"));
     SyncToDisk(db.path());
 
     outcome = OpenRecords(dbPath);
