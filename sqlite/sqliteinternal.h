@@ -1,8 +1,8 @@
 // What the access layer's sources share: the resolved library, the practice connection, and their helpers.
 #pragma once
 
-// Private to the access layer: its folder is on no other target's include path, so sqlite3.h stays
-// out of every public header.
+// Private to the access layer: it sits beside the sources, on no other target's include path (the
+// interface is in include/), so sqlite3.h stays out of every public header.
 
 #include "outcome.h"
 #include "sqlitebound.h"
