@@ -42,7 +42,6 @@ RecordsCare::RecordsCare(
 
 void RecordsCare::start()
 {
-    mendDaySummaries();
     checkWholeFile();
 }
 
@@ -60,17 +59,26 @@ void RecordsCare::mendDaySummaries()
 void RecordsCare::checkWholeFile()
 {
     struct Found {
+        bool summariesAgree = true;
         Outcome check;
         QString backup;
     };
     const auto found = std::make_shared<Found>();
+    // Both read the whole history: on a thread of their own, so that the window never waits for them.
+    // A count that cannot be made now (a lock, a damaged page) is left to a later start.
     QThread* worker = QThread::create([found, path = m_databasePath, folder = m_backupFolder] {
+        bool agree = true;
+        found->summariesAgree = !DaySummariesAgreeIn(path, agree).ok() || agree;
         found->check = CheckWholeFile(path);
         if (found->check.fault == Fault::Damaged)
             found->backup = NewestGoodBackup(folder);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, found] { fileChecked(found->check, found->backup); });
+    connect(worker, &QThread::finished, this, [this, found] {
+        if (!found->summariesAgree && found->check.fault != Fault::Damaged)
+            mendDaySummaries();
+        fileChecked(found->check, found->backup);
+    });
     worker->start(QThread::LowPriority);
 }
 

@@ -11,8 +11,8 @@ class Clock;
 class Notices;
 
 // What is done for the records once the practice window is up, without keeping the learner waiting:
-// the day summaries compared with the tables (and made anew when another program changed the
-// tables), the whole file checked on a thread of its own, then the day's backup. What they find
+// the day summaries compared with the tables and the whole file checked, both on a thread of their
+// own (the summaries made anew when another program changed the tables), then the day's backup. What they find
 // reaches the learner through the notices; a damaged file is offered its newest good backup, and
 // restored from it when the learner agrees.
 class RecordsCare : public QObject {

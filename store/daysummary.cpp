@@ -4,6 +4,7 @@
 #include "daytext.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
+#include "sqlitefiles.h"
 
 namespace keyflow {
 
@@ -95,22 +96,29 @@ Outcome RebuildDaySummaries()
     return {};
 }
 
+namespace {
+
+    // One row: whether the summaries hold as many runs and letters as the tables.
+    QString AgreementSql()
+    {
+        return QStringLiteral(
+            "select (select count(*) from t_learn where %1) = (select coalesce(sum(runs), 0) from t_day_run)\n"
+            "   and (select count(*) from t_key) = (select coalesce(sum(typed), 0) from t_day_key)")
+            .arg(SummedRunsWhere());
+    }
+
+} // namespace
+
 Outcome DaySummariesAgree(bool& agree)
 {
     agree = false;
-    qint64 runs = -1;
-    qint64 summed = -2;
-    Outcome outcome = SQLite3QueryBound(QStringLiteral("select (select count(*) from t_learn where %1),\n"
-                                                       "       (select coalesce(sum(runs), 0) from t_day_run),\n"
-                                                       "       (select count(*) from t_key),\n"
-                                                       "       (select coalesce(sum(typed), 0) from t_day_key)")
-                                            .arg(SummedRunsWhere()),
-        {}, [&](const SqlRow& row) {
-            runs = row.integer(0);
-            summed = row.integer(1);
-            agree = runs == summed && row.integer(2) == row.integer(3);
-        });
-    return outcome;
+    return SQLite3QueryBound(AgreementSql(), {}, [&agree](const SqlRow& row) { agree = row.integer(0) == 1; });
+}
+
+Outcome DaySummariesAgreeIn(const QString& file, bool& agree)
+{
+    agree = false;
+    return SQLite3FileQuery(file, AgreementSql(), {}, [&agree](const SqlRow& row) { agree = row.integer(0) == 1; });
 }
 
 Outcome MendDaySummaries(bool& rebuilt)
@@ -118,11 +126,7 @@ Outcome MendDaySummaries(bool& rebuilt)
     rebuilt = false;
     bool agree = true;
     // Counting that cannot be done now (a lock, a damaged page) is left to the next start.
-    const bool counted = RetryWhileLocked([&agree] { return DaySummariesAgree(agree); }).ok();
-    // The count read the whole history through the connection's page cache, which the learner's
-    // next questions hardly need: its memory goes back now.
-    SQLite3Run(QStringLiteral("pragma shrink_memory"));
-    if (!counted || agree)
+    if (!RetryWhileLocked([&agree] { return DaySummariesAgree(agree); }).ok() || agree)
         return {};
     Outcome outcome = RetryWhileLocked([] {
         SqlTransaction transaction;
@@ -132,6 +136,9 @@ Outcome MendDaySummaries(bool& rebuilt)
         return made.ok() ? transaction.commit() : made;
     });
     rebuilt = outcome.ok();
+    // The count and the rebuild read the whole history through the connection's page cache, which
+    // the learner's next questions hardly need: its memory goes back now.
+    SQLite3Run(QStringLiteral("pragma shrink_memory"));
     return outcome;
 }
 

@@ -31,8 +31,11 @@ Outcome TakeRunFromDay(const QString& ymd, const QString& target);
 // The summaries made anew from the runs and letters, for a history whose summaries no longer agree
 // with it (rows written by another program); runs in the caller's transaction.
 Outcome RebuildDaySummaries();
-// Whether the summaries hold as many runs and letters as the tables.
+// Whether the summaries hold as many runs and letters as the tables, on the practice connection, or
+// in the file at the path on a read-only connection of its own (for a thread other than the window's:
+// the count reads the whole history).
 Outcome DaySummariesAgree(bool& agree);
+Outcome DaySummariesAgreeIn(const QString& file, bool& agree);
 // Compares the summaries with the tables and, when they disagree, makes them anew in a transaction of
 // their own; `rebuilt` says whether it did. A comparison that cannot be made now (a lock, a damaged
 // page) is left to a later start; only a rebuild that fails is a failure.
