@@ -13,36 +13,51 @@ echo "== formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+status=0
 # The builds have folders of their own and set every option each time, so whatever the run command
-# left in build/ never changes what is tested; a stage that finds no test fails.
+# left in build/ never changes what is tested. The two builds run side by side, each filling the
+# other's single-threaded steps; the sanitizer build compiles the sources of a target a few at a
+# time (a unity build), which the Release build, compiling each on its own, keeps honest about its
+# includes.
+(
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKEYFLOW_BUILD_TESTS=ON -DKEYFLOW_SANITIZE=ON \
+        -DCMAKE_UNITY_BUILD=ON -DKEYFLOW_INSTALLED_BUILD="$PWD/build-release" &&
+        cmake --build build-asan -j "$jobs"
+) >"$logs/asan" 2>&1 &
+asan_build=$!
+
 # The run command's build: optimisation brings warnings of its own, and they are errors too. The
 # benchmarks are built with it, as they are measured.
 echo "== release build"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKEYFLOW_BUILD_TESTS=OFF -DKEYFLOW_BUILD_BENCH=ON \
-    -DKEYFLOW_SANITIZE=OFF
-cmake --build build-release -j "$jobs"
+    -DKEYFLOW_SANITIZE=OFF || status=1
+((status == 0)) && { cmake --build build-release -j "$jobs" || status=1; }
 
-# Static analysis reads the Release build's compilation database and waits for nothing else: it
-# runs beside the sanitizer build and its tests, at a lower priority than they, and is reported
-# after them.
-tidy_log="$(mktemp)"
-nice -n 10 scripts/tidy.sh build-release >"$tidy_log" 2>&1 &
-tidy_pid=$!
-trap 'kill "$tidy_pid" 2>/dev/null; rm -f "$tidy_log"' EXIT
-
-echo "== sanitizers"
-status=0
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKEYFLOW_BUILD_TESTS=ON -DKEYFLOW_SANITIZE=ON \
-    -DKEYFLOW_INSTALLED_BUILD="$PWD/build-release" || status=1
+# Static analysis reads the Release build's compilation database and waits for nothing else: it runs
+# beside the sanitizer build and its tests, at a lower priority, and is reported after them.
 if ((status == 0)); then
-    cmake --build build-asan -j "$jobs" || status=1
+    nice -n 10 scripts/tidy.sh build-release >"$logs/tidy" 2>&1 &
+    tidy=$!
 fi
+
+echo "== sanitizer build"
+wait "$asan_build" || status=1
+cat "$logs/asan"
+
+# Most tests spend their time waiting on timers and other processes, so twice as many run at once as
+# there are processors; a stage that finds no test fails.
 if ((status == 0)); then
+    echo "== tests, with sanitizers"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" || status=1
+        ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$((2 * jobs))" ||
+        status=1
 fi
 
-echo "== static analysis"
-wait "$tidy_pid" || status=1
-cat "$tidy_log"
+if [[ -n "${tidy:-}" ]]; then
+    echo "== static analysis"
+    wait "$tidy" || status=1
+    cat "$logs/tidy"
+fi
 exit "$status"
