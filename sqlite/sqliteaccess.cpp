@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace keyflow {
@@ -34,10 +35,9 @@ namespace {
     // Whether the connection keeps its journal between writes.
     bool JournalKept = false;
 
-    // A write goes on waiting out a lock up to this long, then reports it.
-    constexpr qint64 WriteLockWaitMs = 2000;
-    // A query goes on waiting out a lock up to this long, then reports it.
-    constexpr qint64 QueryLockWaitMs = 4000;
+    // How long a write and a query go on waiting out a lock, then report it; read on any thread.
+    std::atomic<qint64> WriteLockWaitMs { LockWaits().writeMs };
+    std::atomic<qint64> QueryLockWaitMs { LockWaits().queryMs };
     constexpr unsigned long LockPauseMs = 20;
 
     QString NonQueryErrorText(int rc, const QString& sql)
@@ -209,6 +209,17 @@ void PauseForLock()
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(LockPauseMs));
     QThread::msleep(LockPauseMs);
+}
+
+void SetLockWaits(const LockWaits& waits)
+{
+    WriteLockWaitMs = waits.writeMs;
+    QueryLockWaitMs = waits.queryMs;
+}
+
+LockWaits CurrentLockWaits()
+{
+    return { WriteLockWaitMs, QueryLockWaitMs };
 }
 
 Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)

@@ -62,6 +62,16 @@ void PauseForLock();
 // up to about 2 s; returns the last outcome.
 Outcome RetryWhileLocked(const std::function<Outcome()>& attempt);
 
+// How long a write (RetryWhileLocked) and a query (SQLite3Query) go on waiting out another process's
+// lock before they report it. The program keeps these; tests that hold a lock on purpose shorten them
+// so as not to spend their time waiting.
+struct LockWaits {
+    qint64 writeMs = 2000;
+    qint64 queryMs = 4000;
+};
+void SetLockWaits(const LockWaits& waits);
+LockWaits CurrentLockWaits();
+
 // A write transaction on the practice connection: begun immediate, so that the lock is taken before
 // anything is read, and rolled back when the guard goes unless it was committed.
 class SqlTransaction {

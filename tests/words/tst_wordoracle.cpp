@@ -1,10 +1,17 @@
+// The romaji judge against an oracle built from the kana table: every key after every typeable
+// beginning of short words.
 #include "kanafixture.h"
 #include "wordjudge.h"
 
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace keyflow;
 
@@ -109,7 +116,8 @@ void TestWordOracle::everyKeyOfShortWords()
                                    .split(u' ');
     const QStringList middles { QString(), QStringLiteral("ん"), QStringLiteral("っ") };
     const KanaTable& table = ShippedKanaTable();
-    for (const QString& a : sample) {
+    // The first problem among the words that begin with one unit of the sample, if any.
+    const auto problemOf = [&](const QString& a) {
         for (const QString& middle : middles) {
             for (const QString& b : sample) {
                 const QString reading = a + middle + b;
@@ -126,9 +134,27 @@ void TestWordOracle::everyKeyOfShortWords()
                 QString problem;
                 const WordJudge judge(table, reading, RomajiStyle::Hepburn);
                 if (!explore(judge, std::string(), keys, spellings, typeablePrefixes(spellings), problem))
-                    QFAIL(qPrintable(reading + QStringLiteral(": ") + problem));
+                    return reading + QStringLiteral(": ") + problem;
             }
         }
+        return QString();
+    };
+    // The search is long, and its judges share nothing but the table, which they only read: the
+    // first units are taken in turn by as many threads as there are processors.
+    std::vector<QString> problems(static_cast<std::size_t>(sample.size()));
+    std::atomic<qsizetype> next = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::max(1, QThread::idealThreadCount()); ++t) {
+        threads.emplace_back([&] {
+            for (qsizetype i = next++; i < sample.size(); i = next++)
+                problems[static_cast<std::size_t>(i)] = problemOf(sample[i]);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const QString& problem : problems) {
+        if (!problem.isEmpty())
+            QFAIL(qPrintable(problem));
     }
 }
 
