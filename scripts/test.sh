@@ -18,12 +18,12 @@ trap 'rm -rf "$logs"' EXIT
 status=0
 # The builds have folders of their own and set every option each time, so whatever the run command
 # left in build/ never changes what is tested. The two builds run side by side, each filling the
-# other's single-threaded steps; the sanitizer build compiles the sources of a target a few at a
+# other's single-threaded steps. The sanitizer build compiles the sources of a target a few at a
 # time (a unity build), which the Release build, compiling each on its own, keeps honest about its
-# includes.
+# includes, and with line tables for debug information, all that a sanitizer's report reads.
 (
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKEYFLOW_BUILD_TESTS=ON -DKEYFLOW_SANITIZE=ON \
-        -DCMAKE_UNITY_BUILD=ON -DKEYFLOW_INSTALLED_BUILD="$PWD/build-release" &&
+        -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKEYFLOW_INSTALLED_BUILD="$PWD/build-release" &&
         cmake --build build-asan -j "$jobs"
 ) >"$logs/asan" 2>&1 &
 asan_build=$!

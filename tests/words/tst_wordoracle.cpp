@@ -1,17 +1,13 @@
 // The romaji judge against an oracle built from the kana table: every key after every typeable
 // beginning of short words.
 #include "kanafixture.h"
+#include "parallelsearch.h"
 #include "wordjudge.h"
 
 #include <QTest>
-#include <QThread>
 
-#include <algorithm>
-#include <atomic>
 #include <set>
 #include <string>
-#include <thread>
-#include <vector>
 
 using namespace keyflow;
 
@@ -139,23 +135,10 @@ void TestWordOracle::everyKeyOfShortWords()
         }
         return QString();
     };
-    // The search is long, and its judges share nothing but the table, which they only read: the
-    // first units are taken in turn by as many threads as there are processors.
-    std::vector<QString> problems(static_cast<std::size_t>(sample.size()));
-    std::atomic<qsizetype> next = 0;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < std::max(1, QThread::idealThreadCount()); ++t) {
-        threads.emplace_back([&] {
-            for (qsizetype i = next++; i < sample.size(); i = next++)
-                problems[static_cast<std::size_t>(i)] = problemOf(sample[i]);
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const QString& problem : problems) {
-        if (!problem.isEmpty())
-            QFAIL(qPrintable(problem));
-    }
+    // The judges share nothing but the table, which they only read.
+    const QString problem = FirstProblemInParallel(sample.size(), [&](qsizetype i) { return problemOf(sample[i]); });
+    if (!problem.isEmpty())
+        QFAIL(qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(TestWordOracle)
