@@ -1,5 +1,7 @@
 #pragma once
 
+// The kana-input judge of one word.
+
 #include "kanalayout.h"
 #include "wordjudge.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The JIS kana layout of kana input: which key types which kana, and a reading as the keys to press.
+
 #include <QChar>
 #include <QHash>
 #include <QList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The row drills kana input begins with.
+
 #include "kanalayout.h"
 #include "wordlist.h"
 
