@@ -1,5 +1,6 @@
 // The keyboard picture painted with kana input's captions: the first paint after they are set, and
 // each repaint of the whole picture; it can also leave the picture on screen or in a PNG to look at.
+#include "kanacaptions.h"
 #include "kanalayout.h"
 #include "keyboardpicture.h"
 #include "widgetcolor.h"
@@ -56,9 +57,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    QList<KeyCaption> captions;
-    for (const KanaLayoutKey& key : layout->keys())
-        captions.append({ key.code, QString(key.kana), key.shifted.isNull() ? QString() : QString(key.shifted) });
+    const QList<KeyCaption> captions = KanaCaptions(*layout);
 
     // The romaji window's grey, and the picture where it puts it.
     QWidget window;

@@ -2,6 +2,7 @@
 // asks for with its Shift, and the kana captions of kana input, legible and gone again without a trace.
 #include "fontsets.h"
 #include "kanacap.h"
+#include "kanacaptions.h"
 #include "kanalayout.h"
 #include "keyboardpicture.h"
 #include "keycodes.h"
@@ -28,14 +29,6 @@ const KanaLayout& Layout()
         return *std::move(loaded);
     }();
     return layout;
-}
-
-QList<KeyCaption> Captions()
-{
-    QList<KeyCaption> captions;
-    for (const KanaLayoutKey& key : Layout().keys())
-        captions.append({ key.code, QString(key.kana), key.shifted.isNull() ? QString() : QString(key.shifted) });
-    return captions;
 }
 
 QColor Background(QWidget* key)
@@ -209,7 +202,7 @@ private slots:
         QVERIFY(!picture->showsKana());
         QVERIFY(!picture->kanaCap(28));
 
-        picture->setKanaCaptions(Captions());
+        picture->setKanaCaptions(KanaCaptions(Layout()));
         QVERIFY(picture->showsKana());
         for (const KanaLayoutKey& key : Layout().keys()) {
             KanaCap* cap = picture->kanaCap(key.code);
@@ -247,7 +240,7 @@ private slots:
     {
         QWidget parent;
         KeyboardPicture picture(&parent);
-        picture.setKanaCaptions(Captions());
+        picture.setKanaCaptions(KanaCaptions(Layout()));
         const QString set = childFontSet().isEmpty() ? QStringLiteral("this machine's fonts") : childFontSet();
         for (const bool bold : { false, true }) {
             for (const KanaLayoutKey& key : Layout().keys()) {
