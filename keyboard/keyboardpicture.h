@@ -3,10 +3,9 @@
 #include "keyboardlayout.h"
 
 #include <QColor>
-#include <QWidget>
-
 #include <QList>
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -50,7 +51,7 @@ std::optional<KanaLayout> KanaLayout::parse(const QString& text, const QString& 
 {
     KanaLayout layout;
     QHash<char16_t, KanaKeyPress> presses;
-    QHash<QString, bool> names;
+    QSet<QString> names;
     bool headerSeen = false;
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
@@ -86,7 +87,7 @@ std::optional<KanaLayout> KanaLayout::parse(const QString& text, const QString& 
         presses.insert(key.kana.unicode(), KanaKeyPress { code, false });
         if (!key.shifted.isNull())
             presses.insert(key.shifted.unicode(), KanaKeyPress { code, true });
-        names.insert(key.name, true);
+        names.insert(key.name);
         layout.m_keys.push_back(std::move(key));
         layout.m_byCode[std::size_t(code)] = qint16(layout.m_keys.size());
     }
