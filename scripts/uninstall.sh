@@ -81,7 +81,7 @@ else
     # An install older than the list delivered these, and no more.
     delivered=(bin/keyflow bin/libsqlite3.so.0 bin/qtbase_ja.qm bin/libkeyflow_sound.so bin/libkeyflow_graph.so
         wav/start.wav wav/notify.wav lists/1-home-top.tsv lists/2-all-rows.tsv lists/3-small-kana.tsv
-        lists/4-long.tsv lists/LICENSE-EDICT.txt data/kana-romaji.tsv words/README.txt
+        lists/4-long.tsv lists/LICENSE-EDICT.txt data/kana-romaji.tsv data/jis-kana.tsv words/README.txt
         "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/doc/keyflow/LICENSE
         "share/icons/hicolor/scalable/apps/$id.svg")
     for size in 16 32 48 64 128 256; do
