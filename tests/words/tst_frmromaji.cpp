@@ -105,8 +105,10 @@ private slots:
 
     void chooserInItsOrder()
     {
-        QVERIFY(QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/6-proverbs.tsv"),
-            m_root->filePath(QStringLiteral("lists/6-proverbs.tsv"))));
+        for (const QString& text :
+            { QStringLiteral("5-phrases.tsv"), QStringLiteral("6-proverbs.tsv"), QStringLiteral("7-yoji.tsv") })
+            QVERIFY(QFile::copy(
+                QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + text, m_root->filePath(QStringLiteral("lists/") + text)));
         auto w = open();
         QCOMPARE(w->windowTitle(), QStringLiteral(" ローマ字練習"));
         QStringList names;
@@ -114,8 +116,8 @@ private slots:
             names << chooser(w.get())->itemText(i);
         QCOMPARE(names,
             QStringList({ QStringLiteral("自分"), QStringLiteral("レベル1 ホーム段と上段"),
-                QStringLiteral("レベル3 小さい字・っ・ん・ー"), QStringLiteral("ことわざ"),
-                QStringLiteral("苦手なキー") }));
+                QStringLiteral("レベル3 小さい字・っ・ん・ー"), QStringLiteral("フレーズ"), QStringLiteral("ことわざ"),
+                QStringLiteral("四字熟語"), QStringLiteral("苦手なキー") }));
         // The line the table cannot spell is skipped, and said.
         QVERIFY2(w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text().contains(QStringLiteral("1 行")),
             qPrintable(w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text()));
