@@ -24,13 +24,6 @@ namespace {
         });
     }
 
-    // Hiragana and ー only: the levels hold words, not the marks, digits and letters of sentences.
-    bool kanaOnly(QStringView reading)
-    {
-        return std::all_of(reading.begin(), reading.end(),
-            [](QChar c) { return (c.unicode() >= 0x3041 && c.unicode() <= 0x3096) || c == u'ー'; });
-    }
-
     // FNV-1a over the reading: an order of its own that every build repeats. EDICT's order is by
     // the surface's character codes, which would fill a capped list from the first kanji's readings.
     quint32 spreadKey(const QString& reading)
@@ -68,7 +61,8 @@ QString ListFileName(ListLevel level)
 std::optional<ListLevel> ClassifyReading(const KanaTable& table, QStringView reading)
 {
     const QString kana = ToHiragana(reading);
-    if (!kanaOnly(kana) || !table.canSpell(kana))
+    // The levels hold words, not the marks, digits and letters of sentences.
+    if (!IsKana(kana) || !table.canSpell(kana))
         return std::nullopt;
     const qsizetype length = kana.size();
     const bool special = std::any_of(kana.begin(), kana.end(), [](QChar c) { return SpecialKana.contains(c); });

@@ -210,6 +210,14 @@ QString ToHiragana(QStringView text)
     return out;
 }
 
+bool IsKana(QStringView unit)
+{
+    return !unit.isEmpty() && std::all_of(unit.begin(), unit.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30F6) || u == 0x30FC;
+    });
+}
+
 QString NormalizeReading(QStringView text)
 {
     const bool stable = std::all_of(text.begin(), text.end(), [](QChar c) { return stableUnderNfkc(c.unicode()); });

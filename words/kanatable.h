@@ -68,6 +68,9 @@ private:
 // The text with katakana (ァ to ヶ, ヴ included) turned into hiragana; ー and the rest unchanged.
 QString ToHiragana(QStringView text);
 
+// Whether a unit of the table is kana (ー included), not a mark, digit, latin letter or the space.
+bool IsKana(QStringView unit);
+
 // A reading as the table looks it up: NFKC (full-width ！, ０ and Ａ become !, 0 and A; half-width
 // katakana full-width), then katakana as hiragana and latin capitals in lower case, since the keys
 // are judged without Shift.

@@ -89,6 +89,9 @@ RomajiResult RomajiDrill::result() const
     QHash<QString, Tally> tallies;
     QStringList order;
     for (const KanaStroke& unit : m_units) {
+        // The weakest kana: a sentence's marks, digits, latin letters and spaces are no kana.
+        if (!IsKana(unit.kana))
+            continue;
         if (!tallies.contains(unit.kana))
             order.append(unit.kana);
         Tally& tally = tallies[unit.kana];

@@ -20,7 +20,7 @@ struct RomajiResult {
     int kana = 0;
     int keys = 0; // every judged key, wrong ones included
     int misses = 0;
-    QStringList weakest; // the drill's weakest kana, at most five, the weakest first
+    QStringList weakest; // the drill's weakest kana (no marks, digits or letters), at most five, the weakest first
 };
 
 // One romaji drill: its words typed one after the other, each key judged against every accepted

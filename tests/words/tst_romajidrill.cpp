@@ -44,6 +44,7 @@ private slots:
     void finalNTypedNn();
     void secondNTimesTheN();
     void guideKeepsToTheLevelsRows();
+    void weakestAreKana();
 };
 
 void TestRomajiDrill::finalNTypedNn_data()
@@ -117,6 +118,20 @@ void TestRomajiDrill::guideKeepsToTheLevelsRows()
             drill.judge().guide(), style == RomajiStyle::Hepburn ? QStringLiteral("fuji") : QStringLiteral("huji"));
         QCOMPARE(drill.nextKey(), style == RomajiStyle::Hepburn ? 'f' : 'h');
     }
+}
+
+void TestRomajiDrill::weakestAreKana()
+{
+    // Missed marks and digits are keys the learner missed, not kana: the result names kana only.
+    RomajiDrill drill(ShippedKanaTable(), wordsOf({ "はい、２つ！" }), RomajiStyle::Hepburn, QStringLiteral("t"));
+    QCOMPARE(typeDrill(drill, QStringLiteral("hai.,32tu1!")), QStringLiteral("RRRWRWRRRWR"));
+    QVERIFY(drill.finished());
+    const RomajiResult result = drill.result();
+    QCOMPARE(result.misses, 3);
+    QCOMPARE(result.kana, 6);
+    for (const QString& kana : result.weakest)
+        QVERIFY2(IsKana(kana), qPrintable(kana));
+    QCOMPARE(result.weakest.size(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestRomajiDrill)
