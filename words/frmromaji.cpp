@@ -36,21 +36,20 @@ namespace {
     const QString StyleSetting = QStringLiteral("romaji.style");
     const QString Kunrei = QStringLiteral("kunrei");
 
-    // The key a typed key stands for: its letter in lower case whatever Shift and Caps Lock say, the
-    // hyphen, the apostrophe; a space for any other key that types something; 0 for the keys that
-    // type nothing (Shift, Caps Lock, the other modifiers, arrows and the like), which are no keys of
-    // the drill.
+    // The key a typed key stands for: its letter in lower case whatever Shift and Caps Lock say; the
+    // character it types for a digit, a mark or the space (Qt gives the character's key: Key_Comma,
+    // Key_Exclam, Key_0 …, which are that character's code); a tab, which no spelling holds, for the
+    // other keys that type something; 0 for the keys that type nothing (Shift, Caps Lock, the other
+    // modifiers, arrows and the like), which are no keys of the drill.
     char DrillKey(int key)
     {
         if (key >= Qt::Key_A && key <= Qt::Key_Z)
             return static_cast<char>('a' + (key - Qt::Key_A));
-        if (key == Qt::Key_Minus)
-            return '-';
-        if (key == Qt::Key_Apostrophe)
-            return '\'';
-        if ((key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) || key == Qt::Key_Tab || key == Qt::Key_Return
-            || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_yen)
-            return ' ';
+        if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+            return static_cast<char>(key);
+        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace
+            || key == Qt::Key_yen)
+            return '\t';
         return 0;
     }
 
@@ -287,7 +286,7 @@ void frmRomaji::cmdStart_Click()
     } else {
         words = DrawDrill(m_words, *QRandomGenerator::global());
     }
-    m_drill = std::make_unique<RomajiDrill>(*m_table, words, style(), entry.name);
+    m_drill = std::make_unique<RomajiDrill>(*m_table, words, style(), entry.name, entry.guideKeys);
     for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei, m_cmdStart })
         control->setEnabled(false);
     m_lblResult->clear();

@@ -1,3 +1,4 @@
+// The romaji practice window.
 #pragma once
 
 #include "kanatable.h"

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace keyflow;
 using namespace keyflow::test;
@@ -31,17 +32,24 @@ QString ReadingShown(QWidget* window, const QMap<QString, QString>& readings)
     return readings.value(window->findChild<QLabel*>(QStringLiteral("lblWord"))->text());
 }
 
+// Each key as Qt reports it: a letter's key whatever the case; a digit's, a mark's or the space's
+// key is its character's code (Key_Comma, Key_Exclam, Key_1, Key_Space).
 void Type(QWidget* window, const QString& keys)
 {
     for (const QChar c : keys) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        if (c == u'-')
-            QTest::keyClick(target, Qt::Key_Minus);
-        else if (c == u'\'')
-            QTest::keyClick(target, Qt::Key_Apostrophe);
-        else
+        if (c >= u'a' && c <= u'z')
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + (c.unicode() - u'a')));
+        else
+            QTest::keyClick(target, static_cast<Qt::Key>(c.unicode()), Qt::NoModifier);
     }
+}
+
+QString PlainText(QLabel* label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
 }
 
 bool Marked(QWidget* key)
@@ -94,7 +102,7 @@ private slots:
         QByteArray mine = "# 自分の言葉\n";
         for (auto it = m_mine.begin(); it != m_mine.end(); ++it)
             mine += it.key().toUtf8() + '\t' + it.value().toUtf8() + '\n';
-        mine += "読めない\tabc\n";
+        mine += "読めない\t漢字\n";
         QVERIFY(WriteFile(root.filePath(QStringLiteral("words/自分.tsv")), mine));
         QVERIFY(Open(CopyShippedDb(*m_root, QStringLiteral("db/kf.sqlite3"))));
         m_cues.played.clear();
@@ -104,6 +112,10 @@ private slots:
 
     void chooserInItsOrder()
     {
+        for (const QString& text :
+            { QStringLiteral("5-phrases.tsv"), QStringLiteral("6-proverbs.tsv"), QStringLiteral("7-yoji.tsv") })
+            QVERIFY(QFile::copy(
+                QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + text, m_root->filePath(QStringLiteral("lists/") + text)));
         auto w = open();
         QCOMPARE(w->windowTitle(), QStringLiteral(" ローマ字練習"));
         QStringList names;
@@ -111,7 +123,8 @@ private slots:
             names << chooser(w.get())->itemText(i);
         QCOMPARE(names,
             QStringList({ QStringLiteral("自分"), QStringLiteral("レベル1 ホーム段と上段"),
-                QStringLiteral("レベル3 小さい字・っ・ん・ー"), QStringLiteral("苦手なキー") }));
+                QStringLiteral("レベル3 小さい字・っ・ん・ー"), QStringLiteral("フレーズ"), QStringLiteral("ことわざ"),
+                QStringLiteral("四字熟語"), QStringLiteral("苦手なキー") }));
         // The line the table cannot spell is skipped, and said.
         QVERIFY2(w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text().contains(QStringLiteral("1 行")),
             qPrintable(w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text()));
@@ -162,6 +175,52 @@ private slots:
         QCOMPARE(Query(QStringLiteral("select count(*) as n from t_run where wordrun is not null")).value(1),
             QStringLiteral("1"));
         QCOMPARE(Query(QStringLiteral("select typed from t_kana where kana = 'っ'")).value(1), QStringLiteral("p"));
+    }
+
+    // A sentence's marks and digits are typed on their keys: the comma for 、, Shift+1's ! for ！.
+    void marksAreTypedOnTheirKeys()
+    {
+        QVERIFY(WriteFile(m_root->filePath(QStringLiteral("words/文.tsv")), "はい、２つ！\tはい、２つ！\n"));
+        auto w = open();
+        const int sentence = chooser(w.get())->findText(QStringLiteral("文"));
+        chooser(w.get())->setCurrentIndex(sentence);
+        emit chooser(w.get())->activated(sentence);
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QCOMPARE(PlainText(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))), QStringLiteral("hai,2tsu!"));
+        Type(w.get(), QStringLiteral("hai,2tu!"));
+        QVERIFY(!w->drillRunning());
+        QCOMPARE(Query(QStringLiteral("select group_concat(kana || '=' || typed, ' ') as k from t_kana")).value(1),
+            QStringLiteral("は=ha い=i 、=, 2=2 つ=tu !=!"));
+        QCOMPARE(Query(QStringLiteral("select misses from t_wordrun")).value(1), QStringLiteral("0"));
+    }
+
+    // Level 1 is typed on the home and top rows: its guide shows ti for ち, in both styles, and the
+    // keyboard marks T, not C.
+    void levelOneKeepsToItsRows_data()
+    {
+        QTest::addColumn<bool>("kunrei");
+        QTest::newRow("Hepburn") << false;
+        QTest::newRow("Kunrei") << true;
+    }
+    void levelOneKeepsToItsRows()
+    {
+        QFETCH(bool, kunrei);
+        const QString level = m_root->filePath(QStringLiteral("lists/1-home-top.tsv"));
+        QVERIFY(QFile::remove(level));
+        QVERIFY(WriteFile(level, "苺\tいちご\n"));
+        auto w = open();
+        w->findChild<QRadioButton*>(kunrei ? QStringLiteral("optKunrei") : QStringLiteral("optHepburn"))
+            ->setChecked(true);
+        const int levelOne = chooser(w.get())->findText(QStringLiteral("レベル1 ホーム段と上段"));
+        chooser(w.get())->setCurrentIndex(levelOne);
+        emit chooser(w.get())->activated(levelOne);
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QCOMPARE(PlainText(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))), QStringLiteral("itigo"));
+        Type(w.get(), QStringLiteral("i"));
+        KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
+        QVERIFY(keyboard->letterBox('t' - 'a')->font().bold());
+        QVERIFY(!keyboard->letterBox('c' - 'a')->font().bold());
+        QCOMPARE(keyboard->letterBox('c' - 'a')->palette().color(QPalette::Base), RestingKeyColor);
     }
 
     // Esc ends a drill unfinished: nothing is stored, and the window stays for the next.
