@@ -9,7 +9,7 @@ namespace keyflow {
 
 DayScale::DayScale(const QDate& first)
     : m_first(first.toJulianDay())
-    , m_origin(static_cast<qreal>(QDateTime(first, QTime(0, 0)).toMSecsSinceEpoch()))
+    , m_origin(static_cast<qreal>(QDateTime(first, QTime(1, 0)).toMSecsSinceEpoch()))
 {
 }
 

@@ -11,8 +11,9 @@
 namespace keyflow {
 
 // Positions on a date axis in milliseconds since the epoch, every day 24 hours after the one before
-// it from the local midnight that starts the period: one look-up of the time zone for the period,
-// however many days it has.
+// it: one look-up of the time zone for the period, however many days it has. The days are counted
+// from one in the morning of the first day, so that an axis tick at the start of a day keeps its
+// date across a change to or from summer time.
 class DayScale {
 public:
     explicit DayScale(const QDate& first);

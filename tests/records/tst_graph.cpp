@@ -20,8 +20,11 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
 #include <QValueAxis>
+#include <ctime>
 
 using namespace keyflow;
 using namespace keyflow::test;
@@ -54,10 +57,16 @@ QMap<QString, QList<QLineSeries*>> LinesByDrill(QDialog* graph)
     return lines;
 }
 
-// Where a day's noon stands on the date axis.
+// Where a day's noon stands on the date axis, within an hour.
 qreal Noon(const QDate& day)
 {
     return static_cast<qreal>(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch());
+}
+
+// The local day of a position on the date axis.
+QDate DayOf(qreal x)
+{
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x)).date();
 }
 
 // The height of the bars' outline at x: the outline is a line of steps.
@@ -281,11 +290,51 @@ private slots:
         QCOMPARE(sizes, stretches);
         const QList<QLineSeries*> alone = lines.value("A-P");
         QCOMPARE(alone.size(), 1);
-        QCOMPARE(alone.first()->points(), (QList<QPointF> { QPointF(Noon(Today.addDays(-20)), 12) }));
+        QCOMPARE(alone.first()->count(), 1);
+        QCOMPARE(DayOf(alone.first()->at(0).x()), Today.addDays(-20));
+        QCOMPARE(alone.first()->at(0).y(), 12.0);
         QVERIFY(alone.first()->pointsVisible());
         // Q-Z, never run, keeps its place in the legend with a line of no points.
         QCOMPARE(lines.value("Q-Z").size(), 1);
         QCOMPARE(lines.value("Q-Z").first()->count(), 0);
+    }
+
+    // Every tick of the date axis names the day it stands at, over a change to or from summer time
+    // too: the days are placed 24 hours apart.
+    void dateTicksKeepTheirDays_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("today");
+        QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin") << QDate(2024, 4, 20);
+        QTest::newRow("Berlin, autumn") << QByteArray("Europe/Berlin") << QDate(2023, 11, 20);
+        QTest::newRow("Sydney, autumn") << QByteArray("Australia/Sydney") << QDate(2024, 4, 20);
+    }
+    void dateTicksKeepTheirDays()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, today);
+        const QByteArray zoneBefore = qgetenv("TZ");
+        const auto restore = qScopeGuard([&] {
+            zoneBefore.isNull() ? qunsetenv("TZ") : qputenv("TZ", zoneBefore);
+            tzset();
+            m_clock.setMoment(QDateTime(Today, QTime(10, 0)));
+        });
+        qputenv("TZ", zone);
+        tzset();
+        m_clock.setMoment(QDateTime(today, QTime(10, 0)));
+        QVERIFY(StorePracticeRuns({ DrillRun(QDateTime(today, QTime(9, 0)), "A-P", 12) }).ok());
+        auto record = showRecords();
+        record->findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->setText(QStringLiteral("6"));
+        QDialog* graph = OpenGraph(*record);
+        QVERIFY(graph);
+        auto* view = graph->findChild<QChartView*>(QStringLiteral("chartRuns"));
+        auto* axis = qobject_cast<QDateTimeAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        QCOMPARE(axis->tickCount(), 8);
+        const qreal min = static_cast<qreal>(axis->min().toMSecsSinceEpoch());
+        const qreal step = (static_cast<qreal>(axis->max().toMSecsSinceEpoch()) - min) / 7;
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(DayOf(min + i * step), today.addDays(-41 + 6 * i));
     }
 
     // Times are whole seconds, and so are the labels of their axis: none is repeated.
