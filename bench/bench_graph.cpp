@@ -1,12 +1,14 @@
 // The letters and the graph on long histories:
-//   bench_graph [--only 100k|1m] [--keep DIR] [--store-only]
+//   bench_graph [--only 100k|1m|sparse] [--keep DIR] [--store-only]
 //   bench_graph --shots DIR
 //
 // Fills a copy of the shipped database with the runs of the ten years that end "today", each with
 // its identity and its letters, and the day summaries; opens it as the program does; then times the
 // storing of the learner's next runs (one A-Z run with its 26 letters per transaction, as a drill
 // stores it, and the same without letters) and the opening of the graph window (its questions, the
-// window built by the module, shown and painted once) for 52 and 520 weeks. --keep DIR keeps each
+// window built by the module, shown and painted once) for 52 and 520 weeks. The sparse history has a
+// run every ten days, each drill once a month: at 520 weeks every day of a drill stands alone, the
+// most breaks the best-time lines can have. --keep DIR keeps each
 // filled history in DIR and works on a copy of it when it is there (the million runs take about a
 // minute to fill). Exit status 1 when the graph misses its target or a store takes more than one
 // transaction. --shots DIR instead writes the graph window of 6, 52 and 520 weeks of a varied history
@@ -284,6 +286,7 @@ int main(int argc, char** argv)
     const Scenario scenarios[] = {
         { "100k", 100000, 100 },
         { "1m", 1000000, 200 },
+        { "sparse", 365, 100 },
     };
     bool ok = true;
     for (const Scenario& scenario : scenarios) {

@@ -55,7 +55,8 @@ int BreakingGap(qsizetype days, int columns)
 {
     if (columns <= 0)
         return 1;
-    return static_cast<int>(std::max<qsizetype>(1, (days + columns - 1) / columns));
+    constexpr qsizetype Pixels = 3;
+    return static_cast<int>(std::max<qsizetype>(1, (Pixels * days + columns - 1) / columns));
 }
 
 QList<QList<QPointF>> LineStretches(const QList<int>& best, const DayScale& scale, int gap)

@@ -38,8 +38,9 @@ inline bool BarsTouch(qsizetype days, int columns)
     return columns > 0 && days > columns;
 }
 
-// The days that make a visible break in a line over `days` days drawn `columns` pixels wide: at least
-// one, and as many as take up a pixel column.
+// The days without a time that break a line over `days` days drawn `columns` pixels wide: at least
+// one, and as many as take up three pixel columns. A narrower break would read as a flaw of the line
+// rather than as days without practice, and every break costs the chart a line more.
 int BreakingGap(qsizetype days, int columns);
 
 // The stretches of days a best-time line joins, each its points (at the days' noon): the days with a

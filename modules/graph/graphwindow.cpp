@@ -248,8 +248,8 @@ void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
             slowest = std::max(slowest, seconds);
     }
     QValueAxis* seconds = addValueAxis(chart, QStringLiteral("秒"), slowest, graph.textFont);
-    // A line of each drill breaks where the drill was not run, a day or more where a day takes up a
-    // pixel column, as many as take one up where it does not: a shorter break would not show.
+    // A line of each drill breaks where the drill was not run for a day, or for as many days as make
+    // a break that shows.
     const int gap = BreakingGap(graph.days.size(), best->width());
     for (int i = 0; i < GraphDrillCount; ++i) {
         const auto drill = static_cast<size_t>(i);

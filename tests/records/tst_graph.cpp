@@ -266,7 +266,7 @@ private slots:
         QTest::addColumn<bool>("marked"); // every day's point drawn
         QTest::newRow("six weeks") << "6" << QList<int> { 3, 2, 2 } << true;
         QTest::newRow("twenty weeks: the lines alone") << "20" << QList<int> { 3, 2, 2 } << false;
-        // A day is a sixth of a pixel column: a break of one day would not show.
+        // A day is a sixth of a pixel column: a break of a day or two would not show.
         QTest::newRow("520 weeks") << "520" << QList<int> { 5, 2 } << false;
     }
     void bestTimeLineBreaksWhereNoRuns()
