@@ -59,17 +59,16 @@ int BreakingGap(qsizetype days, int columns)
     return static_cast<int>(std::max<qsizetype>(1, (Pixels * days + columns - 1) / columns));
 }
 
-QList<QList<QPointF>> LineStretches(const QList<int>& best, const DayScale& scale, int gap)
+QList<QList<QPointF>> LineStretches(const QList<QPointF>& values, const DayScale& scale, int gap)
 {
     QList<QList<QPointF>> stretches;
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < best.size(); ++i) {
-        if (best[i] < 0)
-            continue;
-        if (last < 0 || i - last - 1 >= gap)
+    qint64 last = 0;
+    for (const QPointF& value : values) {
+        const auto day = static_cast<qint64>(value.x());
+        if (stretches.isEmpty() || day - last - 1 >= gap)
             stretches.append(QList<QPointF>());
-        stretches.last().append(QPointF(scale.at(i), best[i]));
-        last = i;
+        stretches.last().append(QPointF(scale.at(day), value.y()));
+        last = day;
     }
     return stretches;
 }

@@ -43,9 +43,10 @@ inline bool BarsTouch(qsizetype days, int columns)
 // rather than as days without practice, and every break costs the chart a line more.
 int BreakingGap(qsizetype days, int columns);
 
-// The stretches of days a best-time line joins, each its points (at the days' noon): the days with a
-// time (best[i] >= 0), broken where at least `gap` days in a row have none.
-QList<QList<QPointF>> LineStretches(const QList<int>& best, const DayScale& scale, int gap);
+// The stretches of days a line joins, each its points (at the days' noon): `values` are the days with
+// a value, x the day's index in the period and y the value, in the order of the days; a stretch ends
+// where at least `gap` days in a row have none.
+QList<QList<QPointF>> LineStretches(const QList<QPointF>& values, const DayScale& scale, int gap);
 
 // How many ticks an axis from `min` to `max` can have at most `ticks` of, all of them on whole
 // numbers, the ends included: the most of those not above `ticks`. The ends are whole numbers.

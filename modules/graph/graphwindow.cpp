@@ -119,6 +119,30 @@ namespace {
         series->attachAxis(y);
     }
 
+    // A line over days, broken where days without a value make a break that shows: a series for each
+    // stretch, named once in the legend, where a line with no point at all keeps its place too.
+    // `values` are the days with a value (x the day's index in the period).
+    void addBrokenLine(QChart* chart, const QList<QPointF>& values, const DayScale& scale, int gap, const QString& name,
+        const char* objectName, const QPen& pen, bool marked, QAbstractAxis* x, QAbstractAxis* y)
+    {
+        QList<QList<QPointF>> stretches = LineStretches(values, scale, gap);
+        if (stretches.isEmpty())
+            stretches.append(QList<QPointF>());
+        for (qsizetype part = 0; part < stretches.size(); ++part) {
+            auto* line = new QLineSeries();
+            line->setName(name);
+            line->setObjectName(QLatin1String(objectName));
+            line->setPen(pen);
+            // A day alone between breaks would have no line to show it.
+            line->setPointsVisible(marked || stretches[part].size() == 1);
+            // All points at once: appending one by one makes the series signal each of them.
+            line->replace(stretches[part]);
+            attach(chart, line, x, y);
+            if (part > 0)
+                chart->legend()->markers(line).value(0)->setVisible(false);
+        }
+    }
+
 } // namespace
 
 frmGraph::frmGraph(const GraphData& graph, QWidget* parent)
@@ -204,26 +228,19 @@ QWidget* frmGraph::buildWordsPage(const GraphData& graph)
     accuracyAxis->setLabelFormat(QStringLiteral("%d"));
     accuracyAxis->setRange(0, 100);
     chart->addAxis(accuracyAxis, Qt::AlignRight);
-    auto* kana = new QLineSeries();
-    kana->setName(QStringLiteral("かな/分"));
-    kana->setObjectName(QStringLiteral("kanaPerMinute"));
-    kana->setPen(QPen(QColor(32, 96, 200), 2));
-    kana->setPointsVisible(marked);
-    auto* accuracy = new QLineSeries();
-    accuracy->setName(QStringLiteral("正確さ"));
-    accuracy->setObjectName(QStringLiteral("accuracy"));
-    accuracy->setPen(QPen(QColor(0, 150, 80), 2));
-    accuracy->setPointsVisible(marked);
+    // Each line breaks over the days without a drill, as the alphabet's lines do.
+    const int gap = BreakingGap(graph.from.daysTo(graph.to) + 1, view->width());
     QList<QPointF> speeds;
     QList<QPointF> accuracies;
     for (const GraphWordDay& day : graph.wordDays) {
-        speeds.append(QPointF(scale.at(day.day), day.kanaPerMinute));
-        accuracies.append(QPointF(scale.at(day.day), day.accuracy));
+        const auto index = static_cast<qreal>(graph.from.daysTo(day.day));
+        speeds.append(QPointF(index, day.kanaPerMinute));
+        accuracies.append(QPointF(index, day.accuracy));
     }
-    kana->replace(speeds);
-    accuracy->replace(accuracies);
-    attach(chart, kana, days, speed);
-    attach(chart, accuracy, days, accuracyAxis);
+    addBrokenLine(chart, speeds, scale, gap, QStringLiteral("かな/分"), "kanaPerMinute", QPen(QColor(32, 96, 200), 2),
+        marked, days, speed);
+    addBrokenLine(chart, accuracies, scale, gap, QStringLiteral("正確さ"), "accuracy", QPen(QColor(0, 150, 80), 2),
+        marked, days, accuracyAxis);
 
     const QRect weakestRect(8, 454, 630, 80);
     QLabel* weakest = addLabel(page, "lblWeakestKana",
@@ -253,27 +270,13 @@ void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
     const int gap = BreakingGap(graph.days.size(), best->width());
     for (int i = 0; i < GraphDrillCount; ++i) {
         const auto drill = static_cast<size_t>(i);
-        QList<int> times;
-        times.reserve(graph.days.size());
-        for (const GraphDay& day : graph.days)
-            times.append(day.best[drill]);
-        QList<QList<QPointF>> stretches = LineStretches(times, scale, gap);
-        // A drill not run in the period keeps its place in the legend.
-        if (stretches.isEmpty())
-            stretches.append(QList<QPointF>());
-        for (qsizetype part = 0; part < stretches.size(); ++part) {
-            auto* line = new QLineSeries();
-            line->setName(QLatin1String(Drills[drill].target));
-            line->setObjectName(QLatin1String(Drills[drill].target));
-            line->setPen(QPen(DrillColors[i], 2));
-            // A day alone between breaks would have no line to show it.
-            line->setPointsVisible(marked || stretches[part].size() == 1);
-            // All points at once: appending one by one makes the series signal each of them.
-            line->replace(stretches[part]);
-            attach(chart, line, days, seconds);
-            if (part > 0)
-                chart->legend()->markers(line).value(0)->setVisible(false);
+        QList<QPointF> times;
+        for (qsizetype day = 0; day < graph.days.size(); ++day) {
+            if (graph.days[day].best[drill] >= 0)
+                times.append(QPointF(static_cast<qreal>(day), graph.days[day].best[drill]));
         }
+        addBrokenLine(chart, times, scale, gap, QLatin1String(Drills[drill].target), Drills[drill].target,
+            QPen(DrillColors[i], 2), marked, days, seconds);
     }
 
     QChartView* runs = addChartView(page, "chartRuns", QRect(8, 254, 704, 120), graph.textFont);

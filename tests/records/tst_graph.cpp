@@ -455,6 +455,28 @@ private slots:
         QVERIFY(graph->findChild<QWidget*>(QStringLiteral("pageAlphabet"))->isVisible());
     }
 
+    // The romaji page's lines break over the days without a drill, as the alphabet's do.
+    void romajiLinesBreakLikewise()
+    {
+        for (const int daysAgo : { 10, 9, 1 }) {
+            const QDateTime moment(Today.addDays(-daysAgo), QTime(9, 0));
+            WordRun run { NewRunId(), moment, QStringLiteral("自分"), 1, 1, 2, 0, 3000,
+                { KanaStroke { 0, 0, QStringLiteral("か"), QStringLiteral("ka"), 0, -1 } } };
+            QVERIFY(StoreRuns(PendingRuns { {}, { run } }).ok());
+        }
+        auto record = showRecords();
+        record->findChild<QLineEdit*>(QStringLiteral("txtWeekNum"))->setText(QStringLiteral("2"));
+        QDialog* graph = OpenGraph(*record);
+        QVERIFY(graph);
+        auto* view = graph->findChild<QChartView*>(QStringLiteral("chartWords"));
+        QVERIFY(view);
+        QMap<QString, QList<qsizetype>> stretches;
+        for (QAbstractSeries* series : view->chart()->series())
+            stretches[series->objectName()].append(static_cast<QLineSeries*>(series)->count());
+        QCOMPARE(stretches.value("kanaPerMinute"), (QList<qsizetype> { 2, 1 }));
+        QCOMPARE(stretches.value("accuracy"), (QList<qsizetype> { 2, 1 }));
+    }
+
     void emptyPeriodSaysSo_data()
     {
         QTest::addColumn<QString>("weeks");
