@@ -7,6 +7,7 @@
 #include "drilldraw.h"
 #include "fonts.h"
 #include "keyboardpicture.h"
+#include "keycodes.h"
 #include "keypreview.h"
 #include "messages.h"
 #include "runs.h"
@@ -31,7 +32,6 @@
 namespace keyflow {
 
 namespace {
-    const QColor White(255, 255, 255);
     const QString ListSetting = QStringLiteral("romaji.list");
     const QString StyleSetting = QStringLiteral("romaji.style");
     const QString Kunrei = QStringLiteral("kunrei");
@@ -191,8 +191,14 @@ void frmRomaji::buildControls()
         if (drillRunning() && now && now != m_holder && now->window() == this)
             m_holder->setFocus(Qt::OtherFocusReason);
     });
+    // Every key the learner presses goes down on the picture where it is, whatever it types.
     m_keyPreview = new KeyPreview(
-        this, [this](int key, bool autoRepeat) { keyDown(key, autoRepeat); }, [this](int key, bool) { keyUp(key); });
+        this,
+        [this](const QKeyEvent& event) {
+            m_keyboard->pushKeyAt(PictureKeyCode(event));
+            keyDown(event.key(), event.isAutoRepeat());
+        },
+        [this](const QKeyEvent& event) { m_keyboard->releaseKeyAt(PictureKeyCode(event)); });
 }
 
 void frmRomaji::showPrompt()
@@ -324,8 +330,6 @@ bool frmRomaji::focusNextPrevChild(bool next)
 
 void frmRomaji::keyDown(int key, bool)
 {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        m_keyboard->pushKey(key - Qt::Key_A);
     if (!drillRunning()) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_cmdStart->isEnabled())
             cmdStart_Click();
@@ -346,12 +350,6 @@ void frmRomaji::keyDown(int key, bool)
     markNextKey();
 }
 
-void frmRomaji::keyUp(int key)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        m_keyboard->releaseKey(key - Qt::Key_A);
-}
-
 void frmRomaji::showWord()
 {
     const WordJudge& judge = m_drill->judge();
@@ -366,17 +364,11 @@ void frmRomaji::showWord()
 
 void frmRomaji::markNextKey()
 {
-    if (m_markedKey >= 0) {
-        m_keyboard->setKeyColor(m_markedKey, RestingKeyColor);
-        m_keyboard->setKeyBold(m_markedKey, false);
-        m_markedKey = -1;
-    }
+    // Whatever the guide asks for, on the JIS keyboard the picture shows: a letter, the ー key's
+    // hyphen, Shift with 7 for the apostrophe, a sign, a digit, the space bar.
     const char next = drillRunning() ? m_drill->nextKey() : 0;
-    if (next >= 'a' && next <= 'z') {
-        m_markedKey = next - 'a';
-        m_keyboard->setKeyBold(m_markedKey, true);
-        m_keyboard->setKeyColor(m_markedKey, White);
-    }
+    const std::optional<JisKey> key = next != 0 ? JisKeyFor(QLatin1Char(next)) : std::nullopt;
+    m_keyboard->markNextKey(key ? key->code : 0, key && key->shift);
 }
 
 void frmRomaji::finishDrill()

@@ -4,12 +4,14 @@
 #include "frmromaji.h"
 #include "kanafixture.h"
 #include "keyboardpicture.h"
+#include "keycodes.h"
 #include "storefixture.h"
 #include "wordjudge.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +42,11 @@ void Type(QWidget* window, const QString& keys)
         else
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + (c.unicode() - u'a')));
     }
+}
+
+bool Marked(QWidget* key)
+{
+    return key->palette().color(QPalette::Base) == QColor(255, 255, 255) && key->font().bold();
 }
 
 } // namespace
@@ -187,6 +194,93 @@ private slots:
         const QString keys = PreferredSpelling(ShippedKanaTable(), reading, RomajiStyle::Kunrei);
         QTest::keyClick(holder, static_cast<Qt::Key>(Qt::Key_A + (keys.at(0).unicode() - u'a')), Qt::ShiftModifier);
         QCOMPARE(w->drill()->judge().typed(), keys.left(1));
+    }
+
+    // The guide's next key is marked whatever it is, the ー key's hyphen as well as a letter, and
+    // the mark moves on as the word is typed.
+    void marksTheLongVowelKey()
+    {
+        QVERIFY(WriteFile(
+            m_root->filePath(QStringLiteral("words/a.tsv")), QStringLiteral("コーヒー\tこーひー\n").toUtf8()));
+        auto w = open();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w->drillRunning());
+        KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
+        QWidget* minus = keyboard->keyAt(XKey::Minus);
+        QCOMPARE(minus->objectName(), QStringLiteral("txtOther_20"));
+        Type(w.get(), QStringLiteral("k"));
+        QVERIFY(Marked(keyboard->letterBox('o' - 'a')));
+        QVERIFY(!Marked(minus));
+        Type(w.get(), QStringLiteral("o"));
+        QVERIFY(Marked(minus));
+        QVERIFY(!Marked(keyboard->letterBox('o' - 'a')));
+        // Nothing but the key and, where it needs one, its Shift.
+        QVERIFY(!Marked(keyboard->keyAt(XKey::LeftShift)) && !Marked(keyboard->keyAt(XKey::RightShift)));
+        Type(w.get(), QStringLiteral("-"));
+        QVERIFY(!Marked(minus));
+        QVERIFY(Marked(keyboard->letterBox('h' - 'a')));
+        Type(w.get(), QStringLiteral("hi-"));
+        QVERIFY(!w->drillRunning());
+        QVERIFY(!Marked(minus) && !Marked(keyboard->letterBox('h' - 'a')));
+    }
+
+    // Every key the learner presses goes down on the picture and up again, the signs and Shift as
+    // well as the letters; where the event says where its key is, that key.
+    void pushesEveryKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("scanCode");
+        QTest::addColumn<QString>("box");
+        const struct {
+            const char* name;
+            Qt::Key key;
+            bool shift;
+            int scanCode;
+            const char* box;
+        } rows[] = {
+            { "a", Qt::Key_A, false, 0, "txtKey_0" },
+            { "-", Qt::Key_Minus, false, 0, "txtOther_20" },
+            { "' (Shift 7)", Qt::Key_Apostrophe, true, 0, "txtOther_16" },
+            { "Shift", Qt::Key_Shift, true, 0, "txtOther_28" },
+            { "right Shift by position", Qt::Key_Shift, true, XKey::RightShift, "txtOther_38" },
+            { ",", Qt::Key_Comma, false, 0, "txtOther_5" },
+            { ".", Qt::Key_Period, false, 0, "txtOther_6" },
+            { "/", Qt::Key_Slash, false, 0, "txtOther_7" },
+            { "[", Qt::Key_BracketLeft, false, 0, "txtOther_1" },
+            { "]", Qt::Key_BracketRight, false, 0, "txtOther_4" },
+            { "!", Qt::Key_Exclam, true, 0, "txtOther_10" },
+            { "?", Qt::Key_Question, true, 0, "txtOther_7" },
+            { "~", Qt::Key_AsciiTilde, true, 0, "txtOther_21" },
+            { "5", Qt::Key_5, false, 0, "txtOther_14" },
+            { "space", Qt::Key_Space, false, 0, "Shape1" },
+            { "¥ by position", Qt::Key_Backslash, false, XKey::Yen, "txtOther_22" },
+            { "ろ by position", Qt::Key_Backslash, false, XKey::Ro, "txtOther_8" },
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << int(row.key) << row.shift << row.scanCode << QString::fromLatin1(row.box);
+    }
+    void pushesEveryKey()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, scanCode);
+        QFETCH(QString, box);
+        auto w = open();
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QVERIFY(w->drillRunning());
+        QWidget* pushed = w->findChild<QWidget*>(box);
+        QVERIFY(pushed);
+        const QPoint rest = pushed->pos();
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        const QString text
+            = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde ? QString(QChar(key)).toLower() : QString();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, quint32(scanCode), 0, 0, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QCOMPARE(pushed->pos(), rest + QPoint(0, PressOffset));
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, quint32(scanCode), 0, 0, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        QCOMPARE(pushed->pos(), rest);
     }
 };
 
