@@ -1,8 +1,8 @@
 #pragma once
 
 // The graph's scales, computed without a chart: where a day stands on the date axis, the outline of
-// the runs' bars at most one bar to a pixel column, the stretches a best-time line joins, and ticks
-// on whole numbers.
+// the runs' bars at most one bar to a pixel column, the stretches of days a line joins, and ticks on
+// whole numbers.
 
 #include <QDate>
 #include <QList>
