@@ -3,11 +3,16 @@
 // the entries it cannot type and the keys of the other input.
 #include "kanafixture.h"
 #include "layoutfixture.h"
+#include "pendingrun.h"
 #include "romajidrill.h"
+#include "runs.h"
+#include "storefixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace keyflow;
+using namespace keyflow::test;
 
 namespace {
 QList<Word> wordsOf(const QStringList& readings)
@@ -65,6 +70,7 @@ private slots:
     void kanaInputTimesAcrossEntries();
     void entriesTheInputCannotType();
     void keysOfTheOtherInput();
+    void kanaDrillStoredAndKept();
 };
 
 void TestRomajiDrill::finalNTypedNn_data()
@@ -267,6 +273,33 @@ void TestRomajiDrill::keysOfTheOtherInput()
         QCOMPARE(run.keys, run.units.size() == 1 ? int(run.units[0].typed.size()) : -1);
         QCOMPARE(run.misses, 0);
     }
+}
+
+void TestRomajiDrill::kanaDrillStoredAndKept()
+{
+    // A kana-input drill with marks, voiced kana and the long-vowel key, as the store and the side
+    // file take it: its input and the kana keys of each unit kept, the day's kana under kana input.
+    RomajiDrill drill(ShippedKanaLayout(), wordsOf({ "「がっこう」、", "パン。ー" }), QStringLiteral("t"));
+    QCOMPARE(pressDrill(drill, u"「か゛っこう」、は゜ん。ー"), QStringLiteral("RRRRRRRRRRRRR"));
+    QVERIFY(drill.finished());
+    const WordRun run = drill.run(NewRunId(), QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
+
+    const ParsedRuns kept = ParsePendingRuns(PendingRunsJson(PendingRuns { {}, { run } }));
+    QCOMPARE(kept.refused, 0);
+    QCOMPARE(kept.pending.wordRuns.size(), 1);
+    QCOMPARE(kept.pending.wordRuns[0].input, KanaInput::Kana);
+    QCOMPARE(typedUnits(kept.pending.wordRuns[0]), typedUnits(run));
+
+    QVERIFY(LoadSqliteLibraries(StageBin).ok());
+    QTemporaryDir dir;
+    QVERIFY(Open(CopyShippedDb(dir)));
+    QVERIFY(StoreRuns(PendingRuns { {}, { run } }).ok());
+    QCOMPARE(Query(QStringLiteral("select input from t_wordrun")), (QStringList { "input", "kana" }));
+    QCOMPARE(
+        Query(QStringLiteral("select group_concat(typed, ' ') from (select typed from t_kana order by word, pos)")),
+        (QStringList { "group_concat(typed, ' ')", "「 か゛ っ こ う 」 、 は゜ ん 。 ー" }));
+    QCOMPARE(Query(QStringLiteral("select distinct input from t_day_kana")), (QStringList { "input", "kana" }));
+    ClosePracticeDb();
 }
 
 QTEST_GUILESS_MAIN(TestRomajiDrill)
