@@ -66,7 +66,7 @@ if [[ ! -e "$prefix/bin/keyflow" && ! -e "$prefix/db/kf.sqlite3" ]]; then
     exit 0
 fi
 files=(bin/keyflow bin/libsqlite3.so.0 bin/qtbase_ja.qm bin/libkeyflow_sound.so bin/libkeyflow_graph.so
-    wav/start.wav wav/notify.wav lists/LICENSE-EDICT.txt data/kana-romaji.tsv words/README.txt
+    bin/libkeyflow_reader.so wav/start.wav wav/notify.wav lists/LICENSE-EDICT.txt data/kana-romaji.tsv words/README.txt
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/doc/keyflow/LICENSE
     "share/icons/hicolor/scalable/apps/$id.svg")
 for size in 16 32 48 64 128 256; do

@@ -87,7 +87,8 @@ TextRead CleanText(QByteArrayView bytes, const QString& name)
             ++result.skipped;
         }
     }
-    DropTrailingSpace(out);
+    while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'\n'))
+        out.chop(1);
 
     bool empty = true;
     for (const QChar c : out)

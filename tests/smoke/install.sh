@@ -14,7 +14,7 @@ expect() { # expect <description> <command...>
 }
 
 (umask 0 && cmake --install "$build" --prefix "$prefix" >/dev/null) || { echo "FAIL: install"; exit 1; }
-for f in bin/keyflow bin/qtbase_ja.qm bin/libsqlite3.so.0 bin/libkeyflow_sound.so bin/libkeyflow_graph.so db/kf.sqlite3 wav/start.wav wav/notify.wav \
+for f in bin/keyflow bin/qtbase_ja.qm bin/libsqlite3.so.0 bin/libkeyflow_sound.so bin/libkeyflow_graph.so bin/libkeyflow_reader.so db/kf.sqlite3 wav/start.wav wav/notify.wav \
     lists/1-home-top.tsv lists/2-all-rows.tsv lists/3-small-kana.tsv lists/4-long.tsv lists/LICENSE-EDICT.txt \
     share/doc/keyflow/LICENSE; do
     expect "$f is installed" test -f "$prefix/$f"
