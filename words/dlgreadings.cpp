@@ -7,6 +7,7 @@
 #include "textsave.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +67,7 @@ dlgReadings::dlgReadings(
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    m_cmdNext = buttons->addButton(QStringLiteral("次の読みなし(&N)"), QDialogButtonBox::ActionRole);
+    m_cmdNext = new QPushButton(QStringLiteral("次の読みなし(&N)"), this);
     m_cmdNext->setObjectName(QStringLiteral("cmdNext"));
     m_cmdSave = buttons->addButton(QStringLiteral("保存(&S)"), QDialogButtonBox::AcceptRole);
     m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
@@ -84,7 +85,10 @@ dlgReadings::dlgReadings(
     layout->addWidget(lblHelp);
     layout->addWidget(m_tvwReadings, 1);
     layout->addWidget(m_lblNotice);
-    layout->addWidget(m_lblUnread);
+    auto* unreadRow = new QHBoxLayout;
+    unreadRow->addWidget(m_lblUnread, 1);
+    unreadRow->addWidget(m_cmdNext);
+    layout->addLayout(unreadRow);
     layout->addWidget(buttons);
 
     const int lines = m_model->rowCount();

@@ -55,10 +55,10 @@ QByteArray FormatYomiFile(const YomiFile& file, const QString& textName)
 {
     QString out;
     out += QStringLiteral(
-        "# 「%1」の読み。一行に一文、「表記<タブ>よみ」の形で書いてあります。読みは書き換えられます。\n")
+        "# 「%1」の読み。一行に一文ずつ「表記<タブ>よみ」の形で書いてあり、読みは書き換えられます。\n")
                .arg(textName);
-    out += QStringLiteral("# 本文が変わると、表記が本文の文と同じ行は読みを書き換えたものもそのまま残り、"
-                          "本文の新しい文だけ読みを作り直します。\n");
+    out += QStringLiteral("# 本文を書き換えたときは、表記が本文の文と同じ行は書き換えた読みもそのまま残り、"
+                          "新しい文の読みだけが作られます。\n");
     for (const Word& line : file.lines)
         out += line.surface + u'\t' + line.reading + u'\n';
     if (!file.setAside.isEmpty()) {
