@@ -41,6 +41,29 @@ namespace {
             || category == QChar::Mark_Enclosing || category == QChar::Mark_SpacingCombining;
     }
 
+    // NFKC a piece at a time: Qt normalizes in place, moving the rest of the text at every character
+    // it changes, which is quadratic in a long text. A piece ends at a line end, or before a kana or
+    // kanji once it is long enough: nothing before such a character composes with it or after it.
+    QString Nfkc(const QString& text)
+    {
+        constexpr qsizetype Piece = 512;
+        QString out;
+        out.reserve(text.size());
+        qsizetype start = 0;
+        for (qsizetype i = 1; i <= text.size(); ++i) {
+            bool cut = i == text.size() || text[i - 1] == u'\n';
+            if (!cut && i - start >= Piece) {
+                const char16_t c = text[i].unicode();
+                cut = (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x4E00 && c <= 0x9FFF);
+            }
+            if (cut) {
+                out += text.mid(start, i - start).normalized(QString::NormalizationForm_KC);
+                start = i;
+            }
+        }
+        return out;
+    }
+
     void AppendSpace(QString& out)
     {
         if (!out.isEmpty() && out.back() != u' ' && out.back() != u'\n')
@@ -65,7 +88,7 @@ TextRead CleanText(QByteArrayView bytes, const QString& name)
     }
     if (raw.startsWith(QChar(Bom)))
         raw.remove(0, 1);
-    const QString text = UnifyLineEnds(std::move(raw)).normalized(QString::NormalizationForm_KC);
+    const QString text = Nfkc(UnifyLineEnds(std::move(raw)));
 
     QString& out = result.text;
     out.reserve(text.size());

@@ -133,7 +133,12 @@ YomiFile UpdateReadings(const QStringList& sentences, const YomiFile& old, const
     YomiFile updated;
     for (const QList<Word>& lines : found)
         updated.lines += lines;
+    // A line of the same surface as one kept (a sentence the text has twice) is no left-over.
     QSet<QString> kept;
+    for (qsizetype i = 0; i < pool.lines.size(); ++i) {
+        if (pool.used[std::size_t(i)])
+            kept.insert(pool.lines[i].surface);
+    }
     for (qsizetype i = 0; i < pool.lines.size(); ++i) {
         const Word& line = pool.lines[i];
         if (pool.used[std::size_t(i)] || kept.contains(line.surface))

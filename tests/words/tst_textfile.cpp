@@ -34,6 +34,9 @@ void TestTextFile::clean_data()
     QTest::newRow("full-width digits and latin, half-width katakana")
         << QByteArray("ＡＢＣ１２３！　ｶﾞｷﾞｸﾞｹﾞｺﾞ､ﾃｽﾄ｡") << QStringLiteral("ABC123! ガギグゲゴ、テスト。") << 0 << none;
     QTest::newRow("tabs and runs of spaces") << QByteArray("  a\t\t b  \n c ") << QStringLiteral("a b\nc") << 0 << none;
+    // The voiced mark where a piece of 512 would end.
+    QTest::newRow("NFKC along a long line") << (QByteArray("か").repeated(511) + "ｶﾞ")
+                                            << QStringLiteral("か").repeated(511) + QStringLiteral("ガ") << 0 << none;
     QTest::newRow("accents left off") << QByteArray("café naïve") << QStringLiteral("cafe naive") << 0 << none;
     // A family emoji is five code points and one character; a flag is two.
     QTest::newRow("emoji and symbols counted once each")
