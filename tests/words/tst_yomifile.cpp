@@ -110,6 +110,9 @@ void TestYomiFile::update_data()
         << QStringLiteral("今日は雨。=けふはあめ。|猫が好き=ねこがすき") << QStringLiteral("東京=とーきょー") << 0;
     QTest::newRow("a sentence twice") << QStringLiteral("雨。|雨。") << QStringLiteral("雨。=あめ。") << QString()
                                       << QStringLiteral("雨。=あめ。|雨。=あめ。") << QString() << 0;
+    QTest::newRow("a sentence twice in the file, once in the text: no left-over")
+        << QStringLiteral("雨。") << QStringLiteral("雨。=あめ。|雨。=あめ。") << QString() << QStringLiteral("雨。=あめ。")
+        << QString() << 0;
 }
 
 void TestYomiFile::update()
