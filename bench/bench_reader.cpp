@@ -117,6 +117,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> cold;
+    cold.reserve(std::size_t(rounds));
     for (int round = 0; round < rounds; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--once"), small });
@@ -128,6 +129,7 @@ int main(int argc, char** argv)
     }
     PrepareOnce(small, lines); // loads MeCab in this process
     std::vector<double> warm;
+    warm.reserve(std::size_t(rounds));
     for (int round = 0; round < rounds; ++round)
         warm.push_back(PrepareOnce(small, lines));
     std::printf("10 000 characters, %lld lines: %.1f ms with MeCab loaded (median of %d cold processes, max %.1f), "

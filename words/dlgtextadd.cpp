@@ -64,9 +64,8 @@ dlgTextAdd::dlgTextAdd(QString textsFolder, MessageService& messages, QWidget* p
     lblText->setObjectName(QStringLiteral("lblText"));
     m_txtText = new TextBox(
         [this] {
-            m_messages.show(this,
-                QStringLiteral("貼り付ける文章が大きすぎます（%1 MB まで）。").arg(MaxTextBytes / (1024 * 1024)),
-                Title);
+            m_messages.show(
+                this, QStringLiteral("貼り付ける文章が大きすぎます（%1 MB まで）。").arg(MaxTextMegabytes), Title);
         },
         this);
     m_txtText->setObjectName(QStringLiteral("txtText"));

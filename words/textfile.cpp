@@ -135,7 +135,7 @@ TextRead ReadTextFile(const QString& path)
         return result;
     }
     if (info.size() > MaxTextBytes) {
-        result.error = QStringLiteral("文章が大きすぎます（%1 MB まで）: ").arg(MaxTextBytes / (1024 * 1024)) + name;
+        result.error = QStringLiteral("文章が大きすぎます（%1 MB まで）: ").arg(MaxTextMegabytes) + name;
         return result;
     }
     QFile file(path);
@@ -150,7 +150,7 @@ TextRead ReadTextFile(const QString& path)
         return result;
     }
     if (bytes.size() > MaxTextBytes) {
-        result.error = QStringLiteral("文章が大きすぎます（%1 MB まで）: ").arg(MaxTextBytes / (1024 * 1024)) + name;
+        result.error = QStringLiteral("文章が大きすぎます（%1 MB まで）: ").arg(MaxTextMegabytes) + name;
         return result;
     }
     return CleanText(bytes, name);

@@ -9,7 +9,8 @@ namespace keyflow {
 
 // The largest text the program reads or saves: a whole novel, its readings made within a second or
 // two. A larger file is refused with a message rather than read.
-inline constexpr qint64 MaxTextBytes = 2 * 1024 * 1024;
+inline constexpr qint64 MaxTextMegabytes = 2;
+inline constexpr qint64 MaxTextBytes = MaxTextMegabytes * 1024 * 1024;
 
 struct TextRead {
     QString text; // NFKC, LF line ends, only characters that can be typed, single spaces

@@ -107,7 +107,7 @@ QList<Word> SentencePieces(const QList<TextWord>& words)
 
 QList<TextWord> WordsOfLine(SentenceReader* reader, const Word& line)
 {
-    const QList<TextWord> single { TextWord { line.surface, line.reading, !IsTypedReading(line.reading) } };
+    QList<TextWord> single { TextWord { line.surface, line.reading, !IsTypedReading(line.reading) } };
     if (!reader)
         return single;
     QList<TextWord> words = ReadWords(*reader, line.surface);

@@ -95,7 +95,7 @@ TextSave SaveText(const QString& folder, const QString& name, const QString& tex
         body.append(u'\n');
     const QByteArray bytes = body.toUtf8();
     if (bytes.size() > MaxTextBytes) {
-        save.error = QStringLiteral("文章が大きすぎます（%1 MB まで）。").arg(MaxTextBytes / (1024 * 1024));
+        save.error = QStringLiteral("文章が大きすぎます（%1 MB まで）。").arg(MaxTextMegabytes);
         return save;
     }
 

@@ -97,7 +97,7 @@ void TestTextFile::refusedFiles()
     if (kind == u"large") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(5 * 1024 * 1024));
+        QVERIFY(file.resize(qint64(5) * 1024 * 1024));
     } else if (kind == u"fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (kind == u"folder") {
