@@ -168,6 +168,17 @@ QStringList SplitSentences(QStringView text)
     QStringList sentences;
     auto add = [&sentences](QStringView sentence) {
         sentence = sentence.trimmed();
+        // A run of text with no end in sight is cut after a 、 or a space, or where it must.
+        while (sentence.size() > MaxSentenceLength) {
+            qsizetype cut = MaxSentenceLength;
+            while (cut > MaxSentenceLength / 2 && sentence[cut - 1] != u'、' && sentence[cut - 1] != u','
+                && sentence[cut - 1] != u' ')
+                --cut;
+            if (cut == MaxSentenceLength / 2)
+                cut = sentence[MaxSentenceLength - 1].isHighSurrogate() ? MaxSentenceLength - 1 : MaxSentenceLength;
+            sentences.append(sentence.first(cut).trimmed().toString());
+            sentence = sentence.mid(cut).trimmed();
+        }
         if (!sentence.isEmpty())
             sentences.append(sentence.toString());
     };

@@ -30,9 +30,13 @@ TextRead ReadTextFile(const QString& path);
 // The message for `count` characters left out; empty for none.
 QString SkippedCharactersText(int count);
 
+// The longest sentence passed on: a longer run of text (a line without an end) is cut.
+inline constexpr qsizetype MaxSentenceLength = 200;
+
 // The sentences of a cleaned text: each line is split after 。 ！ ？ (and after a . followed by a
 // space), with the punctuation and closing brackets right after it, but not inside 「」; spaces at the
-// ends dropped, empty sentences left out.
+// ends dropped, empty sentences left out. A sentence longer than MaxSentenceLength is cut after its
+// last 、 or space within that length, or at that length where it has none.
 QStringList SplitSentences(QStringView text);
 
 } // namespace keyflow

@@ -121,6 +121,11 @@ void TestTextFile::sentences_data()
                                          << QStringList { "「はい。行きます。」と言った。", "次。" };
     QTest::newRow("a period ends only before a space")
         << QStringLiteral("Pi is 3.14. It is long.") << QStringList { "Pi is 3.14.", "It is long." };
+    const QString clause = QStringLiteral("あ").repeated(150) + u'、';
+    QTest::newRow("a run without an end cut after a 、, else where it must")
+        << clause + QStringLiteral("い").repeated(450)
+        << QStringList { clause, QStringLiteral("い").repeated(200), QStringLiteral("い").repeated(200),
+               QStringLiteral("い").repeated(50) };
     QTest::newRow("spaces at the ends") << QStringLiteral(" 雨。 晴れ。 ") << QStringList { "雨。", "晴れ。" };
 }
 
