@@ -34,7 +34,8 @@ SentenceReader* ReaderModule::open(QString& error)
     if (!m_library) {
         const QString folder = m_moduleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_moduleFolder;
         auto library = std::make_unique<Library>();
-        library->library.setFileName(folder + u'/' + QStringLiteral("keyflow_reader"));
+        // The very file the start verified, by its whole name: never another name the loader would try.
+        library->library.setFileName(folder + u'/' + QStringLiteral("libkeyflow_reader.so"));
         if (!library->library.load()) {
             const QString why = library->library.errorString();
             // The module is there but the MeCab library it links is not.

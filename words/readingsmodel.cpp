@@ -131,7 +131,7 @@ bool ReadingsModel::setData(const QModelIndex& index, const QVariant& value, int
     const int row = int(index.internalId() - 1);
     Line& line = m_lines[std::size_t(row)];
     TextWord& word = line.words[index.row()];
-    const QString reading = NormalizeReading(value.toString());
+    const QString reading = CleanReading(value.toString());
     // Nothing typed leaves the word as it was.
     if (reading.isEmpty() || reading == word.reading)
         return false;

@@ -5,14 +5,17 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 
 namespace keyflow {
 
-RomajiDrill::RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName)
+RomajiDrill::RomajiDrill(
+    const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName, KeySet guideKeys)
     : m_table(table)
     , m_words(words)
     , m_style(style)
     , m_list(listName)
+    , m_guideKeys(guideKeys)
 {
     m_finished = m_words.isEmpty();
     startWord(WordStart {});
@@ -20,8 +23,10 @@ RomajiDrill::RomajiDrill(const KanaTable& table, const QList<Word>& words, Romaj
 
 void RomajiDrill::startWord(const WordStart& start)
 {
+    m_start = start;
+    m_start.lastInDrill = m_index + 1 >= wordCount();
     m_judge = std::make_unique<WordJudge>(
-        m_table, m_finished ? QStringView() : QStringView(word().reading), m_style, start);
+        m_table, m_finished ? QStringView() : QStringView(word().reading), m_style, m_start, m_guideKeys);
 }
 
 KeyResult RomajiDrill::press(char key, qint64 ms)
@@ -38,6 +43,15 @@ KeyResult RomajiDrill::press(char key, qint64 ms)
     if (verdict == KeyResult::Wrong)
         ++m_misses;
     if (m_judge->done()) {
+        // The word's first key made the previous word's single-n ん nn: the ん ends at that key.
+        const qint64 secondN = m_judge->previousNMs();
+        if (secondN >= 0 && !m_units.isEmpty()) {
+            KanaStroke& n = m_units.last();
+            n.typed += u'n';
+            if (n.ms >= 0)
+                n.ms = static_cast<int>(
+                    std::clamp<qint64>(n.ms + secondN - m_start.previousKeyMs, 0, std::numeric_limits<int>::max()));
+        }
         const QList<UnitRecord> records = m_judge->records();
         for (qsizetype pos = 0; pos < records.size(); ++pos) {
             const UnitRecord& unit = records.at(pos);
@@ -75,6 +89,9 @@ RomajiResult RomajiDrill::result() const
     QHash<QString, Tally> tallies;
     QStringList order;
     for (const KanaStroke& unit : m_units) {
+        // The weakest kana: a sentence's marks, digits, latin letters and spaces are no kana.
+        if (!IsKana(unit.kana))
+            continue;
         if (!tallies.contains(unit.kana))
             order.append(unit.kana);
         Tally& tally = tallies[unit.kana];

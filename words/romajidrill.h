@@ -1,3 +1,4 @@
+// One romaji drill of several words: its keys, its result, and the run the store keeps.
 #pragma once
 
 #include "kanatable.h"
@@ -19,14 +20,16 @@ struct RomajiResult {
     int kana = 0;
     int keys = 0; // every judged key, wrong ones included
     int misses = 0;
-    QStringList weakest; // the drill's weakest kana, at most five, the weakest first
+    QStringList weakest; // the drill's weakest kana (no marks, digits or letters), at most five, the weakest first
 };
 
 // One romaji drill: its words typed one after the other, each key judged against every accepted
-// spelling, the time from the first key to the last.
+// spelling, the time from the first key to the last. The guide keeps to `guideKeys` where a
+// spelling does (a level bound to rows).
 class RomajiDrill {
 public:
-    RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName);
+    RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName,
+        KeySet guideKeys = KeySet::all());
 
     // A lower-case key at `ms` on a monotonic clock; after the last word every key is Neutral.
     KeyResult press(char key, qint64 ms);
@@ -50,6 +53,8 @@ private:
     QList<Word> m_words;
     RomajiStyle m_style;
     QString m_list;
+    KeySet m_guideKeys;
+    WordStart m_start; // the current word's
     std::unique_ptr<WordJudge> m_judge;
     QList<KanaStroke> m_units;
     int m_index = 0;

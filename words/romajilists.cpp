@@ -20,6 +20,31 @@ namespace {
         }
         return files;
     }
+
+    struct ShippedList {
+        const char* file;
+        const char16_t* name;
+        WordListEntry::Kind kind;
+        bool homeAndTopRows;
+    };
+    constexpr ShippedList ShippedLists[] = {
+        { "1-home-top.tsv", u"レベル1 ホーム段と上段", WordListEntry::Kind::Shipped, true },
+        { "2-all-rows.tsv", u"レベル2 すべての段", WordListEntry::Kind::Shipped, false },
+        { "3-small-kana.tsv", u"レベル3 小さい字・っ・ん・ー", WordListEntry::Kind::Shipped, false },
+        { "4-long.tsv", u"レベル4 長い言葉と短い句", WordListEntry::Kind::Shipped, false },
+        { "5-phrases.tsv", u"フレーズ", WordListEntry::Kind::ShippedText, false },
+        { "6-proverbs.tsv", u"ことわざ", WordListEntry::Kind::ShippedText, false },
+        { "7-yoji.tsv", u"四字熟語", WordListEntry::Kind::ShippedText, false },
+    };
+
+    const ShippedList* shippedList(const QString& fileName)
+    {
+        for (const ShippedList& list : ShippedLists) {
+            if (fileName == QLatin1StringView(list.file))
+                return &list;
+        }
+        return nullptr;
+    }
 } // namespace
 
 QString WordListEntry::key() const
@@ -28,6 +53,7 @@ QString WordListEntry::key() const
     case Kind::Own:
         return QStringLiteral("own:") + QFileInfo(path).fileName();
     case Kind::Shipped:
+    case Kind::ShippedText:
         return QStringLiteral("level:") + QFileInfo(path).fileName();
     case Kind::Weakest:
         break;
@@ -37,20 +63,8 @@ QString WordListEntry::key() const
 
 QString ShippedListName(const QString& fileName)
 {
-    static const struct {
-        const char* file;
-        const char16_t* name;
-    } levels[] = {
-        { "1-home-top.tsv", u"レベル1 ホーム段と上段" },
-        { "2-all-rows.tsv", u"レベル2 すべての段" },
-        { "3-small-kana.tsv", u"レベル3 小さい字・っ・ん・ー" },
-        { "4-long.tsv", u"レベル4 長い言葉と短い句" },
-    };
-    for (const auto& level : levels) {
-        if (fileName == QLatin1StringView(level.file))
-            return QString::fromUtf16(level.name);
-    }
-    return QFileInfo(fileName).completeBaseName();
+    const ShippedList* list = shippedList(fileName);
+    return list ? QString::fromUtf16(list->name) : QFileInfo(fileName).completeBaseName();
 }
 
 QList<WordListEntry> FindWordLists(const QString& dataRoot)
@@ -58,8 +72,14 @@ QList<WordListEntry> FindWordLists(const QString& dataRoot)
     QList<WordListEntry> entries;
     for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/words")))
         entries.append({ WordListEntry::Kind::Own, file.completeBaseName(), file.filePath() });
-    for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/lists")))
-        entries.append({ WordListEntry::Kind::Shipped, ShippedListName(file.fileName()), file.filePath() });
+    for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/lists"))) {
+        const ShippedList* list = shippedList(file.fileName());
+        WordListEntry entry { list ? list->kind : WordListEntry::Kind::Shipped, ShippedListName(file.fileName()),
+            file.filePath() };
+        if (list && list->homeAndTopRows)
+            entry.guideKeys = KeySet::of(HomeAndTopRowLetters);
+        entries.append(entry);
+    }
     entries.append({ WordListEntry::Kind::Weakest, QStringLiteral("苦手なキー"), QString() });
     return entries;
 }
@@ -81,7 +101,7 @@ QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& ta
     QList<Word> pool;
     QSet<QString> readings;
     for (const WordListEntry& entry : entries) {
-        if (entry.path.isEmpty())
+        if (entry.kind != WordListEntry::Kind::Own && entry.kind != WordListEntry::Kind::Shipped)
             continue;
         for (const Word& word : ReadWordList(entry.path, table).words) {
             if (!readings.contains(word.reading)) {

@@ -1,6 +1,8 @@
+// The lists the romaji window offers, their names, and the shared kana table.
 #pragma once
 
 #include "kanatable.h"
+#include "wordjudge.h"
 #include "wordlist.h"
 
 #include <QList>
@@ -11,14 +13,17 @@
 namespace keyflow {
 
 // The word lists the romaji window offers, in the chooser's order: the learner's own lists
-// (<root>/words/*.tsv, by file name), the shipped levels (<root>/lists/*.tsv), then the drill of the
-// learner's weakest keys. Nothing is read until the window first opens.
+// (<root>/words/*.tsv, by file name), the shipped levels and texts (<root>/lists/*.tsv, the levels
+// first), then the drill of the learner's weakest keys. Nothing is read until the window first opens.
 
 struct WordListEntry {
-    enum class Kind { Own, Shipped, Weakest };
+    // ShippedText: the shipped phrases, proverbs and four-character compounds, whose entries are
+    // not words the weakest keys' drill draws.
+    enum class Kind { Own, Shipped, ShippedText, Weakest };
     Kind kind = Kind::Own;
     QString name; // as the chooser shows it, and as a stored drill names its list
     QString path; // empty for the weakest keys
+    KeySet guideKeys = KeySet::all(); // a level bound to rows: the keys its guide keeps to
     // What the choice is remembered by: "own:<file>", "level:<file>" or "weak".
     QString key() const;
 };
@@ -26,15 +31,16 @@ struct WordListEntry {
 // The entries of the lists found below the data root.
 QList<WordListEntry> FindWordLists(const QString& dataRoot);
 
-// The name a shipped level's file shows, "レベル1 ホーム段と上段" for "1-home-top.tsv"; the file name
-// without its ending for anything else.
+// The name a shipped list's file shows, "レベル1 ホーム段と上段" for "1-home-top.tsv", "ことわざ" for
+// "6-proverbs.tsv"; the file name without its ending for anything else.
 QString ShippedListName(const QString& fileName);
 
 // The shipped kana table (<root>/data/kana-romaji.tsv), read the first time it is asked for and kept
 // for the rest of the run; nothing, with `error` set, when it cannot be read.
 const KanaTable* SharedKanaTable(const QString& dataRoot, QString& error);
 
-// Every word of the lists, each reading once: the pool the weakest keys' drill is drawn from.
+// Every word of the word lists (the learner's and the levels), each reading once: the pool the
+// weakest keys' drill is drawn from.
 QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& table);
 
 } // namespace keyflow

@@ -43,9 +43,9 @@ namespace {
     }
 } // namespace
 
-bool IsKana(char32_t c)
+bool IsKanaCharacter(char32_t c)
 {
-    return (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC;
+    return (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30F6) || c == 0x30FC;
 }
 
 bool NeedsReading(char32_t c)
@@ -57,7 +57,7 @@ bool NeedsReading(char32_t c)
 
 bool IsLiteral(char32_t c)
 {
-    return IsAsciiAlnum(c) || c == ' ' || TypedPunctuation(c) != 0;
+    return IsAsciiAlnum(c) || c == ' ' || c == '(' || c == ')' || TypedPunctuation(c) != 0;
 }
 
 QString LiteralReading(QStringView text)
@@ -75,13 +75,13 @@ bool IsTypedReading(QStringView reading)
     if (reading.isEmpty())
         return false;
     for (const char32_t c : reading.toUcs4()) {
-        if (!IsKana(c) && !IsLiteral(c))
+        if (!IsKanaCharacter(c) && !IsLiteral(c))
             return false;
     }
     return true;
 }
 
-QString NormalizeReading(QStringView typed)
+QString CleanReading(QStringView typed)
 {
     return LiteralReading(typed.toString().normalized(QString::NormalizationForm_KC).trimmed());
 }

@@ -13,7 +13,7 @@ namespace {
         for (const char32_t c : surface.toUcs4()) {
             if (IsLiteral(c))
                 literal = true;
-            else if (!IsKana(c))
+            else if (!IsKanaCharacter(c))
                 return false;
         }
         return !surface.isEmpty();

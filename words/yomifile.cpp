@@ -19,7 +19,7 @@ namespace {
         if (fields.size() < 2)
             return false;
         word.surface = fields[0].trimmed().toString();
-        word.reading = NormalizeReading(fields[1]);
+        word.reading = CleanReading(fields[1]);
         return !word.surface.isEmpty();
     }
 } // namespace

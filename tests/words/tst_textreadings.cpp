@@ -1,6 +1,8 @@
 // The readings of sentences: which words are typed as written, long sentences in pieces, the words of
 // a line the learner changed, and readings typed over others.
 #include "fakereader.h"
+#include "kanafixture.h"
+#include "kanatable.h"
 #include "textchars.h"
 #include "textreadings.h"
 
@@ -46,6 +48,7 @@ private slots:
     void wordsOfLine();
     void typedReadings_data();
     void typedReadings();
+    void typedAsTheTableSpells();
 };
 
 void TestTextReadings::readWords_data()
@@ -172,8 +175,24 @@ void TestTextReadings::typedReadings()
     QFETCH(QString, typed);
     QFETCH(QString, normalized);
     QFETCH(bool, typeable);
-    QCOMPARE(NormalizeReading(typed), normalized);
-    QCOMPARE(IsTypedReading(NormalizeReading(typed)), typeable);
+    QCOMPARE(CleanReading(typed), normalized);
+    QCOMPARE(IsTypedReading(CleanReading(typed)), typeable);
+}
+
+// What a text keeps as typed as written, the kana table can spell: the text and the judge agree on
+// which characters have a key.
+void TestTextReadings::typedAsTheTableSpells()
+{
+    QStringList unspelled;
+    for (char32_t c = 0x20; c < 0x10000; ++c) {
+        if (!IsKanaCharacter(c) && !IsLiteral(c))
+            continue;
+        const QString reading = LiteralReading(QString::fromUcs4(&c, 1));
+        QVERIFY(IsTypedReading(reading));
+        if (!ShippedKanaTable().canSpell(reading))
+            unspelled << QString::fromUcs4(&c, 1);
+    }
+    QCOMPARE(unspelled.join(u' '), QString());
 }
 
 QTEST_GUILESS_MAIN(TestTextReadings)

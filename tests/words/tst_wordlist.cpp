@@ -71,10 +71,14 @@ void TestWordList::parse_data()
                                                  "猫\t\n"
                                                  "漢字\t漢字\n"
                                                  "ABC\tえーびーしー\n"
-                                                 "猫\tね こ\n"
+                                                 "猫\tね😀\n"
                                                  "\xFF\xFE\tねこ\n"
                                                  "犬\tいぬ\n")
                                    << QStringList { "ABC", "犬" } << QStringList { "えーびーしー", "いぬ" } << 7;
+    // A reading may hold what a sentence does: marks, digits, latin letters, spaces.
+    QTest::newRow("sentence readings") << QByteArray("はい、ＯＫ！\tはい、ＯＫ！\n猫\tね こ\n")
+                                       << QStringList { "はい、ＯＫ！", "猫" }
+                                       << QStringList { "はい、ＯＫ！", "ね こ" } << 0;
 }
 
 void TestWordList::parse()
@@ -114,7 +118,7 @@ void TestWordList::readErrors()
     QVERIFY(read.words.isEmpty());
 
     // Lines that are all skipped leave no word either, and say how many there were.
-    const QString unusable = write(QStringLiteral("unusable.tsv"), QByteArray("# 単語\n漢字\t漢字\ncat\tcat\n"));
+    const QString unusable = write(QStringLiteral("unusable.tsv"), QByteArray("# 単語\n漢字\t漢字\ncat\t『』\n"));
     read = ReadWordList(unusable, table);
     QCOMPARE(read.error, QStringLiteral("単語がありません: ") + unusable);
     QCOMPARE(read.skipped, 2);
