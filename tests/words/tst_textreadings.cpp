@@ -15,10 +15,10 @@ Q_DECLARE_METATYPE(QList<keyflow::TextWord>)
 
 namespace {
 // Words written "surface:reading", an unread one "surface:?".
-QList<TextWord> Words(const QString& spec)
+QList<TextWord> Words(const QString& listed)
 {
     QList<TextWord> words;
-    for (const QString& item : spec.split(u'|')) {
+    for (const QString& item : listed.split(u'|')) {
         const qsizetype at = item.lastIndexOf(u':');
         const QString reading = item.mid(at + 1);
         words.append(reading == u'?' ? TextWord { item.left(at), item.left(at), true }
@@ -27,7 +27,7 @@ QList<TextWord> Words(const QString& spec)
     return words;
 }
 
-QString Spec(const QList<TextWord>& words)
+QString Listed(const QList<TextWord>& words)
 {
     QStringList items;
     for (const TextWord& word : words)
@@ -78,7 +78,7 @@ void TestTextReadings::readWords()
     QFETCH(QString, sentence);
     QFETCH(QString, words);
     LexiconReader reader(lexicon);
-    QCOMPARE(Spec(ReadWords(reader, sentence)), words);
+    QCOMPARE(Listed(ReadWords(reader, sentence)), words);
 }
 
 void TestTextReadings::pieces_data()
@@ -152,7 +152,7 @@ void TestTextReadings::wordsOfLine()
     QFETCH(QString, words);
     LexiconReader reader;
     const QList<TextWord> found = WordsOfLine(withReader ? &reader : nullptr, Word { surface, reading });
-    QCOMPARE(Spec(found), words);
+    QCOMPARE(Listed(found), words);
     QCOMPARE(JoinReading(found), reading);
 }
 

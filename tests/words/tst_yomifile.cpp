@@ -15,17 +15,17 @@ using keyflow::test::LexiconReader;
 
 namespace {
 // Lines written "表記=よみ" and joined with '|'.
-QList<Word> Lines(const QString& spec)
+QList<Word> Lines(const QString& listed)
 {
     QList<Word> lines;
-    if (spec.isEmpty())
+    if (listed.isEmpty())
         return lines;
-    for (const QString& item : spec.split(u'|'))
+    for (const QString& item : listed.split(u'|'))
         lines.append(Word { item.section(u'=', 0, 0), item.section(u'=', 1) });
     return lines;
 }
 
-QString Spec(const QList<Word>& lines)
+QString Listed(const QList<Word>& lines)
 {
     QStringList items;
     for (const Word& line : lines)
@@ -71,7 +71,7 @@ void TestYomiFile::formatRoundTrip()
     QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("日記.txt")));
     QCOMPARE(ParseYomiFile(QString::fromUtf8(bytes)), file);
     const WordListRead asList = ParseWordList(bytes, ShippedKanaTable(), QStringLiteral("日記.yomi.tsv"));
-    QCOMPARE(Spec(asList.words), Spec(file.lines));
+    QCOMPARE(Listed(asList.words), Listed(file.lines));
     QCOMPARE(asList.skipped, 0);
     QCOMPARE(YomiPath(QStringLiteral("texts/日記.txt")), QStringLiteral("texts/日記.yomi.tsv"));
 }
@@ -111,8 +111,8 @@ void TestYomiFile::update_data()
     QTest::newRow("a sentence twice") << QStringLiteral("雨。|雨。") << QStringLiteral("雨。=あめ。") << QString()
                                       << QStringLiteral("雨。=あめ。|雨。=あめ。") << QString() << 0;
     QTest::newRow("a sentence twice in the file, once in the text: no left-over")
-        << QStringLiteral("雨。") << QStringLiteral("雨。=あめ。|雨。=あめ。") << QString() << QStringLiteral("雨。=あめ。")
-        << QString() << 0;
+        << QStringLiteral("雨。") << QStringLiteral("雨。=あめ。|雨。=あめ。") << QString()
+        << QStringLiteral("雨。=あめ。") << QString() << 0;
 }
 
 void TestYomiFile::update()
@@ -128,8 +128,8 @@ void TestYomiFile::update()
     const YomiFile updated
         = UpdateReadings(sentences.split(u'|'), YomiFile { Lines(lines), Lines(setAside) }, reader.opener(), {}, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(Spec(updated.lines), expected);
-    QCOMPARE(Spec(updated.setAside), expectedAside);
+    QCOMPARE(Listed(updated.lines), expected);
+    QCOMPARE(Listed(updated.setAside), expectedAside);
     QCOMPARE(reader.reads, reads);
     if (reads == 0 && setAside.isEmpty() && !lines.contains(u'鬱'))
         QCOMPARE(reader.opens, 0);
@@ -166,7 +166,7 @@ void TestYomiFile::noReader()
     QVERIFY(error.contains(QStringLiteral("mecab-ipadic-utf8")));
     // A learner's reading left over with no reader to compare it with is kept.
     const YomiFile kept = UpdateReadings({}, made, reader.opener(false), {}, error);
-    QCOMPARE(Spec(kept.setAside), QStringLiteral("雨。=あめ。"));
+    QCOMPARE(Listed(kept.setAside), QStringLiteral("雨。=あめ。"));
 }
 
 // From the files: the readings file is written beside the text when first made, left alone when
@@ -181,7 +181,8 @@ void TestYomiFile::prepare()
     PreparedText prepared = PrepareText(text, reader.opener());
     QVERIFY2(prepared.error.isEmpty(), qPrintable(prepared.error));
     QCOMPARE(prepared.yomiPath, dir.filePath(QStringLiteral("日記.yomi.tsv")));
-    QCOMPARE(Spec(prepared.yomi.lines), QStringLiteral("今日は雨。=きょうはあめ。|鬱です=鬱です|猫が好き=ねこがすき"));
+    QCOMPARE(
+        Listed(prepared.yomi.lines), QStringLiteral("今日は雨。=きょうはあめ。|鬱です=鬱です|猫が好き=ねこがすき"));
     QCOMPARE(prepared.unreadLines, 1);
     QVERIFY(prepared.notice.contains(QStringLiteral("1 字")));
     const QByteArray written = Read(prepared.yomiPath);
