@@ -30,7 +30,7 @@ void StartupChecks(SingleInstance& instance)
         AskRunningCopyToShow(QFileInfo(instance.lockPath()).path());
         EndProgram(1);
     }
-    VerifyRuntimeFiles(ProgramFolder());
+    VerifyRuntimeFiles(DataRoot());
 }
 
 QString SecondCopyCause()

@@ -15,12 +15,12 @@ namespace keyflow {
 // caller has made sure its identity is not stored yet.
 Outcome AddWordRun(const WordRun& run);
 
-// The miss rate (misses per typed unit) of every kana the learner has typed in the romaji window,
-// and of every letter typed in the alphabet drills, over the whole history.
+// The miss rate (misses per typed unit) of every kana the learner has typed in the given input, and
+// for romaji input of every letter typed in the alphabet drills, over the whole history.
 struct WeakSpots {
     QHash<QString, double> kana;
     QHash<QChar, double> letters;
 };
-Outcome LoadWeakSpots(WeakSpots& spots);
+Outcome LoadWeakSpots(WeakSpots& spots, KanaInput input = KanaInput::Romaji);
 
 } // namespace keyflow

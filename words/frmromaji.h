@@ -1,3 +1,4 @@
+// The romaji practice window.
 #pragma once
 
 #include "kanatable.h"
@@ -49,7 +50,6 @@ private:
     void cmdStart_Click();
     void endDrill();
     void keyDown(int key, bool autoRepeat);
-    void keyUp(int key);
     void finishDrill();
     void showWord();
     void showPrompt();
@@ -65,7 +65,6 @@ private:
     QList<WordListEntry> m_entries;
     QList<Word> m_words; // of the chosen list
     std::unique_ptr<RomajiDrill> m_drill;
-    int m_markedKey = -1;
 
     KeyPreview* m_keyPreview = nullptr;
     KeyboardPicture* m_keyboard = nullptr;
