@@ -20,13 +20,20 @@ status=0
 # left in build/ never changes what is tested. The two builds run side by side, each filling the
 # other's single-threaded steps. The sanitizer build compiles the sources of a target a few at a
 # time (a unity build), which the Release build, compiling each on its own, keeps honest about its
-# includes, and with line tables for debug information, all that a sanitizer's report reads.
-(
+# includes, and with line tables for debug information, all that a sanitizer's report reads. Sources
+# that cannot be compiled together (two of a library defining one name) are built again one by one.
+asan_build() { # asan_build <unity build ON or OFF>
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKEYFLOW_BUILD_TESTS=ON -DKEYFLOW_SANITIZE=ON \
-        -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKEYFLOW_INSTALLED_BUILD="$PWD/build-release" &&
+        -DCMAKE_UNITY_BUILD="$1" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKEYFLOW_INSTALLED_BUILD="$PWD/build-release" &&
         cmake --build build-asan -j "$jobs"
+}
+(
+    asan_build ON || {
+        echo "== the sources above do not compile as a unity build: the sanitizer build compiles them one by one"
+        asan_build OFF
+    }
 ) >"$logs/asan" 2>&1 &
-asan_build=$!
+asan_pid=$!
 
 # The run command's build: optimisation brings warnings of its own, and they are errors too. The
 # benchmarks are built with it, as they are measured.
@@ -43,7 +50,7 @@ if ((status == 0)); then
 fi
 
 echo "== sanitizer build"
-wait "$asan_build" || status=1
+wait "$asan_pid" || status=1
 cat "$logs/asan"
 
 # Most tests spend their time waiting on timers and other processes, so twice as many run at once as

@@ -74,7 +74,7 @@ tidy() {
     local db="$1" filter="$2"
     shift 2
     for ((i = 0; i < $#; i++)); do printf '%s\0%s\0' "$((next + i))" "${@:i+1:1}"; done |
-        xargs -0 -n 2 -P "$(nproc)" sh -c \
+        xargs -0 -r -n 2 -P "$(nproc)" sh -c \
             'clang-tidy -p "$0" --quiet --header-filter="$1" "$4" >"$2/$3.log" 2>&1; echo $? >"$2/$3.status"' \
             "$db" "$filter" "$work"
     next=$((next + $#))
@@ -87,9 +87,11 @@ tidy "$work" "$batch_filter" "${units[@]}"
 alone=()
 for i in "${!units[@]}"; do
     if [[ "${units[$i]}" == "$work"/batch_* ]] && grep -q 'clang-diagnostic-error' "$work/$i.log"; then
-        echo "${units[$i]#"$work"/} does not compile as one unit: its sources are read one at a time"
         rm "$work/$i.log" "$work/$i.status"
-        mapfile -t -O "${#alone[@]}" alone < <(awk -F '\t' -v u="${units[$i]}" '$1 == u { print $2 }' "$work/members")
+        mapfile -t batch < <(awk -F '\t' -v u="${units[$i]}" '$1 == u { print $2 }' "$work/members")
+        echo "These do not compile as one unit (a name defined in two of them?), so each is read alone:"
+        printf '  %s\n' "${batch[@]#"$root"/}"
+        alone+=("${batch[@]}")
     fi
 done
 ((${#alone[@]} > 0)) && tidy "$build" "$header_filter" "${alone[@]}"

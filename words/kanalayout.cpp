@@ -13,7 +13,7 @@
 namespace keyflow {
 
 namespace {
-    const QString Header = QStringLiteral("key\tx_keycode\tlegend\tkana\tshifted");
+    const QString LayoutHeader = QStringLiteral("key\tx_keycode\tlegend\tkana\tshifted");
     constexpr QChar Voiced(0x309B); // ゛
     constexpr QChar SemiVoiced(0x309C); // ゜
     constexpr QChar CombiningVoiced(0x3099);
@@ -61,7 +61,7 @@ std::optional<KanaLayout> KanaLayout::parse(const QString& text, const QString& 
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (!headerSeen) {
-            if (line != Header) {
+            if (line != LayoutHeader) {
                 error = QStringLiteral("かな配列の表の見出しが正しくありません: ") + source;
                 return std::nullopt;
             }
