@@ -177,7 +177,7 @@ namespace {
     // Version 4: the input a Japanese drill was typed in, romaji or the kana keys; the day summaries of
     // the kana keep the two apart, since a kana typed in romaji and one typed on its key are different
     // skills.
-    QStringList KanaInput()
+    QStringList KanaInputColumn()
     {
         QStringList sql;
         sql << QStringLiteral("alter table t_wordrun add column input text not null default 'romaji'\n"
@@ -217,7 +217,7 @@ namespace {
                     { QStringLiteral("t_wordrun"), {} }, { QStringLiteral("t_kana"), {} },
                     { QStringLiteral("t_day_kana"), {} }, { QStringLiteral("t_setting"), {} } } },
             { { 3, "the kinds of romaji drill", &DrillKinds }, {} },
-            { { 4, "the input a Japanese drill was typed in", &KanaInput },
+            { { 4, "the input a Japanese drill was typed in", &KanaInputColumn },
                 { { QStringLiteral("t_day_kana_v4"), {} } } },
         };
         return steps;
