@@ -29,7 +29,7 @@ asan_build() { # asan_build <unity build ON or OFF>
 }
 (
     asan_build ON || {
-        echo "== the sources above do not compile as a unity build: the sanitizer build compiles them one by one"
+        echo "== the unity build failed (above): the sanitizer build compiles the sources one by one"
         asan_build OFF
     }
 ) >"$logs/asan" 2>&1 &

@@ -217,11 +217,6 @@ void SetLockWaits(const LockWaits& waits)
     QueryLockWaitMs = waits.queryMs;
 }
 
-LockWaits CurrentLockWaits()
-{
-    return { WriteLockWaitMs, QueryLockWaitMs };
-}
-
 Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
 {
     QElapsedTimer waited;

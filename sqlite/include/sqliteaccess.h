@@ -70,7 +70,6 @@ struct LockWaits {
     qint64 queryMs = 4000;
 };
 void SetLockWaits(const LockWaits& waits);
-LockWaits CurrentLockWaits();
 
 // A write transaction on the practice connection: begun immediate, so that the lock is taken before
 // anything is read, and rolled back when the guard goes unless it was committed.

@@ -405,7 +405,7 @@ void TestWordJudge::followingTheGuideAlwaysWorks()
     const KanaTable& table = ShippedKanaTable();
     const QStringList middles { QString(), QStringLiteral("ん"), QStringLiteral("っ") };
     // The words of each style and first unit on a thread; the judges only read the table.
-    const QString problem = FirstProblemInParallel(2 * table.size(), [&](qsizetype i) {
+    const QString problem = FirstProblemInParallel(2 * qsizetype(table.size()), [&](qsizetype i) {
         const RomajiStyle style = i < table.size() ? RomajiStyle::Hepburn : RomajiStyle::Kunrei;
         const int a = static_cast<int>(i % table.size());
         for (const QString& middle : middles) {
