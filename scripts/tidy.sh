@@ -27,8 +27,10 @@ awk -v wanted="$work/wanted" '
     /^  "file": "/ {
         file = substr($0, 12, length($0) - 12)
         if (!(file in want) || (file in seen)) next
-        template = cmd
-        if (!sub(" -c " file "$", " -c @SOURCE@", template)) next
+        # Texts, not patterns: a folder name may hold any character.
+        tail = " -c " file
+        if (substr(cmd, length(cmd) - length(tail) + 1) != tail) next
+        template = substr(cmd, 1, length(cmd) - length(tail)) " -c @SOURCE@"
         seen[file] = 1
         options = template
         sub(" -o [^ ]+ ", " ", options)
@@ -53,8 +55,7 @@ awk -F '\t' -v work="$work" '
             close(unit)
         }
         for (i = 1; i <= n; i++) print unit "\t" members[i] > (work "/members")
-        command = template
-        sub("@SOURCE@", unit, command)
+        command = substr(template, 1, index(template, "@SOURCE@") - 1) unit
         printf "%s{\n  \"directory\": \"%s\",\n  \"command\": \"%s\",\n  \"file\": \"%s\"\n}", sep, dir, command, unit > db
         sep = ",\n"
         n = 0
