@@ -1,0 +1,107 @@
+// The records window's questions about the Japanese drills: day counts, day pages and the summary.
+#include "wordrecords.h"
+
+#include "daytext.h"
+#include "sqlitebound.h"
+
+#include <algorithm>
+
+namespace keyflow {
+
+namespace {
+
+    // A drill's input as the records hold it; a name the program does not know counts as romaji, as
+    // the column's default has it.
+    KanaInput InputOf(QStringView name)
+    {
+        return KanaInputNamed(name).value_or(KanaInput::Romaji);
+    }
+
+    std::size_t Slot(KanaInput input)
+    {
+        return input == KanaInput::Kana ? 1 : 0;
+    }
+
+} // namespace
+
+Outcome GetWordDayCounts(const QDate& from, const QDate& to, std::vector<WordDayCount>& days)
+{
+    days.clear();
+    return SQLite3QueryBound(QStringLiteral("select ymd, input, count(*) from t_wordrun\n"
+                                            "where ymd between ?1 and ?2\n"
+                                            "group by ymd, input order by ymd"),
+        { YmdText(from), YmdText(to) }, [&days](const SqlRow& row) {
+            // A stored text of another form belongs to no listed day.
+            const QDate day = ParseYmd(row.text(0));
+            if (!day.isValid())
+                return;
+            if (days.empty() || days.back().day != day)
+                days.push_back({ day, {} });
+            days.back().drills[Slot(InputOf(row.text(1)))] += row.integer(2);
+        });
+}
+
+Outcome GetWordDayPage(const QString& day, qint64 skip, bool fromEnd, int limit, std::vector<WordDrill>& drills)
+{
+    drills.clear();
+    // The index on (ymd, hns) holds a second's drills in id order: the pages follow it either way.
+    const QString order = fromEnd ? QStringLiteral("hns desc, id desc") : QStringLiteral("hns, id");
+    const Outcome outcome = SQLite3QueryBound(
+        QStringLiteral("select hns, list, kind, test_sec, input, kana, keys, misses, ms from t_wordrun\n"
+                       "where ymd = ?1 order by %1 limit ?2 offset ?3")
+            .arg(order),
+        { day, qint64(std::max(limit, 0)), std::max<qint64>(skip, 0) }, [&drills](const SqlRow& row) {
+            WordDrill drill;
+            drill.hns = row.text(0);
+            drill.list = row.text(1);
+            drill.kind = DrillKindNamed(row.text(2)).value_or(DrillKind::Words);
+            drill.testSeconds = static_cast<int>(std::clamp<qint64>(row.integer(3), 0, 86400));
+            drill.input = InputOf(row.text(4));
+            drill.kana = row.integer(5);
+            drill.keys = row.integer(6);
+            drill.misses = row.integer(7);
+            drill.ms = row.integer(8);
+            drills.push_back(drill);
+        });
+    if (fromEnd)
+        std::reverse(drills.begin(), drills.end());
+    return outcome;
+}
+
+Outcome LoadWordSummary(const QDate& from, const QDate& to, WordSummary& summary)
+{
+    summary = {};
+    Outcome outcome = SQLite3QueryBound(QStringLiteral("select min(ymd) from t_wordrun"), {},
+        [&summary](const SqlRow& row) { summary.firstYmd = row.text(0); });
+    if (!outcome.ok() || summary.firstYmd.isEmpty())
+        return outcome;
+
+    outcome = SQLite3QueryBound(
+        QStringLiteral("select input, kind = 'test', count(*) from t_wordrun group by input, kind = 'test'"), {},
+        [&summary](const SqlRow& row) {
+            InputSummary& input = summary.inputs[Slot(InputOf(row.text(0)))];
+            (row.integer(1) ? input.tests : input.drills) += row.integer(2);
+        });
+    if (!outcome.ok())
+        return outcome;
+
+    // The columns beside max() are those of the row that holds the maximum.
+    outcome = SQLite3QueryBound(QStringLiteral("select input, test_sec, list, max(kana * 1.0 / ms), kana, ms\n"
+                                               "from t_wordrun where kind = 'test' and ms > 0\n"
+                                               "group by input, test_sec, list order by test_sec, list"),
+        {}, [&summary](const SqlRow& row) {
+            summary.inputs[Slot(InputOf(row.text(0)))].bests.push_back(
+                { static_cast<int>(std::clamp<qint64>(row.integer(1), 0, 86400)), row.text(2), row.integer(4),
+                    row.integer(5) });
+        });
+    if (!outcome.ok())
+        return outcome;
+
+    return SQLite3QueryBound(QStringLiteral("select input, kana, sum(typed), sum(misses) from t_day_kana\n"
+                                            "where ymd between ?1 and ?2 group by input, kana"),
+        { YmdText(from), YmdText(to) }, [&summary](const SqlRow& row) {
+            summary.inputs[Slot(InputOf(row.text(0)))].kana.push_back({ row.text(1), row.integer(2), row.integer(3) });
+        });
+}
+
+} // namespace keyflow
