@@ -34,7 +34,8 @@ namespace {
     QStringList InputLines(const InputSummary& input)
     {
         QStringList lines;
-        lines << QStringLiteral("練習の記録回数　") + PadFigure(QString::number(input.drills), 4)
+        // Both counts end in the same column.
+        lines << QStringLiteral("練習の記録回数　") + PadFigure(QString::number(input.drills), 6)
                 + QStringLiteral("回");
         lines << QStringLiteral("テストの記録回数　") + PadFigure(QString::number(input.tests), 4)
                 + QStringLiteral("回");
