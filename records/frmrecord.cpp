@@ -216,7 +216,10 @@ void frmRecord::showPage(int page)
     if (page == m_page)
         return;
     if (!m_wordPage) {
-        m_wordPage = new WordRecordPage(this, m_lstRecord->geometry(), m_lstSummary->geometry());
+        // The summary's band runs from the period's left edge to the buttons' right edge.
+        const QRect band(QPoint(m_Frame1->x(), m_lstSummary->y()),
+            QPoint(m_cmdClose->geometry().right(), m_lstSummary->geometry().bottom()));
+        m_wordPage = new WordRecordPage(this, m_lstRecord->geometry(), band);
         // The drills' lists follow the summary in the Tab order, as the alphabet's lists come first.
         setTabOrder(m_lstSummary, m_wordPage->list());
         setTabOrder(m_wordPage->list(), m_wordPage->summary());

@@ -48,7 +48,7 @@ namespace {
         });
         for (const TestBest& best : bests) {
             lines << PadFigure(TestLengthText(best.seconds), 4) + QStringLiteral("テストの最高　")
-                    + KanaPerMinuteText(best.kana, best.ms) + u' ' + best.list;
+                    + KanaPerMinuteText(best.kana, best.ms) + u' ' + DayHeading(best.ymd) + u' ' + best.list;
         }
         QString weakest;
         if (input.kana.empty())

@@ -33,8 +33,8 @@ QStringList WordDrillLines(const WordDrill& drill, bool labelInput);
 QStringList WeakestKana(const std::vector<KanaTally>& tally, qsizetype most = 5);
 
 // The summary: the first day, then for each input that was used (headed by its name where both
-// were) the drills and tests counted, each test length's and list's best, and the period's weakest
-// kana. "記録はまだありません" when no Japanese drill is stored.
+// were) the drills and tests counted, each test length's and list's best with the day it was first
+// reached, and the period's weakest kana. "記録はまだありません" when no Japanese drill is stored.
 QStringList WordSummaryLines(const WordSummary& summary);
 
 } // namespace keyflow

@@ -25,7 +25,7 @@ namespace {
     }
 } // namespace
 
-WordRecordPage::WordRecordPage(QWidget* window, const QRect& list, const QRect& summary)
+WordRecordPage::WordRecordPage(QWidget* window, const QRect& list, const QRect& summaryBand)
     : QObject(window)
 {
     m_list = new RecordListView(window);
@@ -40,10 +40,10 @@ WordRecordPage::WordRecordPage(QWidget* window, const QRect& list, const QRect& 
     m_summary->addItem(QStringLiteral("期間の苦手なかな"));
     const int summaryHeight = SummaryLines * m_summary->sizeHintForRow(0) + 2 * m_summary->frameWidth();
     m_summary->clear();
-    const int summaryTop = summary.bottom() + 1 - summaryHeight;
-    m_summary->setGeometry(summary.left(), summaryTop, summary.width(), summaryHeight);
+    const int summaryTop = summaryBand.bottom() + 1 - summaryHeight;
+    m_summary->setGeometry(summaryBand.left(), summaryTop, summaryBand.width(), summaryHeight);
     // The gap between the lists is the alphabet page's.
-    const int gap = summary.top() - list.bottom() - 1;
+    const int gap = summaryBand.top() - list.bottom() - 1;
     m_list->setGeometry(list.left(), list.top(), list.width(), summaryTop - gap - list.top());
 
     connect(m_drills, &WordRecordListModel::failed, this, &WordRecordPage::failed);

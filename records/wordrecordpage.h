@@ -15,15 +15,16 @@ namespace keyflow {
 class RecordListView;
 class WordRecordListModel;
 
-// The records window's page of the Japanese drills: the listed days with each day's drills above,
-// the summary below, in the column where the alphabet page's lists stand.
+// The records window's page of the Japanese drills: the listed days with each day's drills where the
+// alphabet page lists its runs, the summary below them across the window, since its lines are
+// longer than the alphabet's.
 class WordRecordPage final : public QObject {
     Q_OBJECT
 public:
-    // Lays the two lists out on the window, hidden, where the alphabet page's `list` and `summary`
-    // stand: the summary as tall as its usual lines need, ending where the alphabet's ends, the days
-    // above it.
-    WordRecordPage(QWidget* window, const QRect& list, const QRect& summary);
+    // Lays the two lists out on the window, hidden: the summary across `summaryBand` at its bottom,
+    // as tall as its usual lines need; the days where the alphabet page's `list` stands, down to the
+    // summary.
+    WordRecordPage(QWidget* window, const QRect& list, const QRect& summaryBand);
 
     // Lists `days` days counted back from today (none for 0 or less), the summary with the kana of
     // those days.

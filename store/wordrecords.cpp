@@ -85,14 +85,18 @@ Outcome LoadWordSummary(const QDate& from, const QDate& to, WordSummary& summary
     if (!outcome.ok())
         return outcome;
 
-    // The columns beside max() are those of the row that holds the maximum.
-    outcome = SQLite3QueryBound(QStringLiteral("select input, test_sec, list, max(kana * 1.0 / ms), kana, ms\n"
-                                               "from t_wordrun where kind = 'test' and ms > 0\n"
-                                               "group by input, test_sec, list order by test_sec, list"),
+    // Of tests as fast, the first one stored on the earliest day.
+    outcome = SQLite3QueryBound(
+        QStringLiteral("select input, test_sec, list, kana, ms, ymd from (\n"
+                       "    select input, test_sec, list, kana, ms, ymd,\n"
+                       "           row_number() over (partition by input, test_sec, list\n"
+                       "                              order by kana * 1.0 / ms desc, ymd, hns, id) as k\n"
+                       "    from t_wordrun where kind = 'test' and ms > 0)\n"
+                       "where k = 1 order by test_sec, list"),
         {}, [&summary](const SqlRow& row) {
             summary.inputs[Slot(InputOf(row.text(0)))].bests.push_back(
-                { static_cast<int>(std::clamp<qint64>(row.integer(1), 0, 86400)), row.text(2), row.integer(4),
-                    row.integer(5) });
+                { static_cast<int>(std::clamp<qint64>(row.integer(1), 0, 86400)), row.text(2), row.integer(3),
+                    row.integer(4), row.text(5) });
         });
     if (!outcome.ok())
         return outcome;

@@ -46,6 +46,7 @@ struct TestBest {
     QString list;
     qint64 kana = 0;
     qint64 ms = 0;
+    QString ymd; // the first day it was reached
 };
 
 // How often a kana came in the period's drills, and the wrong keys while it was typed.

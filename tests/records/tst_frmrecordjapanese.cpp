@@ -40,10 +40,10 @@ QDateTime At(int daysBack, const char* hns)
     return QDateTime(Tuesday.date().addDays(-daysBack), QTime::fromString(QString::fromLatin1(hns), u"hh:mm:ss"));
 }
 
-// A drill as the romaji window hands it over: `kana` units, each typed on `keys` / `kana` keys,
-// the misses on the units of `missed`, in that order.
+// A drill as the romaji window hands it over: `kana` units typed with two keys each and `misses`
+// wrong keys; the units stored are those of `missed`, one wrong key on each.
 WordRun Drill(const QDateTime& moment, const QString& list, int kana, int ms, int misses = 0,
-    KanaInput input = KanaInput::Romaji, int testSeconds = 0, const QString& missed = QString())
+    KanaInput input = KanaInput::Romaji, int testSeconds = 0, const QStringList& missed = {})
 {
     WordRun run;
     run.id = NewRunId();
@@ -60,7 +60,7 @@ WordRun Drill(const QDateTime& moment, const QString& list, int kana, int ms, in
         run.testSeconds = testSeconds;
     }
     for (int pos = 0; pos < missed.size(); ++pos)
-        run.units.append({ 0, pos, missed.mid(pos, 1), QStringLiteral("x"), 1, pos == 0 ? -1 : 300 });
+        run.units.append({ 0, pos, missed[pos], QStringLiteral("x"), 1, pos == 0 ? -1 : 300 });
     return run;
 }
 
@@ -223,13 +223,14 @@ void TestFrmRecordJapanese::choosingThePage()
     QCOMPARE(lstSummary->count(), 5);
 }
 
-// The drills' list stands where the alphabet's does, down to the summary, which ends where the
-// alphabet's summary ends and shows its usual lines without a scroll bar.
+// The drills' list stands where the alphabet's does, down to the summary, which spans the window,
+// ends where the alphabet's summary ends, and shows its usual lines whole without a scroll bar.
 void TestFrmRecordJapanese::pageLayout()
 {
     // Both inputs with a test: the summary's ten lines.
     Store({ Drill(At(1, "09:00:00"), QStringLiteral("フレーズ"), 100, 60000, 0, KanaInput::Romaji, 60),
-        Drill(At(1, "09:30:00"), QStringLiteral("レベル1"), 20, 10000, 1, KanaInput::Kana, 0, QStringLiteral("し")) });
+        Drill(At(1, "09:30:00"), QStringLiteral("レベル1"), 20, 10000, 1, KanaInput::Kana, 0,
+            { "しゃ", "しゅ", "しょ", "ちゃ", "ちゅ" }) });
     Shown shown;
     shown.toJapanese();
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
@@ -238,9 +239,10 @@ void TestFrmRecordJapanese::pageLayout()
     const QRect alphabetSummary = shown.find("lstSummary")->geometry();
     QCOMPARE(list.topLeft(), QPoint(104, 8));
     QCOMPARE(list.width(), 269);
-    QCOMPARE(summary.left(), 104);
-    QCOMPARE(summary.width(), 273);
+    QCOMPARE(summary.left(), 4);
+    QCOMPARE(summary.right(), shown.find("cmdClose")->geometry().right());
     QCOMPARE(summary.bottom(), alphabetSummary.bottom());
+    QVERIFY(summary.top() > shown.find("Frame2")->geometry().bottom());
     QCOMPARE(summary.top() - list.bottom(), 3);
     QCOMPARE(shown.window.size(), QSize(446, qMax(594, alphabetSummary.bottom() + 5)));
     QVERIFY(shown.window.rect().contains(shown.find("Frame2")->geometry()));
@@ -248,6 +250,11 @@ void TestFrmRecordJapanese::pageLayout()
     QVERIFY(!shown.summary()->verticalScrollBar()->isVisible());
     QVERIFY(!shown.summary()->horizontalScrollBar()->isVisible());
     QVERIFY(!shown.drills()->horizontalScrollBar()->isVisible());
+    // The longest of them, five contracted sounds, is not cut.
+    const QFontMetricsF metrics(shown.summary()->font());
+    for (const QString& line : items(shown.summary()))
+        QVERIFY2(metrics.horizontalAdvance(line) < shown.summary()->viewport()->width() - 8, qPrintable(line));
+    QCOMPARE(items(shown.summary()).constLast(), "期間の苦手なかな" + Ideo + "しゃ、しゅ、しょ、ちゃ、ちゅ");
 }
 
 // Each listed day is a heading with two lines for each of its drills, in time order whatever order
@@ -303,34 +310,33 @@ void TestFrmRecordJapanese::inputsLabelled()
 }
 
 // Counts and bests cover the whole history, each test length and list with its fastest test in each
-// input; the weakest kana are those of the listed days.
+// input and the first day it was reached; the weakest kana are those of the listed days.
 void TestFrmRecordJapanese::summaryOfHistoryAndPeriod()
 {
-    Store({ Drill(At(100, "09:00:00"), QStringLiteral("フレーズ"), 131, 60000, 0, KanaInput::Romaji, 60,
-                QStringLiteral("ぬ")),
+    // As fast again later, and stored first.
+    Store({ Drill(At(2, "08:00:00"), QStringLiteral("フレーズ"), 131, 60000, 0, KanaInput::Romaji, 60) });
+    Store({ Drill(At(100, "09:00:00"), QStringLiteral("フレーズ"), 131, 60000, 0, KanaInput::Romaji, 60, { "ぬ" }),
         Drill(At(3, "09:00:00"), QStringLiteral("フレーズ"), 120, 60000, 0, KanaInput::Romaji, 60),
         Drill(At(3, "09:05:00"), QStringLiteral("ことわざ"), 140, 60000, 0, KanaInput::Romaji, 60),
         Drill(At(2, "09:00:00"), QStringLiteral("フレーズ"), 330, 180000, 0, KanaInput::Romaji, 180),
         // No time: no figure to compare.
         Drill(At(2, "09:10:00"), QStringLiteral("フレーズ"), 50, 0, 0, KanaInput::Romaji, 180),
         Drill(At(1, "10:00:00"), QStringLiteral("レベル1"), 20, 10000, 4, KanaInput::Romaji, 0,
-            QStringLiteral("しし、つ")) });
+            { "し", "し", "、", "つ" }) });
     Shown shown;
     shown.toJapanese();
     QCOMPARE(items(shown.summary()),
         QStringList({ "最初の記録日付" + Ideo + "2024/01/28(日)", "練習の記録回数" + Ideo + "     1回",
-            "テストの記録回数" + Ideo + "   5回", " 1分テストの最高" + Ideo + " 140かな/分 ことわざ",
-            " 1分テストの最高" + Ideo + " 131かな/分 フレーズ", " 3分テストの最高" + Ideo + " 110かな/分 フレーズ",
-            "期間の苦手なかな" + Ideo + "し、つ" }));
+            "テストの記録回数" + Ideo + "   6回", " 1分テストの最高" + Ideo + " 140かな/分 2024/05/04(土) ことわざ",
+            " 1分テストの最高" + Ideo + " 131かな/分 2024/01/28(日) フレーズ",
+            " 3分テストの最高" + Ideo + " 110かな/分 2024/05/05(日) フレーズ", "期間の苦手なかな" + Ideo + "し、つ" }));
 }
 
 // On the Japanese page the week buttons and Return list that page's weeks, the period's kana with them.
 void TestFrmRecordJapanese::weekButtonsRefillThePage()
 {
-    Store(
-        { Drill(At(0, "09:00:00"), QStringLiteral("レベル1"), 20, 10000, 1, KanaInput::Romaji, 0, QStringLiteral("つ")),
-            Drill(At(10, "09:00:00"), QStringLiteral("レベル1"), 20, 10000, 2, KanaInput::Romaji, 0,
-                QStringLiteral("ふふ")) });
+    Store({ Drill(At(0, "09:00:00"), QStringLiteral("レベル1"), 20, 10000, 1, KanaInput::Romaji, 0, { "つ" }),
+        Drill(At(10, "09:00:00"), QStringLiteral("レベル1"), 20, 10000, 2, KanaInput::Romaji, 0, { "ふ", "ふ" }) });
     Shown shown;
     shown.toJapanese();
     const auto weakest = [&shown] { return items(shown.summary()).constLast(); };

@@ -141,28 +141,32 @@ void TestWordRecordLines::summaryLines_data()
     romaji.inputs[0].drills = 12;
     romaji.inputs[0].tests = 4;
     // As the store gives them, by length then list; each length's fastest comes first.
-    romaji.inputs[0].bests = { { 60, "ことわざ", 100, 60000 }, { 60, "フレーズ", 131, 60000 },
-        { 180, "フレーズ", 330, 180000 }, { 600, "レベル1", 1000, 600000 } };
+    romaji.inputs[0].bests
+        = { { 60, "ことわざ", 100, 60000, "2024/05/02" }, { 60, "フレーズ", 131, 60000, "2024/05/03" },
+              { 180, "フレーズ", 330, 180000, "2024/05/04" }, { 600, "レベル1", 1000, 600000, "2024/05/05" } };
     romaji.inputs[0].kana = Tally({ { "し", 10, 3 }, { "つ", 10, 1 } });
-    QTest::newRow("one input: no names")
-        << romaji
-        << QStringList { "最初の記録日付" + Ideo + "2024/05/01(水)", "練習の記録回数" + Ideo + "    12回",
-               "テストの記録回数" + Ideo + "   4回", " 1分テストの最高" + Ideo + " 131かな/分 フレーズ",
-               " 1分テストの最高" + Ideo + " 100かな/分 ことわざ", " 3分テストの最高" + Ideo + " 110かな/分 フレーズ",
-               "10分テストの最高" + Ideo + " 100かな/分 レベル1", "期間の苦手なかな" + Ideo + "し、つ" };
+    QTest::newRow("one input: no names") << romaji
+                                         << QStringList { "最初の記録日付" + Ideo + "2024/05/01(水)",
+                                                "練習の記録回数" + Ideo + "    12回",
+                                                "テストの記録回数" + Ideo + "   4回",
+                                                " 1分テストの最高" + Ideo + " 131かな/分 2024/05/03(金) フレーズ",
+                                                " 1分テストの最高" + Ideo + " 100かな/分 2024/05/02(木) ことわざ",
+                                                " 3分テストの最高" + Ideo + " 110かな/分 2024/05/04(土) フレーズ",
+                                                "10分テストの最高" + Ideo + " 100かな/分 2024/05/05(日) レベル1",
+                                                "期間の苦手なかな" + Ideo + "し、つ" };
 
     WordSummary both;
     both.firstYmd = QStringLiteral("2024/04/30");
     both.inputs[0].drills = 3;
     both.inputs[0].kana = Tally({ { "し", 10, 0 } });
     both.inputs[1].tests = 1;
-    both.inputs[1].bests = { { 90, "レベル2", 150, 90000 } };
+    both.inputs[1].bests = { { 90, "レベル2", 150, 90000, "2024/05/06" } };
     QTest::newRow("both inputs, each under its name")
         << both
         << QStringList { "最初の記録日付" + Ideo + "2024/04/30(火)", "【ローマ字入力】",
                "練習の記録回数" + Ideo + "     3回", "テストの記録回数" + Ideo + "   0回",
                "期間の苦手なかな" + Ideo + "（ミスなし）", "【かな入力】", "練習の記録回数" + Ideo + "     0回",
-               "テストの記録回数" + Ideo + "   1回", "90秒テストの最高" + Ideo + " 100かな/分 レベル2",
+               "テストの記録回数" + Ideo + "   1回", "90秒テストの最高" + Ideo + " 100かな/分 2024/05/06(月) レベル2",
                "期間の苦手なかな" + Ideo + "（練習なし）" };
 }
 

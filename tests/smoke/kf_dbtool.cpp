@@ -6,6 +6,9 @@
 //   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few alphabet runs with their letters, and a
 //                                              romaji drill every other day, on each of the days
 //                                              before the date
+//   kf_dbtool japanese <db> <yyyy/mm/dd> <days>  stores a week's worth of Japanese drills a day: ten
+//                                              words, timed tests of one and three minutes, and
+//                                              drills in kana input on the later days
 #include "runs.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
@@ -78,6 +81,71 @@ template <typename Random> int SampleWords(const QDate& last, int days, Random& 
     return 0;
 }
 
+// A learner who takes up tests and kana input: each day ten words in romaji, a one-minute and a
+// three-minute test, and in the last four days a row drill typed on the kana keys. Misses fall on
+// the contracted sounds and the voiced kana more often.
+int SampleJapanese(const QDate& last, int days)
+{
+    static const QStringList words { QStringLiteral("きしゃ"), QStringLiteral("がっこう"), QStringLiteral("しゅくだい"),
+        QStringLiteral("でんしゃ"), QStringLiteral("ちず") };
+    static const QStringList homeRow { QStringLiteral("ちとは"), QStringLiteral("しきくま"), QStringLiteral("のりれ"),
+        QStringLiteral("けむち"), QStringLiteral("くしと") };
+    unsigned seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const auto drill = [&next](const QDateTime& moment, const QString& list, KanaInput input, int testSeconds,
+                           int entries, int msPerKana) {
+        const QStringList& pool = input == KanaInput::Kana ? homeRow : words;
+        WordRun run;
+        run.id = NewRunId();
+        run.moment = moment;
+        run.list = list;
+        run.input = input;
+        if (testSeconds > 0) {
+            run.kind = DrillKind::Test;
+            run.testSeconds = testSeconds;
+        }
+        for (int w = 0; w < entries; ++w) {
+            const QString& word = pool[static_cast<qsizetype>(next() % pool.size())];
+            for (qsizetype pos = 0; pos < word.size(); ++pos) {
+                const QString kana = word.mid(pos, pos + 1 < word.size() && word[pos + 1] == u'ゃ' ? 2 : 1);
+                const bool hard = kana.size() > 1 || kana == u"っ" || kana == u"が" || kana == u"だ";
+                const int misses = next() % (hard ? 3 : 12) == 0 ? 1 : 0;
+                const int ms = msPerKana + static_cast<int>(next() % 200) + (hard ? 200 : 0);
+                run.units.append(KanaStroke { w, static_cast<int>(run.units.size()), kana, kana, misses, ms });
+                run.keys += (input == KanaInput::Kana ? 1 : 2) + misses;
+                run.misses += misses;
+                run.ms += ms;
+                pos += kana.size() - 1;
+            }
+        }
+        run.words = entries;
+        run.kana = static_cast<int>(run.units.size());
+        if (testSeconds > 0)
+            run.ms = testSeconds * 1000;
+        return run;
+    };
+    PendingRuns pending;
+    for (int d = days - 1; d >= 0; --d) {
+        const QDate day = last.addDays(-d);
+        pending.wordRuns << drill(QDateTime(day, QTime(7, 30 + d)), QStringLiteral("レベル2"), KanaInput::Romaji, 0, 10,
+            420 - 10 * (days - d));
+        pending.wordRuns << drill(QDateTime(day, QTime(7, 40 + d)), QStringLiteral("フレーズ"), KanaInput::Romaji, 60,
+            28 + (days - d) % 4, 0);
+        if (d % 2 == 0)
+            pending.wordRuns << drill(QDateTime(day, QTime(20, 10 + d)), QStringLiteral("ことわざ"), KanaInput::Romaji,
+                180, 80 + days - d, 0);
+        if (d < 4)
+            pending.wordRuns << drill(
+                QDateTime(day, QTime(21, 5 + d)), QStringLiteral("ホーム段"), KanaInput::Kana, 0, 10, 900);
+    }
+    if (const Outcome outcome = StoreRuns(pending); !outcome.ok())
+        return Fail(outcome.errorText);
+    return 0;
+}
+
 // A few runs a day, as a learner types them: letters far from the home row are missed more often,
 // and every letter takes about its share of the run's time.
 int Sample(const QDate& last, int days)
@@ -121,7 +189,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 2)
-        return Fail(QStringLiteral("usage: kf_dbtool count|last|sample <db> ..."));
+        return Fail(QStringLiteral("usage: kf_dbtool count|last|sample|japanese <db> ..."));
     if (const Outcome loaded = LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")); !loaded.ok())
         return Fail(loaded.errorText);
     if (const Outcome opened = OpenPracticeDb(args[1]); !opened.ok())
@@ -137,6 +205,8 @@ int main(int argc, char** argv)
             QStringLiteral("select (select count(*) from t_wordrun) || ' ' || (select count(*) from t_kana)"));
     else if (args[0] == u"sample" && args.size() == 4)
         status = Sample(QDate::fromString(args[2], QStringLiteral("yyyy/MM/dd")), args[3].toInt());
+    else if (args[0] == u"japanese" && args.size() == 4)
+        status = SampleJapanese(QDate::fromString(args[2], QStringLiteral("yyyy/MM/dd")), args[3].toInt());
     ClosePracticeDb();
     return status;
 }
