@@ -2,9 +2,13 @@
 #include "wordrecords.h"
 
 #include "daytext.h"
+#include "graphquestions.h"
 #include "sqlitebound.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace keyflow {
 
@@ -29,7 +33,7 @@ Outcome GetWordDayCounts(const QDate& from, const QDate& to, std::vector<WordDay
     days.clear();
     return SQLite3QueryBound(QStringLiteral("select ymd, input, count(*) from t_wordrun\n"
                                             "where ymd between ?1 and ?2\n"
-                                            "group by ymd, input order by ymd"),
+                                            "group by ymd, input order by ymd, input"),
         { YmdText(from), YmdText(to) }, [&days](const SqlRow& row) {
             // A stored text of another form belongs to no listed day.
             const QDate day = ParseYmd(row.text(0));
@@ -76,23 +80,26 @@ Outcome LoadWordSummary(const QDate& from, const QDate& to, WordSummary& summary
     if (!outcome.ok() || summary.firstYmd.isEmpty())
         return outcome;
 
-    outcome = SQLite3QueryBound(
-        QStringLiteral("select input, kind = 'test', count(*) from t_wordrun group by input, kind = 'test'"), {},
+    outcome = SQLite3QueryBound(QStringLiteral("select input, kind, count(*) from t_wordrun group by input, kind"), {},
         [&summary](const SqlRow& row) {
             InputSummary& input = summary.inputs[Slot(InputOf(row.text(0)))];
-            (row.integer(1) ? input.tests : input.drills) += row.integer(2);
+            (row.text(1) == u"test" ? input.tests : input.drills) += row.integer(2);
         });
     if (!outcome.ok())
         return outcome;
 
-    // Of tests as fast, the first one stored on the earliest day.
+    // Each length's and list's fastest test, of tests as fast the first one stored on the earliest
+    // day: the first entry of its group in ix_t_wordrun_best.
     outcome = SQLite3QueryBound(
-        QStringLiteral("select input, test_sec, list, kana, ms, ymd from (\n"
-                       "    select input, test_sec, list, kana, ms, ymd,\n"
-                       "           row_number() over (partition by input, test_sec, list\n"
-                       "                              order by kana * 1.0 / ms desc, ymd, hns, id) as k\n"
-                       "    from t_wordrun where kind = 'test' and ms > 0)\n"
-                       "where k = 1 order by test_sec, list"),
+        QStringLiteral("select g.input, g.test_sec, g.list, b.kana, b.ms, b.ymd\n"
+                       "from (select distinct input, test_sec, list from t_wordrun\n"
+                       "      where kind = 'test' and ms > 0) g\n"
+                       "join t_wordrun b on b.id = (\n"
+                       "    select t.id from t_wordrun t\n"
+                       "    where t.kind = 'test' and t.ms > 0\n"
+                       "      and t.input = g.input and t.test_sec = g.test_sec and t.list = g.list\n"
+                       "    order by t.kana * 1.0 / t.ms desc, t.ymd, t.hns, t.id limit 1)\n"
+                       "order by g.test_sec, g.list"),
         {}, [&summary](const SqlRow& row) {
             summary.inputs[Slot(InputOf(row.text(0)))].bests.push_back(
                 { static_cast<int>(std::clamp<qint64>(row.integer(1), 0, 86400)), row.text(2), row.integer(3),
@@ -101,11 +108,25 @@ Outcome LoadWordSummary(const QDate& from, const QDate& to, WordSummary& summary
     if (!outcome.ok())
         return outcome;
 
-    return SQLite3QueryBound(QStringLiteral("select input, kana, sum(typed), sum(misses) from t_day_kana\n"
-                                            "where ymd between ?1 and ?2 group by input, kana"),
-        { YmdText(from), YmdText(to) }, [&summary](const SqlRow& row) {
-            summary.inputs[Slot(InputOf(row.text(0)))].kana.push_back({ row.text(1), row.integer(2), row.integer(3) });
+    // Summed here as the rows come in the day summaries' own order, where a grouping query would sort
+    // every row of a long period first.
+    std::array<std::unordered_map<std::string, std::pair<qint64, qint64>>, 2> sums;
+    outcome = SQLite3QueryBound(
+        QStringLiteral("select input, kana, typed, misses from t_day_kana where ymd between ?1 and ?2"),
+        { YmdText(from), YmdText(to) }, [&sums](const SqlRow& row) {
+            const QByteArrayView input = row.bytes(0);
+            const QByteArrayView kana = row.bytes(1);
+            auto& [typed, misses] = sums[input == "kana" ? 1 : 0][std::string(kana.data(), std::size_t(kana.size()))];
+            typed = SaturatingAdd(typed, row.integer(2));
+            misses = SaturatingAdd(misses, row.integer(3));
         });
+    for (std::size_t slot = 0; slot < sums.size(); ++slot) {
+        std::vector<KanaTally>& tally = summary.inputs[slot].kana;
+        for (const auto& [kana, counts] : sums[slot])
+            tally.push_back({ QString::fromStdString(kana), counts.first, counts.second });
+        std::sort(tally.begin(), tally.end(), [](const KanaTally& a, const KanaTally& b) { return a.kana < b.kana; });
+    }
+    return outcome;
 }
 
 } // namespace keyflow
