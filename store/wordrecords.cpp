@@ -50,7 +50,7 @@ Outcome GetWordDayPage(const QString& day, qint64 skip, bool fromEnd, int limit,
     drills.clear();
     // The index on (ymd, hns) holds a second's drills in id order: the pages follow it either way.
     const QString order = fromEnd ? QStringLiteral("hns desc, id desc") : QStringLiteral("hns, id");
-    const Outcome outcome = SQLite3QueryBound(
+    Outcome outcome = SQLite3QueryBound(
         QStringLiteral("select hns, list, kind, test_sec, input, kana, keys, misses, ms from t_wordrun\n"
                        "where ymd = ?1 order by %1 limit ?2 offset ?3")
             .arg(order),

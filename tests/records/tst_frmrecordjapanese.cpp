@@ -1,122 +1,20 @@
 // The records window's page of the Japanese drills, on drills stored as the romaji window stores them.
-#include "clock.h"
-#include "fakes.h"
-#include "fonts.h"
 #include "fontsets.h"
-#include "frmrecord.h"
-#include "recordlines.h"
-#include "runs.h"
 #include "sqliteaccess.h"
-#include "sqlitebound.h"
 #include "storefixture.h"
-#include "text.h"
-#include "wordrecordlines.h"
-#include "wordrecords.h"
+#include "wordrecordfixture.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <memory>
 
 using namespace keyflow;
-
-namespace {
-
-const QDateTime Tuesday(QDate(2024, 5, 7), QTime(10, 0, 0));
-const QString Ideo(u'\u3000');
-
-QDateTime At(int daysBack, const char* hns)
-{
-    return QDateTime(Tuesday.date().addDays(-daysBack), QTime::fromString(QString::fromLatin1(hns), u"hh:mm:ss"));
-}
-
-// A drill as the romaji window hands it over: `kana` units typed with two keys each and `misses`
-// wrong keys; the units stored are those of `missed`, one wrong key on each.
-WordRun Drill(const QDateTime& moment, const QString& list, int kana, int ms, int misses = 0,
-    KanaInput input = KanaInput::Romaji, int testSeconds = 0, const QStringList& missed = {})
-{
-    WordRun run;
-    run.id = NewRunId();
-    run.moment = moment;
-    run.list = list;
-    run.words = 1;
-    run.kana = kana;
-    run.keys = 2 * kana + misses;
-    run.misses = misses;
-    run.ms = ms;
-    run.input = input;
-    if (testSeconds > 0) {
-        run.kind = DrillKind::Test;
-        run.testSeconds = testSeconds;
-    }
-    for (int pos = 0; pos < missed.size(); ++pos)
-        run.units.append({ 0, pos, missed[pos], QStringLiteral("x"), 1, pos == 0 ? -1 : 300 });
-    return run;
-}
-
-void Store(const QList<WordRun>& drills)
-{
-    const Outcome stored = StoreRuns(PendingRuns { {}, drills });
-    QVERIFY2(stored.ok(), qPrintable(stored.errorText));
-}
-
-QStringList items(const QAbstractItemView* list)
-{
-    const QAbstractItemModel* model = list->model();
-    QStringList texts;
-    for (int i = 0; i < model->rowCount(); ++i)
-        texts.append(model->data(model->index(i, 0)).toString());
-    return texts;
-}
-
-QStringList items(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
-QStringList headingsFrom(const QDate& today, int days)
-{
-    QStringList headings;
-    for (int i = 0; i < days; ++i)
-        headings.append(DayHeading(today.addDays(-i)));
-    return headings;
-}
-
-// The window shown and active, so that its access keys reach it.
-struct Shown {
-    explicit Shown(const QDateTime& moment = Tuesday)
-        : clock(moment)
-        , window(clock)
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-    }
-    template <typename T = QWidget> T* find(const char* name) const
-    {
-        return window.findChild<T*>(QString::fromLatin1(name));
-    }
-    void toJapanese() { QTest::mouseClick(find<QRadioButton>("optPage_1"), Qt::LeftButton); }
-    QAbstractItemView* drills() const { return find<QAbstractItemView>("lstWordRecord"); }
-    QListWidget* summary() const { return find<QListWidget>("lstWordSummary"); }
-
-    test::TestClock clock;
-    frmRecord window;
-};
-
-} // namespace
+using namespace keyflow::test;
 
 class TestFrmRecordJapanese : public QObject {
     Q_OBJECT
@@ -133,9 +31,6 @@ private slots:
     void inputsLabelled();
     void summaryOfHistoryAndPeriod();
     void weekButtonsRefillThePage();
-    void linesReadByPages_data();
-    void linesReadByPages();
-    void typeToFind();
     void columnsLineUp();
     void underFontSet_data();
     void underFontSet();
@@ -357,91 +252,6 @@ void TestFrmRecordJapanese::weekButtonsRefillThePage()
     // The alphabet page, chosen again, lists the weeks the box now holds.
     QTest::mouseClick(shown.find<QRadioButton>("optPage_0"), Qt::LeftButton);
     QCOMPARE(shown.find<QAbstractItemView>("lstRecord")->model()->rowCount(), 0);
-}
-
-void TestFrmRecordJapanese::linesReadByPages_data()
-{
-    QTest::addColumn<QString>("order"); // the order in which the lines are first shown
-    QTest::newRow("top down") << "down";
-    QTest::newRow("bottom up") << "up";
-    QTest::newRow("scattered") << "scattered";
-}
-
-// A day of many drills, several in the same second and stored out of time order, is read a page at a
-// time in whatever order its lines are shown; the lines are those of the day's drills in time order.
-void TestFrmRecordJapanese::linesReadByPages()
-{
-    QFETCH(QString, order);
-    QList<WordRun> drills;
-    const int count = 300;
-    for (int i = 0; i < count; ++i) {
-        const int second = (i * 7919 % count) / 3 * 37;
-        drills.append(Drill(QDateTime(Tuesday.date().addDays(-1), QTime(0, 0).addSecs(second)),
-            QStringLiteral("L%1").arg(i), 10 + i, 60000));
-    }
-    Store(drills);
-    Store({ Drill(At(3, "12:00:00"), QStringLiteral("別の日"), 50, 60000) });
-
-    // The day's drills in the order the list shows them: by time, then as they were stored.
-    QStringList dayLines;
-    const Outcome read = SQLite3QueryBound(
-        QStringLiteral("select hns, list, kana, ms, keys, misses from t_wordrun where ymd = '2024/05/06' "
-                       "order by hns, id"),
-        {}, [&dayLines](const SqlRow& row) {
-            WordDrill drill;
-            drill.hns = row.text(0);
-            drill.list = row.text(1);
-            drill.kana = row.integer(2);
-            drill.ms = row.integer(3);
-            drill.keys = row.integer(4);
-            drill.misses = row.integer(5);
-            dayLines << WordDrillLines(drill, false);
-        });
-    QVERIFY(read.ok());
-    QCOMPARE(dayLines.size(), 2 * count);
-    const QStringList headings = headingsFrom(Tuesday.date(), 7);
-    const QStringList expected = headings.mid(0, 2) + dayLines + headings.mid(2, 2)
-        + QStringList { "  12:00:00 別の日", "             50かな/分 正確さ 100.0%" } + headings.mid(4);
-
-    Shown shown;
-    shown.toJapanese();
-    const QAbstractItemModel* model = shown.drills()->model();
-    QCOMPARE(model->rowCount(), expected.size());
-    const int rows = static_cast<int>(expected.size());
-    QStringList seen(rows);
-    for (int k = 0; k < rows; ++k) {
-        const int row = order == u"down" ? k : order == u"up" ? rows - 1 - k : int(qint64(k) * 389 % rows);
-        seen[row] = model->data(model->index(row, 0)).toString();
-    }
-    QCOMPARE(seen, expected);
-}
-
-// Typing a day's date into the list finds its heading, also past the end, and passes the drills by.
-void TestFrmRecordJapanese::typeToFind()
-{
-    Store({ Drill(At(1, "08:00:00"), QStringLiteral("レベル1"), 20, 10000),
-        Drill(At(1, "09:00:00"), QStringLiteral("レベル1"), 20, 10000) });
-    Shown shown;
-    shown.toJapanese();
-    const QAbstractItemModel* model = shown.drills()->model();
-    const auto found = [model](int from, const QString& text) {
-        const QModelIndexList hits
-            = model->match(model->index(from, 0), Qt::DisplayRole, text, 1, Qt::MatchStartsWith | Qt::MatchWrap);
-        return hits.isEmpty() ? -1 : hits.first().row();
-    };
-    QCOMPARE(found(0, QStringLiteral("2024/05/05")), 6);
-    QCOMPARE(found(2, QStringLiteral("2024/05/06")), 1);
-    QCOMPARE(found(2, QStringLiteral("2024/05/0")), 6);
-    QCOMPARE(found(7, QStringLiteral("2024/05/07")), 0);
-    QCOMPARE(found(0, QStringLiteral("x")), -1);
-    QCOMPARE(found(0, QStringLiteral("  09:00")), 4);
-
-    const int interval = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(-1);
-    const auto restore = qScopeGuard([interval] { QApplication::setKeyboardInputInterval(interval); });
-    shown.drills()->setCurrentIndex(model->index(0, 0));
-    shown.drills()->keyboardSearch(QStringLiteral("2024/05/04"));
-    QCOMPARE(shown.drills()->currentIndex().row(), 7);
 }
 
 // In the font the lists are drawn in, the figures of every drill's line and of every best start in
