@@ -79,9 +79,9 @@ if [[ -f "$prefix/$manifest" && ! -L "$prefix/$manifest" ]]; then
     done <"$prefix/$manifest"
 else
     # An install older than the list delivered no more than these (one whose list was lost, this
-    # round's lists too).
+    # round's lists and reader module too).
     delivered=(bin/keyflow bin/libsqlite3.so.0 bin/qtbase_ja.qm bin/libkeyflow_sound.so bin/libkeyflow_graph.so
-        wav/start.wav wav/notify.wav lists/1-home-top.tsv lists/2-all-rows.tsv lists/3-small-kana.tsv
+        bin/libkeyflow_reader.so wav/start.wav wav/notify.wav lists/1-home-top.tsv lists/2-all-rows.tsv lists/3-small-kana.tsv
         lists/4-long.tsv lists/5-phrases.tsv lists/6-proverbs.tsv lists/7-yoji.tsv lists/LICENSE-EDICT.txt
         data/kana-romaji.tsv data/jis-kana.tsv words/README.txt
         "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/doc/keyflow/LICENSE

@@ -15,7 +15,7 @@ expect() { # expect <description> <command...>
 }
 
 (umask 0 && cmake --install "$build" --prefix "$prefix" >/dev/null) || { echo "FAIL: install"; exit 1; }
-for f in bin/keyflow bin/qtbase_ja.qm bin/libsqlite3.so.0 bin/libkeyflow_sound.so bin/libkeyflow_graph.so db/kf.sqlite3 wav/start.wav wav/notify.wav \
+for f in bin/keyflow bin/qtbase_ja.qm bin/libsqlite3.so.0 bin/libkeyflow_sound.so bin/libkeyflow_graph.so bin/libkeyflow_reader.so db/kf.sqlite3 wav/start.wav wav/notify.wav \
     lists/1-home-top.tsv lists/2-all-rows.tsv lists/3-small-kana.tsv lists/4-long.tsv lists/LICENSE-EDICT.txt \
     share/doc/keyflow/LICENSE; do
     expect "$f is installed" test -f "$prefix/$f"
@@ -30,7 +30,7 @@ rights() { find "$prefix" -mindepth 1 -path "$prefix/db" -prune -o "$@" -printf 
 expect "every folder of the program is 0755" test -z "$(rights -type d ! -perm 755)"
 expect "every file of the program is 0644 or 0755" test -z "$(rights -type f ! -perm 644 ! -perm 755)"
 expect "the program and its modules are 0755" test "$(rights -type f -perm 755 -name '*keyflow*')" = \
-    "$(printf '755 %s\n' bin/keyflow bin/libkeyflow_graph.so bin/libkeyflow_sound.so)"
+    "$(printf '755 %s\n' bin/keyflow bin/libkeyflow_graph.so bin/libkeyflow_reader.so bin/libkeyflow_sound.so)"
 expect "bin/, data/ and words/ are among them" test -d "$prefix/data" -a -d "$prefix/words" -a -d "$prefix/bin"
 manifest="$prefix/share/keyflow/installed-files.txt"
 expect "the install lists what it delivered" grep -qxF bin/libkeyflow_graph.so "$manifest"

@@ -3,12 +3,14 @@
 //   kf_dbtool count <db>              prints the number of stored runs
 //   kf_dbtool last <db>               prints the last stored run as "ymd hns target sec"
 //   kf_dbtool words <db>              prints the romaji drills stored and their kana units, "drills units"
-//   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few alphabet runs with their letters, and a
-//                                              romaji drill every other day, on each of the days
-//                                              before the date
-//   kf_dbtool japanese <db> <yyyy/mm/dd> <days>  stores a week's worth of Japanese drills a day: ten
-//                                              words, timed tests of one and three minutes, and
-//                                              drills in kana input on the later days
+//   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few alphabet runs with their letters, a
+//                                              romaji drill every other day, and over the last three
+//                                              weeks a kana-input drill every third day, on each of
+//                                              the days before the date
+//   kf_dbtool japanese <db> <yyyy/mm/dd> <days>  stores on each of the days before the date ten words
+//                                              and a one-minute test in romaji, a three-minute test
+//                                              every other day and a kana-input row drill on the
+//                                              last four
 #include "runs.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
@@ -81,15 +83,70 @@ template <typename Random> int SampleWords(const QDate& last, int days, Random& 
     return 0;
 }
 
-// A learner who takes up tests and kana input: each day ten words in romaji, a one-minute and a
-// three-minute test, and in the last four days a row drill typed on the kana keys. Misses fall on
-// the contracted sounds and the voiced kana more often.
+// A kana-input drill every third day of the last three weeks, as a learner who has begun kana input
+// types it: the voiced kana (two keys) and the small ones (Shift) are missed more often.
+template <typename Random> int SampleKanaWords(const QDate& last, int days, Random& next)
+{
+    struct Unit {
+        const char16_t* kana;
+        const char16_t* typed;
+    };
+    static const QList<QList<Unit>> words = {
+        { { u"が", u"か゛" }, { u"っ", u"っ" }, { u"こ", u"こ" }, { u"う", u"う" } },
+        { { u"き", u"き" }, { u"し", u"し" }, { u"ゃ", u"ゃ" } },
+        { { u"ぱ", u"は゜" }, { u"ん", u"ん" } },
+        { { u"と", u"と" }, { u"け", u"け" }, { u"い", u"い" } },
+    };
+    for (int d = std::min(days, 21) - 1; d >= 0; d -= 3) {
+        WordRun run;
+        run.id = NewRunId();
+        run.moment = QDateTime(last.addDays(-d), QTime(20, static_cast<int>((next() >> 4) % 60)));
+        run.list = QStringLiteral("ホーム段");
+        run.input = KanaInput::Kana;
+        for (int w = 0; w < words.size(); ++w) {
+            for (int pos = 0; pos < words[w].size(); ++pos) {
+                const Unit& unit = words[w][pos];
+                const QString typed = QString::fromUtf16(unit.typed);
+                const bool hard = typed.size() > 1 || QStringView(u"っゃ").contains(typed);
+                const int misses = static_cast<int>((next() >> 16) % (hard ? 3 : 8)) == 0 ? 1 : 0;
+                const int ms
+                    = run.units.isEmpty() ? -1 : 520 + static_cast<int>((next() >> 8) % 240) + (hard ? 300 : 0);
+                run.units.append(KanaStroke { w, pos, QString::fromUtf16(unit.kana), typed, misses, ms });
+                run.keys += static_cast<int>(typed.size()) + misses;
+                run.misses += misses;
+                run.ms += std::max(ms, 0);
+            }
+        }
+        run.words = static_cast<int>(words.size());
+        run.kana = static_cast<int>(run.units.size());
+        if (const Outcome outcome = AddWordRun(run); !outcome.ok())
+            return Fail(outcome.errorText);
+    }
+    return 0;
+}
+
+// A learner who takes up tests and kana input: each day ten words in romaji and a one-minute test,
+// every other day a three-minute one, and in the last four days a row drill typed on the kana keys.
+// The contracted sounds and the voiced kana are missed more often.
 int SampleJapanese(const QDate& last, int days)
 {
-    static const QStringList words { QStringLiteral("きしゃ"), QStringLiteral("がっこう"), QStringLiteral("しゅくだい"),
-        QStringLiteral("でんしゃ"), QStringLiteral("ちず") };
-    static const QStringList homeRow { QStringLiteral("ちとは"), QStringLiteral("しきくま"), QStringLiteral("のりれ"),
-        QStringLiteral("けむち"), QStringLiteral("くしと") };
+    struct Unit {
+        const char16_t* kana;
+        const char16_t* typed; // the letters in romaji input, the keys in kana input
+    };
+    static const QList<QList<Unit>> words = {
+        { { u"き", u"ki" }, { u"しゃ", u"sha" } },
+        { { u"が", u"ga" }, { u"っ", u"k" }, { u"こ", u"ko" }, { u"う", u"u" } },
+        { { u"しゅ", u"shu" }, { u"く", u"ku" }, { u"だ", u"da" }, { u"い", u"i" } },
+        { { u"で", u"de" }, { u"ん", u"n" }, { u"しゃ", u"sha" } },
+        { { u"ち", u"chi" }, { u"ず", u"zu" } },
+    };
+    static const QList<QList<Unit>> homeRow = {
+        { { u"ち", u"ち" }, { u"と", u"と" }, { u"は", u"は" } },
+        { { u"し", u"し" }, { u"き", u"き" }, { u"く", u"く" }, { u"ま", u"ま" } },
+        { { u"の", u"の" }, { u"り", u"り" }, { u"れ", u"れ" } },
+        { { u"け", u"け" }, { u"む", u"む" }, { u"ち", u"ち" } },
+    };
     unsigned seed = 11;
     const auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -97,7 +154,7 @@ int SampleJapanese(const QDate& last, int days)
     };
     const auto drill = [&next](const QDateTime& moment, const QString& list, KanaInput input, int testSeconds,
                            int entries, int msPerKana) {
-        const QStringList& pool = input == KanaInput::Kana ? homeRow : words;
+        const QList<QList<Unit>>& pool = input == KanaInput::Kana ? homeRow : words;
         WordRun run;
         run.id = NewRunId();
         run.moment = moment;
@@ -108,21 +165,22 @@ int SampleJapanese(const QDate& last, int days)
             run.testSeconds = testSeconds;
         }
         for (int w = 0; w < entries; ++w) {
-            const QString& word = pool[static_cast<qsizetype>(next() % pool.size())];
-            for (qsizetype pos = 0; pos < word.size(); ++pos) {
-                const QString kana = word.mid(pos, pos + 1 < word.size() && word[pos + 1] == u'ゃ' ? 2 : 1);
+            const QList<Unit>& word = pool[static_cast<qsizetype>(next() % pool.size())];
+            for (int pos = 0; pos < word.size(); ++pos) {
+                const QString kana = QString::fromUtf16(word[pos].kana);
+                const QString typed = QString::fromUtf16(word[pos].typed);
                 const bool hard = kana.size() > 1 || kana == u"っ" || kana == u"が" || kana == u"だ";
                 const int misses = next() % (hard ? 3 : 12) == 0 ? 1 : 0;
-                const int ms = msPerKana + static_cast<int>(next() % 200) + (hard ? 200 : 0);
-                run.units.append(KanaStroke { w, static_cast<int>(run.units.size()), kana, kana, misses, ms });
-                run.keys += (input == KanaInput::Kana ? 1 : 2) + misses;
+                const int ms = run.units.isEmpty() ? -1 : msPerKana + static_cast<int>(next() % 200) + (hard ? 200 : 0);
+                run.units.append(KanaStroke { w, pos, kana, typed, misses, ms });
+                run.keys += static_cast<int>(typed.size()) + misses;
                 run.misses += misses;
-                run.ms += ms;
-                pos += kana.size() - 1;
+                run.ms += std::max(ms, 0);
             }
         }
         run.words = entries;
         run.kana = static_cast<int>(run.units.size());
+        // A test's figures are those of its whole time.
         if (testSeconds > 0)
             run.ms = testSeconds * 1000;
         return run;
@@ -133,10 +191,10 @@ int SampleJapanese(const QDate& last, int days)
         pending.wordRuns << drill(QDateTime(day, QTime(7, 30 + d)), QStringLiteral("レベル2"), KanaInput::Romaji, 0, 10,
             420 - 10 * (days - d));
         pending.wordRuns << drill(QDateTime(day, QTime(7, 40 + d)), QStringLiteral("フレーズ"), KanaInput::Romaji, 60,
-            28 + (days - d) % 4, 0);
+            28 + (days - d) % 4, 300);
         if (d % 2 == 0)
             pending.wordRuns << drill(QDateTime(day, QTime(20, 10 + d)), QStringLiteral("ことわざ"), KanaInput::Romaji,
-                180, 80 + days - d, 0);
+                180, 80 + days - d, 300);
         if (d < 4)
             pending.wordRuns << drill(
                 QDateTime(day, QTime(21, 5 + d)), QStringLiteral("ホーム段"), KanaInput::Kana, 0, 10, 900);
@@ -179,7 +237,9 @@ int Sample(const QDate& last, int days)
     }
     if (const Outcome outcome = StorePracticeRuns(runs); !outcome.ok())
         return Fail(outcome.errorText);
-    return SampleWords(last, days, next);
+    if (const int status = SampleWords(last, days, next); status != 0)
+        return status;
+    return SampleKanaWords(last, days, next);
 }
 
 } // namespace
