@@ -1,3 +1,4 @@
+// Drawing a drill's words: at random, or rich in what the learner misses.
 #include "drilldraw.h"
 
 #include "wordjudge.h"
@@ -45,6 +46,16 @@ double WeaknessScore(const Word& word, const KanaTable& table, RomajiStyle style
     for (const QChar letter : PreferredSpelling(table, word.reading, style))
         score += rates.letters.value(letter);
     return score;
+}
+
+QString WeakestDrillNotice(const MissRates& rates)
+{
+    const auto missed = [](const auto& hash) {
+        return std::any_of(hash.cbegin(), hash.cend(), [](double rate) { return rate > 0; });
+    };
+    if (missed(rates.kana) || missed(rates.letters))
+        return QStringLiteral("これまでの記録でミスの多いかなとキーを多く含む言葉を選びます。");
+    return QStringLiteral("記録にまだミスがないので、レベルと自分の一覧の言葉からランダムに選びます。");
 }
 
 QList<Word> DrawWeakest(const QList<Word>& words, const KanaTable& table, RomajiStyle style, const MissRates& rates,

@@ -27,6 +27,10 @@ QList<Word> DrawDrill(const QList<Word>& words, QRandomGenerator& random, int co
 // the letters of its spelling in the style's guide.
 double WeaknessScore(const Word& word, const KanaTable& table, RomajiStyle style, const MissRates& rates);
 
+// What the drill of the learner's weakest keys tells before it starts: that it picks what they miss
+// most, or, while the records hold no miss at all, that it picks words at random.
+QString WeakestDrillNotice(const MissRates& rates);
+
 // A drill rich in what the learner misses: drawn among the best-scoring words, the higher a
 // word's score the likelier, so the drills vary; words with no trouble at all only fill up a drill
 // the troubled ones cannot.

@@ -1,6 +1,8 @@
 // One romaji drill: its words one after the other, the keys judged, the result and the stored form.
 #include "romajidrill.h"
 
+#include "drillkeys.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -9,13 +11,14 @@
 
 namespace keyflow {
 
-RomajiDrill::RomajiDrill(
-    const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName, KeySet guideKeys)
+RomajiDrill::RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName,
+    qint64 startMs, KeySet guideKeys)
     : m_table(table)
     , m_words(words)
     , m_style(style)
     , m_list(listName)
     , m_guideKeys(guideKeys)
+    , m_startMs(startMs)
 {
     m_finished = m_words.isEmpty();
     startWord(WordStart {});
@@ -29,13 +32,22 @@ void RomajiDrill::startWord(const WordStart& start)
         m_table, m_finished ? QStringView() : QStringView(word().reading), m_style, m_start, m_guideKeys);
 }
 
-KeyResult RomajiDrill::press(char key, qint64 ms)
+KeyResult RomajiDrill::press(char key, qint64 ms, bool repeat)
 {
     if (m_finished)
         return KeyResult::Neutral;
+    if (repeat) {
+        if (key != m_heldKey || m_heldMissed)
+            return KeyResult::Neutral;
+        // Judged as a key no spelling holds: the hold's one miss, of the unit being typed.
+        key = NoSpellingKey;
+    } else {
+        m_heldKey = key;
+    }
     const KeyResult verdict = m_judge->press(key, ms);
     if (verdict == KeyResult::Neutral)
         return verdict;
+    m_heldMissed = verdict == KeyResult::Wrong;
     if (m_firstMs < 0)
         m_firstMs = ms;
     m_lastMs = ms;
@@ -77,7 +89,7 @@ char RomajiDrill::nextKey() const
 RomajiResult RomajiDrill::result() const
 {
     RomajiResult result;
-    result.ms = m_firstMs < 0 ? 0 : m_lastMs - m_firstMs;
+    result.ms = m_lastMs < 0 ? 0 : std::max<qint64>(0, m_lastMs - m_startMs);
     result.kana = int(m_units.size());
     result.keys = m_keys;
     result.misses = m_misses;
@@ -109,15 +121,20 @@ RomajiResult RomajiDrill::result() const
             return left > right;
         return double(x.ms) * y.count > double(y.ms) * x.count;
     });
+    // A kana typed without a miss is no weak spot, however slow.
+    order.removeIf([&tallies](const QString& kana) { return tallies[kana].misses == 0; });
     result.weakest = order.first(std::min<qsizetype>(5, order.size()));
     return result;
 }
 
 WordRun RomajiDrill::run(const QString& id, const QDateTime& moment) const
 {
+    // The records keep what they always kept: every key judged, wrong ones included (the right keys
+    // are keys - misses), and the time from the first key to the last.
     const RomajiResult done = result();
+    const qint64 ms = m_firstMs < 0 ? 0 : m_lastMs - m_firstMs;
     return WordRun { id, moment, m_list, wordCount(), done.kana, done.keys, done.misses,
-        static_cast<int>(std::min<qint64>(done.ms, std::numeric_limits<int>::max())), m_units };
+        static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max())), m_units };
 }
 
 QString RomajiResultText(const RomajiResult& result)
@@ -128,10 +145,13 @@ QString RomajiResultText(const RomajiResult& result)
     QString text = QStringLiteral("%1秒　%2かな/分　%3キー/分　正確さ %4%")
                        .arg(c.toString(double(result.ms) / 1000.0, 'f', 1))
                        .arg(qRound(result.kana / minutes))
-                       .arg(qRound(result.keys / minutes))
+                       .arg(qRound(result.rightKeys() / minutes))
                        .arg(c.toString(accuracy, 'f', 1));
-    if (!result.weakest.isEmpty())
-        text += u'\n' + QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
+    text += u'\n';
+    if (result.weakest.isEmpty())
+        text += QStringLiteral("ミスしたかなはありません。");
+    else
+        text += QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
     return text;
 }
 

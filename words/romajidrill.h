@@ -16,23 +16,29 @@ namespace keyflow {
 
 // What a finished romaji drill comes to.
 struct RomajiResult {
-    qint64 ms = 0; // from the first key to the last
+    qint64 ms = 0; // from the drill's start (its first word shown) to the last key
     int kana = 0;
     int keys = 0; // every judged key, wrong ones included
     int misses = 0;
-    QStringList weakest; // the drill's weakest kana (no marks, digits or letters), at most five, the weakest first
+    // The kana the drill missed (no marks, digits or letters), at most five, the most missed first;
+    // empty when no kana was missed.
+    QStringList weakest;
+    int rightKeys() const { return keys - misses; }
 };
 
 // One romaji drill: its words typed one after the other, each key judged against every accepted
-// spelling, the time from the first key to the last. The guide keeps to `guideKeys` where a
-// spelling does (a level bound to rows).
+// spelling, timed from `startMs`, when its first word is shown. The guide keeps to `guideKeys` where
+// a spelling does (a level bound to rows).
 class RomajiDrill {
 public:
     RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName,
-        KeySet guideKeys = KeySet::all());
+        qint64 startMs, KeySet guideKeys = KeySet::all());
 
     // A lower-case key at `ms` on a monotonic clock; after the last word every key is Neutral.
-    KeyResult press(char key, qint64 ms);
+    // `repeat` is a press of a key already down: it types nothing, and a key held is one miss at most,
+    // however often the system repeats it (the first repeat of a key that was right, none after a
+    // wrong one); the repeats of a key pressed before the drill or before another key are nothing.
+    KeyResult press(char key, qint64 ms, bool repeat = false);
 
     bool finished() const { return m_finished; }
     int wordIndex() const { return m_index; }
@@ -60,12 +66,17 @@ private:
     int m_index = 0;
     int m_keys = 0;
     int m_misses = 0;
+    qint64 m_startMs;
+    // The key pressed last, and whether its hold has counted a miss.
+    char m_heldKey = 0;
+    bool m_heldMissed = false;
     qint64 m_firstMs = -1;
     qint64 m_lastMs = -1;
     bool m_finished = false;
 };
 
-// "12.3秒　120かな/分　250キー/分　正確さ 95.0%" and the weakest kana.
+// "12.3秒　120かな/分　250キー/分　正確さ 95.0%" (the keys a minute are the right ones), and the kana
+// missed most, or that none was.
 QString RomajiResultText(const RomajiResult& result);
 
 } // namespace keyflow
