@@ -251,7 +251,7 @@ void frmRomaji::chooseList(int index)
     m_lblNotice->clear();
     if (entry.kind == WordListEntry::Kind::Weakest) {
         m_words = PooledWords(m_entries, *m_table);
-        m_lblNotice->setText(WeakestDrillNotice(LoadMissRates()));
+        m_lblNotice->setText(EntryNotice(entry, {}, KanaInput::Romaji, LoadMissRates()));
     } else {
         const WordListRead read = ReadWordList(entry.path, *m_table);
         m_words = read.words;

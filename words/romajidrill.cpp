@@ -1,4 +1,5 @@
-// One romaji drill: its words one after the other, the keys judged, the result and the stored form.
+// One drill in either input: its entries one after the other, the keys judged, the result and the stored
+// form.
 #include "romajidrill.h"
 
 #include "drillkeys.h"
@@ -8,43 +9,84 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace keyflow {
 
 RomajiDrill::RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName,
     qint64 startMs, KeySet guideKeys)
-    : m_table(table)
-    , m_words(words)
-    , m_style(style)
+    : RomajiDrill(
+        KanaInput::Romaji,
+        [&table, style, guideKeys](QStringView reading, const WordStart& start) -> std::unique_ptr<EntryJudge> {
+            return std::make_unique<RomajiEntry>(table, reading, style, start, guideKeys);
+        },
+        [&table](QStringView reading) { return table.canSpell(reading); }, words, listName, startMs)
+{
+}
+
+RomajiDrill::RomajiDrill(const KanaLayout& layout, const QList<Word>& words, const QString& listName, qint64 startMs)
+    : RomajiDrill(
+        KanaInput::Kana,
+        [&layout](QStringView reading, const WordStart& start) -> std::unique_ptr<EntryJudge> {
+            return std::make_unique<KanaEntry>(layout, reading, start);
+        },
+        [&layout](QStringView reading) { return layout.canType(reading); }, words, listName, startMs)
+{
+}
+
+RomajiDrill::RomajiDrill(KanaInput input, JudgeMaker makeJudge, const std::function<bool(QStringView)>& canType,
+    const QList<Word>& words, const QString& listName, qint64 startMs)
+    : m_input(input)
+    , m_makeJudge(std::move(makeJudge))
     , m_list(listName)
-    , m_guideKeys(guideKeys)
     , m_startMs(startMs)
 {
+    // An entry the input cannot type would wait for keys no one can press.
+    for (const Word& word : words) {
+        if (canType(word.reading))
+            m_words.append(word);
+        else
+            ++m_leftOut;
+    }
     m_finished = m_words.isEmpty();
     startWord(WordStart {});
+}
+
+const Word& RomajiDrill::word() const
+{
+    static const Word none;
+    return m_words.isEmpty() ? none : m_words.at(std::min(m_index, wordCount() - 1));
+}
+
+const WordJudge& RomajiDrill::judge() const
+{
+    const auto* romaji = dynamic_cast<const RomajiEntry*>(m_judge.get());
+    if (!romaji)
+        qFatal("a kana-input drill has no romaji judge");
+    return romaji->judge();
 }
 
 void RomajiDrill::startWord(const WordStart& start)
 {
     m_start = start;
     m_start.lastInDrill = m_index + 1 >= wordCount();
-    m_judge = std::make_unique<WordJudge>(
-        m_table, m_finished ? QStringView() : QStringView(word().reading), m_style, m_start, m_guideKeys);
+    m_judge = m_makeJudge(m_finished ? QStringView() : QStringView(word().reading), m_start);
 }
 
-KeyResult RomajiDrill::press(char key, qint64 ms, bool repeat)
+KeyResult RomajiDrill::press(const InputKey& key, qint64 ms, bool repeat)
 {
     if (m_finished)
         return KeyResult::Neutral;
+    InputKey judged = key;
     if (repeat) {
-        if (key != m_heldKey || m_heldMissed)
+        if (m_heldKey != key || m_heldMissed)
             return KeyResult::Neutral;
-        // Judged as a key no spelling holds: the hold's one miss, of the unit being typed.
-        key = NoSpellingKey;
+        // Judged as a key no entry holds: the hold's one miss, of the unit being typed.
+        judged = m_input == KanaInput::Kana ? InputKey(KanaKeyPress {}) : InputKey(NoSpellingKey);
     } else {
         m_heldKey = key;
     }
-    const KeyResult verdict = m_judge->press(key, ms);
+    const KeyResult verdict = m_judge->press(judged, ms);
     if (verdict == KeyResult::Neutral)
         return verdict;
     m_heldMissed = verdict == KeyResult::Wrong;
@@ -79,11 +121,23 @@ KeyResult RomajiDrill::press(char key, qint64 ms, bool repeat)
     return verdict;
 }
 
+std::optional<InputKey> RomajiDrill::nextInputKey() const
+{
+    return m_finished ? std::nullopt : m_judge->nextKey();
+}
+
 char RomajiDrill::nextKey() const
 {
-    if (m_finished || m_judge->guide().isEmpty())
-        return 0;
-    return static_cast<char>(m_judge->guide().at(0).toLatin1());
+    const std::optional<InputKey> next = nextInputKey();
+    const char* letter = next ? std::get_if<char>(&*next) : nullptr;
+    return letter ? *letter : 0;
+}
+
+std::optional<KanaKeyPress> RomajiDrill::nextKanaKey() const
+{
+    const std::optional<InputKey> next = nextInputKey();
+    const KanaKeyPress* press = next ? std::get_if<KanaKeyPress>(&*next) : nullptr;
+    return press ? std::optional<KanaKeyPress>(*press) : std::nullopt;
 }
 
 RomajiResult RomajiDrill::result() const
@@ -133,8 +187,10 @@ WordRun RomajiDrill::run(const QString& id, const QDateTime& moment) const
     // are keys - misses), and the time from the first key to the last.
     const RomajiResult done = result();
     const qint64 ms = m_firstMs < 0 ? 0 : m_lastMs - m_firstMs;
-    return WordRun { id, moment, m_list, wordCount(), done.kana, done.keys, done.misses,
+    WordRun run { id, moment, m_list, wordCount(), done.kana, done.keys, done.misses,
         static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max())), m_units };
+    run.input = m_input;
+    return run;
 }
 
 QString RomajiResultText(const RomajiResult& result)

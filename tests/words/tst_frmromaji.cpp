@@ -501,7 +501,8 @@ private slots:
                                       "values('2024/05/06', 'romaji', 'し', 10, 3)") }));
         choose(w.get(), QStringLiteral("自分"));
         choose(w.get(), QStringLiteral("苦手なキー"));
-        QCOMPARE(notice->text(), QStringLiteral("これまでの記録でミスの多いかなとキーを多く含む言葉を選びます。"));
+        QVERIFY2(notice->text().contains(QStringLiteral("ミスの多いかな")), qPrintable(notice->text()));
+        QVERIFY(!notice->text().contains(QStringLiteral("ランダム")));
     }
 
     // A list saved in Shift-JIS, or a file that is no text, is said to be not UTF-8.

@@ -1,11 +1,19 @@
-// A romaji drill of several words: the n that makes a word's final ん nn, the drill's last word, the
-// guide of a level bound to rows, held keys, the result's time, speed and weakest kana.
+// A drill of several words: in romaji input the n that makes a word's final ん nn, the drill's last
+// word and the guide of a level bound to rows; in kana input the keys of each kana, the units stored,
+// the entries it cannot type and the keys of the other input; in both, held keys, the result's time,
+// speed and weakest kana.
 #include "kanafixture.h"
+#include "layoutfixture.h"
+#include "pendingrun.h"
 #include "romajidrill.h"
+#include "runs.h"
+#include "storefixture.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace keyflow;
+using namespace keyflow::test;
 
 namespace {
 QList<Word> wordsOf(const QStringList& readings)
@@ -22,6 +30,19 @@ QString typeDrill(RomajiDrill& drill, const QString& keys)
     QString verdicts;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const KeyResult verdict = drill.press(keys[i].toLatin1(), 1000 + 100 * i);
+        verdicts += verdict == KeyResult::Right ? u'R' : (verdict == KeyResult::Wrong ? u'W' : u'N');
+    }
+    return verdicts;
+}
+
+// Presses the keys written as the kana on them (see PressesOf) 100 ms apart from 1000 ms.
+QString pressDrill(RomajiDrill& drill, QStringView keys)
+{
+    QString verdicts;
+    qint64 ms = 1000;
+    for (const KanaKeyPress& press : PressesOf(ShippedKanaLayout(), keys)) {
+        const KeyResult verdict = drill.press(press, ms);
+        ms += 100;
         verdicts += verdict == KeyResult::Right ? u'R' : (verdict == KeyResult::Wrong ? u'W' : u'N');
     }
     return verdicts;
@@ -49,6 +70,12 @@ private slots:
     void timedFromTheStart();
     void repeats_data();
     void repeats();
+    void kanaInput_data();
+    void kanaInput();
+    void kanaInputTimesAcrossEntries();
+    void entriesTheInputCannotType();
+    void keysOfTheOtherInput();
+    void kanaDrillStoredAndKept();
 };
 
 void TestRomajiDrill::finalNTypedNn_data()
@@ -219,6 +246,150 @@ void TestRomajiDrill::repeats()
         typed << QStringLiteral("%1=%2/%3").arg(unit.kana, unit.typed).arg(unit.misses);
     QCOMPARE(typed, units);
     QCOMPARE(run.keys, int(verdicts.count(u'R') + verdicts.count(u'W')));
+}
+
+void TestRomajiDrill::kanaInput_data()
+{
+    QTest::addColumn<QStringList>("readings");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("verdicts");
+    QTest::addColumn<QStringList>("units"); // kana=keys/misses
+    const auto row = [](const char* name, const QStringList& readings, const char16_t* keys, const char* verdicts,
+                         const QStringList& units) {
+        QTest::newRow(name) << readings << QString::fromUtf16(keys) << QString::fromLatin1(verdicts) << units;
+    };
+    row("voiced and semi-voiced kana are two keys", { "がっこう", "ぱん" }, u"か゛っこうは゜ん", "RRRRRRRR",
+        { "が=か゛/0", "っ=っ/0", "こ=こ/0", "う=う/0", "ぱ=は゜/0", "ん=ん/0" });
+    // A wrong key is a miss of the kana being typed: after は is done, a ゛ is a miss of な.
+    row("a wrong ゛ and a wrong key", { "はな", "か" }, u"は゛なさか", "RWRWR", { "は=は/0", "な=な/1", "か=か/1" });
+    row("katakana as its hiragana, small kana with Shift", { "キャベツ", "コーヒー" }, u"き⇧やへ゛つこーひー",
+        "RRRRRRRRR", { "き=き/0", "ゃ=ゃ/0", "べ=へ゛/0", "つ=つ/0", "こ=こ/0", "ー=ー/0", "ひ=ひ/0", "ー=ー/0" });
+    row("Shift missing for a small kana", { "しゃ" }, u"しや⇧や", "RWR", { "し=し/0", "ゃ=ゃ/1" });
+}
+
+void TestRomajiDrill::kanaInput()
+{
+    QFETCH(QStringList, readings);
+    QFETCH(QString, keys);
+    QFETCH(QString, verdicts);
+    QFETCH(QStringList, units);
+    RomajiDrill drill(ShippedKanaLayout(), wordsOf(readings), QStringLiteral("t"), 0);
+    QCOMPARE(drill.input(), KanaInput::Kana);
+    QCOMPARE(pressDrill(drill, keys), verdicts);
+    QVERIFY(drill.finished());
+    QCOMPARE(drill.nextKanaKey(), std::nullopt);
+    const WordRun run = drill.run(QStringLiteral("id"), QDateTime());
+    QCOMPARE(run.input, KanaInput::Kana);
+    QStringList stored;
+    int keysOfUnits = 0;
+    for (const KanaStroke& unit : run.units) {
+        stored << QStringLiteral("%1=%2/%3").arg(unit.kana, unit.typed).arg(unit.misses);
+        keysOfUnits += int(unit.typed.size());
+    }
+    QCOMPARE(stored, units);
+    QCOMPARE(run.words, int(readings.size()));
+    QCOMPARE(run.kana, int(units.size()));
+    QCOMPARE(run.keys, int(verdicts.size()));
+    QCOMPARE(run.misses, int(verdicts.count(u'W')));
+    // Every key is either a key of a unit or a miss.
+    QCOMPARE(keysOfUnits + run.misses, run.keys);
+    QCOMPARE(run.ms, 100 * int(verdicts.size() - 1));
+}
+
+void TestRomajiDrill::kanaInputTimesAcrossEntries()
+{
+    // A unit's time runs from the previous unit's last key, over the end of a word too; the result
+    // counts kana, keys and the weakest kana as in romaji input.
+    const KanaLayout& layout = ShippedKanaLayout();
+    RomajiDrill drill(layout, wordsOf({ "だ", "いし" }), QStringLiteral("t"), 0);
+    QCOMPARE(drill.nextKanaKey(), layout.pressFor(u'た'));
+    QCOMPARE(drill.nextKey(), 0);
+    const struct {
+        QChar kana;
+        qint64 ms;
+    } keys[] = { { u'た', 100 }, { u'゛', 250 }, { u'い', 600 }, { u'き', 700 }, { u'し', 900 } };
+    for (const auto& key : keys)
+        drill.press(*layout.pressFor(key.kana), key.ms);
+    QVERIFY(drill.finished());
+    const WordRun run = drill.run(QStringLiteral("id"), QDateTime());
+    QCOMPARE(run.units.size(), 3);
+    QCOMPARE(run.units[0].ms, -1);
+    QCOMPARE(run.units[1].ms, 350);
+    QCOMPARE(run.units[1].word, 1);
+    QCOMPARE(run.units[2].ms, 300);
+    QCOMPARE(run.units[2].misses, 1);
+    // The result's time runs from the drill's start, the stored one from the first key.
+    const RomajiResult result = drill.result();
+    QCOMPARE(result.ms, 900);
+    QCOMPARE(run.ms, 800);
+    QCOMPARE(result.kana, 3);
+    QCOMPARE(result.keys, 5);
+    QCOMPARE(result.weakest.value(0), QStringLiteral("し"));
+}
+
+void TestRomajiDrill::entriesTheInputCannotType()
+{
+    // ゐ has no key, a latin letter no kana: left out and counted. A drill of none is over at once.
+    RomajiDrill drill(ShippedKanaLayout(), wordsOf({ "ゐど", "いど", "ＡＢＣ" }), QStringLiteral("t"), 0);
+    QCOMPARE(drill.wordCount(), 1);
+    QCOMPARE(drill.leftOut(), 2);
+    QCOMPARE(drill.word().reading, QStringLiteral("いど"));
+    QCOMPARE(pressDrill(drill, u"いと゛"), QStringLiteral("RRR"));
+    QVERIFY(drill.finished());
+
+    RomajiDrill none(ShippedKanaLayout(), wordsOf({ "ゑ" }), QStringLiteral("t"), 0);
+    QVERIFY(none.finished());
+    QCOMPARE(none.leftOut(), 1);
+    QCOMPARE(none.word().reading, QString());
+    QCOMPARE(pressDrill(none, u"え"), QStringLiteral("N"));
+    QCOMPARE(none.nextKanaKey(), std::nullopt);
+}
+
+void TestRomajiDrill::keysOfTheOtherInput()
+{
+    // A key the other input judges is no key of the drill: neither right nor a miss.
+    RomajiDrill kana(ShippedKanaLayout(), wordsOf({ "か" }), QStringLiteral("t"), 0);
+    QCOMPARE(kana.press('t', 100), KeyResult::Neutral);
+    QCOMPARE(kana.entry().typed(), QString());
+    RomajiDrill romaji(ShippedKanaTable(), wordsOf({ "か" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    QCOMPARE(romaji.press(*ShippedKanaLayout().pressFor(u'か'), 100), KeyResult::Neutral);
+    QCOMPARE(romaji.nextKey(), 'k');
+    QCOMPARE(romaji.nextKanaKey(), std::nullopt);
+    QCOMPARE(romaji.input(), KanaInput::Romaji);
+    QCOMPARE(typeDrill(romaji, QStringLiteral("ka")), QStringLiteral("RR"));
+    QCOMPARE(kana.press(*ShippedKanaLayout().pressFor(u'か'), 200), KeyResult::Right);
+    for (const RomajiDrill* drill : { &kana, &romaji }) {
+        const WordRun run = drill->run(QStringLiteral("id"), QDateTime());
+        QCOMPARE(run.keys, run.units.size() == 1 ? int(run.units[0].typed.size()) : -1);
+        QCOMPARE(run.misses, 0);
+    }
+}
+
+void TestRomajiDrill::kanaDrillStoredAndKept()
+{
+    // A kana-input drill with marks, voiced kana and the long-vowel key, as the store and the side
+    // file take it: its input and the kana keys of each unit kept, the day's kana under kana input.
+    RomajiDrill drill(ShippedKanaLayout(), wordsOf({ "「がっこう」、", "パン。ー" }), QStringLiteral("t"), 0);
+    QCOMPARE(pressDrill(drill, u"「か゛っこう」、は゜ん。ー"), QStringLiteral("RRRRRRRRRRRRR"));
+    QVERIFY(drill.finished());
+    const WordRun run = drill.run(NewRunId(), QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
+
+    const ParsedRuns kept = ParsePendingRuns(PendingRunsJson(PendingRuns { {}, { run } }));
+    QCOMPARE(kept.refused, 0);
+    QCOMPARE(kept.pending.wordRuns.size(), 1);
+    QCOMPARE(kept.pending.wordRuns[0].input, KanaInput::Kana);
+    QCOMPARE(typedUnits(kept.pending.wordRuns[0]), typedUnits(run));
+
+    QVERIFY(LoadSqliteLibraries(StageBin).ok());
+    QTemporaryDir dir;
+    QVERIFY(Open(CopyShippedDb(dir)));
+    QVERIFY(StoreRuns(PendingRuns { {}, { run } }).ok());
+    QCOMPARE(Query(QStringLiteral("select input from t_wordrun")), (QStringList { "input", "kana" }));
+    QCOMPARE(
+        Query(QStringLiteral("select group_concat(typed, ' ') from (select typed from t_kana order by word, pos)")),
+        (QStringList { "group_concat(typed, ' ')", "「 か゛ っ こ う 」 、 は゜ ん 。 ー" }));
+    QCOMPARE(Query(QStringLiteral("select distinct input from t_day_kana")), (QStringList { "input", "kana" }));
+    ClosePracticeDb();
 }
 
 QTEST_GUILESS_MAIN(TestRomajiDrill)

@@ -1,5 +1,6 @@
 #include "drilldraw.h"
 #include "kanafixture.h"
+#include "layoutfixture.h"
 #include "wordlist.h"
 
 #include <QFile>
@@ -168,6 +169,15 @@ void TestWordList::weaknessScore()
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Hepburn, rates), 0.25 + 0.5 + 2 * 0.125);
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Kunrei, rates), 0.25 + 0.5);
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Hepburn, MissRates()), 0.0);
+
+    // In kana input しゃ is the two keys し and ゃ, が one kana, and no letter is typed at all.
+    const KanaLayout& layout = ShippedKanaLayout();
+    rates.kana.insert(QStringLiteral("し"), 2);
+    rates.kana.insert(QStringLiteral("ゃ"), 4);
+    rates.kana.insert(QStringLiteral("が"), 8);
+    QCOMPARE(WeaknessScore(word, layout, rates), 2 + 4 + 2 + 0.5);
+    QCOMPARE(WeaknessScore(Word { QStringLiteral("画家"), QStringLiteral("ガカ") }, layout, rates), 8.0);
+    QCOMPARE(WeaknessScore(Word { QStringLiteral("井"), QStringLiteral("ゐ") }, layout, rates), 0.0);
 }
 
 void TestWordList::drawWeakest_data()
