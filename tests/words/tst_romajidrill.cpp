@@ -70,6 +70,7 @@ private slots:
     void timedFromTheStart();
     void repeats_data();
     void repeats();
+    void kanaRepeats();
     void kanaInput_data();
     void kanaInput();
     void kanaInputTimesAcrossEntries();
@@ -222,6 +223,23 @@ void TestRomajiDrill::repeats_data()
     // What the drill did not see go down (the Enter that started it) is no key of the drill.
     QTest::newRow("a key held from before")
         << QStringLiteral("\t\tkippu") << QStringLiteral("NNRRRRR") << QStringList { "き=ki/0", "っ=p/0", "ぷ=pu/0" };
+}
+
+void TestRomajiDrill::kanaRepeats()
+{
+    // On the kana keys as in romaji: a held か types one か and is one miss, of the next kana.
+    const KanaLayout& layout = ShippedKanaLayout();
+    RomajiDrill drill(layout, wordsOf({ "かか" }), QStringLiteral("t"), 0);
+    const KanaKeyPress ka = *layout.pressFor(u'か');
+    QCOMPARE(drill.press(ka, 100), KeyResult::Right);
+    QCOMPARE(drill.press(ka, 200, true), KeyResult::Wrong);
+    QCOMPARE(drill.press(ka, 300, true), KeyResult::Neutral);
+    QCOMPARE(drill.entry().typed(), QStringLiteral("か"));
+    QCOMPARE(drill.press(ka, 400), KeyResult::Right);
+    QVERIFY(drill.finished());
+    const WordRun run = drill.run(QStringLiteral("id"), QDateTime());
+    QCOMPARE(run.keys, 3);
+    QCOMPARE(run.units.at(1).misses, 1);
 }
 
 void TestRomajiDrill::repeats()
