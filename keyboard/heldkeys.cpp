@@ -22,7 +22,17 @@ bool HeldKeys::press(const QKeyEvent& event)
     if (std::find(m_down.begin(), m_down.end(), id) != m_down.end())
         return true;
     m_down.push_back(id);
-    return false;
+    const bool repeatPair = id == m_releasedKey && event.timestamp() != 0 && event.timestamp() == m_releasedAt;
+    m_releasedKey = 0;
+    m_releasedAt = 0;
+    return repeatPair;
+}
+
+void HeldKeys::clear()
+{
+    m_down.clear();
+    m_releasedKey = 0;
+    m_releasedAt = 0;
 }
 
 void HeldKeys::release(const QKeyEvent& event)
@@ -30,7 +40,10 @@ void HeldKeys::release(const QKeyEvent& event)
     // A flagged release is the system's, before its next repeat: the key is still held.
     if (event.isAutoRepeat())
         return;
-    std::erase(m_down, HeldKeyId(event));
+    const quint64 id = HeldKeyId(event);
+    std::erase(m_down, id);
+    m_releasedKey = id;
+    m_releasedAt = event.timestamp();
 }
 
 } // namespace keyflow

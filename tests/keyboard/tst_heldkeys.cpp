@@ -13,6 +13,7 @@ struct Stroke {
     Qt::Key key;
     quint32 scanCode;
     bool flagged;
+    quint64 moment = 0;
 };
 } // namespace
 
@@ -38,6 +39,14 @@ private slots:
         QTest::newRow("a flagged release before each repeat") << QList<Stroke> { down(Qt::Key_A),
             up(Qt::Key_A, 0, true), down(Qt::Key_A, 0, true), up(Qt::Key_A, 0, true), down(Qt::Key_A, 0, true),
             up(Qt::Key_A) } << "-rr";
+        // An X server's repeat: a release and a press of the same moment, the toolkit's flag or none.
+        QTest::newRow("a release and a press of one moment") << QList<Stroke> { { true, Qt::Key_A, 38, false, 10 },
+            { false, Qt::Key_A, 38, false, 500 }, { true, Qt::Key_A, 38, false, 500 },
+            { false, Qt::Key_A, 38, false, 540 }, { true, Qt::Key_A, 38, false, 540 },
+            { false, Qt::Key_A, 38, false, 600 }, { true, Qt::Key_A, 38, false, 700 } }
+                                                             << "-rr-";
+        QTest::newRow("events without a moment")
+            << QList<Stroke> { down(Qt::Key_A), up(Qt::Key_A), down(Qt::Key_A) } << "--";
         QTest::newRow("another key between")
             << QList<Stroke> { down(Qt::Key_A), down(Qt::Key_B), down(Qt::Key_A) } << "--r";
         // Shift released before the key: the release names the unshifted key, where the key is the same.
@@ -53,8 +62,9 @@ private slots:
         HeldKeys held;
         QString got;
         for (const Stroke& stroke : strokes) {
-            const QKeyEvent event(stroke.press ? QEvent::KeyPress : QEvent::KeyRelease, stroke.key, Qt::NoModifier,
+            QKeyEvent event(stroke.press ? QEvent::KeyPress : QEvent::KeyRelease, stroke.key, Qt::NoModifier,
                 stroke.scanCode, 0, 0, QString(), stroke.flagged);
+            event.setTimestamp(stroke.moment);
             if (stroke.press)
                 got += held.press(event) ? u'r' : u'-';
             else
@@ -72,6 +82,13 @@ private slots:
         held.clear();
         QVERIFY(!held.press(press));
         QVERIFY(held.press(press));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+        release.setTimestamp(20);
+        held.release(release);
+        held.clear();
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+        again.setTimestamp(20);
+        QVERIFY(!held.press(again));
     }
 };
 

@@ -13,18 +13,25 @@ namespace {
 // Plays a typed sequence, 100 ms apart on the test clock: a letter is pressed and released; '+' is
 // Shift, '^' Caps Lock, '1' the digit key, ',' the comma key. Before a letter, '(' presses it and
 // holds it, '%' is a press of it the system repeats without saying so, '*' one it flags as repeated,
-// ')' releases it.
+// '=' a release and a press of one moment, unflagged (an X server's repeat the toolkit did not
+// notice), ')' releases it.
 void Play(QWidget* window, TestClock& clock, const QString& sequence)
 {
     for (qsizetype i = 0; i < sequence.size(); ++i) {
         const QChar c = sequence.at(i);
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        if (QStringLiteral("(%*)").contains(c)) {
+        if (QStringLiteral("(%*=)").contains(c)) {
             const QChar letter = sequence.at(++i);
             const auto code = static_cast<Qt::Key>(Qt::Key_A + (letter.unicode() - u'A'));
-            const QEvent::Type type = c == u')' ? QEvent::KeyRelease : QEvent::KeyPress;
-            QKeyEvent event(type, code, Qt::NoModifier, letter.toLower(), c == u'*');
-            QApplication::sendEvent(target, &event);
+            const auto send = [&](QEvent::Type type, bool flagged) {
+                QKeyEvent event(type, code, Qt::NoModifier, letter.toLower(), flagged);
+                event.setTimestamp(quint64(clock.monotonicMs()));
+                QApplication::sendEvent(target, &event);
+            };
+            if (c == u'=' || c == u')')
+                send(QEvent::KeyRelease, false);
+            if (c != u')')
+                send(QEvent::KeyPress, c == u'*');
         } else if (c == u'+') {
             QTest::keyClick(target, Qt::Key_Shift);
         } else if (c == u'^') {
@@ -101,6 +108,10 @@ private slots:
         QTest::newRow("a held key whose repeats are not flagged is one miss")
             << "cmdQZ"
             << "Q(Q%Q%Q)QRSTUVWXYZ"
+            << LetterRun("QRSTUVWXYZ", { 0, 1 }, { -1, 500, 100, 100, 100, 100, 100, 100, 100, 100 });
+        QTest::newRow("a held key whose repeats are releases and presses of one moment is one miss")
+            << "cmdQZ"
+            << "Q(Q=Q=Q)QRSTUVWXYZ"
             << LetterRun("QRSTUVWXYZ", { 0, 1 }, { -1, 500, 100, 100, 100, 100, 100, 100, 100, 100 });
         QTest::newRow("a wrong key held, then pressed again")
             << "cmdQZ"

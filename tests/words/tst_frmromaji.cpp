@@ -62,21 +62,30 @@ bool Marked(QWidget* key)
     return key->palette().color(QPalette::Base) == QColor(255, 255, 255) && key->font().bold();
 }
 
-// Plays keys at the widget with the focus: a letter is pressed and released; "(x" presses x and
-// holds it; "%x" is a press of x the system repeats without saying so, "*x" one it flags, "~x" the
-// flagged release some systems send before each repeat; ")x" releases x.
+// Plays keys at the widget with the focus, each event a millisecond after the one before: a letter is
+// pressed and released; "(x" presses x and holds it; "%x" is a press of x the system repeats without
+// saying so, "*x" one it flags, "~x" the flagged release some systems send before each repeat, "=x" a
+// release and a press of one moment, unflagged (an X server's repeat the toolkit did not notice);
+// ")x" releases x.
 void Play(const QString& keys)
 {
+    static quint64 moment = 1;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         QChar mark = u' ';
-        if (QStringLiteral("(%*~)").contains(keys.at(i)))
+        if (QStringLiteral("(%*~=)").contains(keys.at(i)))
             mark = keys.at(i++);
         const QChar c = keys.at(i);
         const auto key = static_cast<Qt::Key>(Qt::Key_A + (c.unicode() - u'a'));
         const auto send = [&](QEvent::Type type, bool flagged) {
             QKeyEvent event(type, key, Qt::NoModifier, 0, 0, 0, QString(c), flagged);
+            event.setTimestamp(mark == u'=' && type == QEvent::KeyPress ? moment : ++moment);
             QApplication::sendEvent(QApplication::focusWidget(), &event);
         };
+        if (mark == u'=') {
+            send(QEvent::KeyRelease, false);
+            send(QEvent::KeyPress, false);
+            continue;
+        }
         if (mark == u' ' || mark == u'(' || mark == u'%' || mark == u'*')
             send(QEvent::KeyPress, mark == u'*');
         if (mark == u' ' || mark == u')' || mark == u'~')
@@ -367,6 +376,8 @@ private slots:
         QTest::newRow("a right key, repeats not flagged") << QStringLiteral("ki(p%p%p%p)ppu") << 1 << "ki p pu";
         QTest::newRow("a right key, flagged release and repeat")
             << QStringLiteral("ki(p~p*p~p*p~p*p)ppu") << 1 << "ki p pu";
+        QTest::newRow("a right key, release and press of one moment")
+            << QStringLiteral("ki(p=p=p=p)ppu") << 1 << "ki p pu";
         // Pressed again once released, the key is judged again.
         QTest::newRow("a wrong key, repeats not flagged") << QStringLiteral("k(x%x%x%x)xxippu") << 2 << "ki p pu";
     }
