@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     std::vector<double> drillUs;
     for (int round = 0; round < rounds; ++round) {
         for (qsizetype first = 0; first < words.size(); first += 10) {
-            RomajiDrill drill(*layout, words.mid(first, 10), QStringLiteral("bench"));
+            RomajiDrill drill(*layout, words.mid(first, 10), QStringLiteral("bench"), 0);
             while (!drill.finished()) {
                 const KanaKeyPress key = ++keysSinceMiss % 12 == 0 ? slip : *drill.nextKanaKey();
                 const qint64 t0 = timer.nsecsElapsed();

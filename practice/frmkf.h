@@ -48,8 +48,9 @@ public:
     // as the session is choosing and no other window or box is open; never during a drill.
     void setNotices(Notices* notices);
 
-    // The key handling that sees every key before the control with the focus.
-    void KeyDown(int keyCode, bool autoRepeat = false);
+    // The key handling that sees every key before the control with the focus; `repeat` is a press of
+    // a key that is already down.
+    void KeyDown(int keyCode, bool repeat = false);
     void KeyUp(int keyCode);
 
     const QString& sessionMode() const { return SessionMode; }

@@ -41,8 +41,7 @@ void frmKF::SetUpFrame()
     moveToTopCentre();
     if (!m_keyPreview) {
         m_keyPreview = new KeyPreview(
-            this, [this](int key, bool autoRepeat) { KeyDown(key, autoRepeat); },
-            [this](int key, bool) { KeyUp(key); });
+            this, [this](int key, bool repeat) { KeyDown(key, repeat); }, [this](int key, bool) { KeyUp(key); });
     }
 }
 

@@ -194,7 +194,7 @@ void frmKF::cmdCancel_Click()
 
 // ---- Keys ----
 
-void frmKF::KeyDown(int keyCode, bool autoRepeat)
+void frmKF::KeyDown(int keyCode, bool repeat)
 {
     if (keyCode >= Qt::Key_A && keyCode <= Qt::Key_Z) {
         const auto i = static_cast<size_t>(keyCode - Qt::Key_A);
@@ -204,9 +204,10 @@ void frmKF::KeyDown(int keyCode, bool autoRepeat)
         return;
 
     if (SessionMode == ModeTyping)
-        m_letterLog.press(keyCode, CurrentLetter, m_clock.monotonicMs(), autoRepeat);
+        m_letterLog.press(keyCode, CurrentLetter, m_clock.monotonicMs(), repeat);
     const bool cues = chkSound->isChecked() && SessionMode == ModeTyping;
-    if (keyCode != CurrentLetter + 64) {
+    // A held key types its letter once: every repeat of it is a wrong key.
+    if (repeat || keyCode != CurrentLetter + 64) {
         if (cues)
             PlaySoundCue(m_cues, QStringLiteral("notify.wav"));
         return;

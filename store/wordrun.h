@@ -36,7 +36,7 @@ struct WordRun {
     int kana = 0; // kana units typed
     int keys = 0; // every key judged, wrong ones included
     int misses = 0; // wrong keys
-    int ms = 0; // from the first key to the last
+    int ms = 0; // from the first key to the last (the result shown times from the first word shown)
     QList<KanaStroke> units;
     DrillKind kind = DrillKind::Words;
     int testSeconds = 0; // the test's length, for a test only

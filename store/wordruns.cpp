@@ -9,6 +9,9 @@ namespace keyflow {
 Outcome AddWordRun(const WordRun& run)
 {
     const QString ymd = YmdText(run.moment);
+    // keys is every key judged, the wrong ones included (the right keys are keys - misses), and ms runs
+    // from the first key to the last, as in every file stored so far; the result the learner is shown
+    // counts right keys and times the drill from its first word shown.
     Outcome outcome = SQLite3RunBound(
         QStringLiteral("insert into t_wordrun(ymd, hns, list, words, kana, keys, misses, ms, kind,\n"
                        "                      test_sec, text_start, input)\n"

@@ -1,15 +1,15 @@
-// The romaji practice window: its controls, the drill's keys, the result and the storing.
+// The romaji practice window: its controls, its lists, the drill started, the result and the storing.
 #include "frmromaji.h"
 
 #include "appinfo.h"
 #include "clock.h"
-#include "cueplayer.h"
 #include "drilldraw.h"
 #include "fonts.h"
 #include "keyboardpicture.h"
 #include "keycodes.h"
 #include "keypreview.h"
 #include "messages.h"
+#include "romajiguide.h"
 #include "runs.h"
 #include "runsaver.h"
 #include "settings.h"
@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -36,21 +38,12 @@ namespace {
     const QString StyleSetting = QStringLiteral("romaji.style");
     const QString Kunrei = QStringLiteral("kunrei");
 
-    // The key a typed key stands for: its letter in lower case whatever Shift and Caps Lock say; the
-    // character it types for a digit, a mark or the space (Qt gives the character's key: Key_Comma,
-    // Key_Exclam, Key_0 …, which are that character's code); a tab, which no spelling holds, for the
-    // other keys that type something; 0 for the keys that type nothing (Shift, Caps Lock, the other
-    // modifiers, arrows and the like), which are no keys of the drill.
-    char DrillKey(int key)
+    // What the records say the learner misses, for the drill of the weakest keys.
+    MissRates LoadMissRates()
     {
-        if (key >= Qt::Key_A && key <= Qt::Key_Z)
-            return static_cast<char>('a' + (key - Qt::Key_A));
-        if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
-            return static_cast<char>(key);
-        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace
-            || key == Qt::Key_yen)
-            return '\t';
-        return 0;
+        WeakSpots spots;
+        LoadWeakSpots(spots);
+        return MissRates { spots.kana, spots.letters };
     }
 
     QLabel* addLabel(QWidget* parent, const char* name, const QRect& rect, const QFont& font)
@@ -193,11 +186,15 @@ void frmRomaji::buildControls()
     // Every key the learner presses goes down on the picture where it is, whatever it types.
     m_keyPreview = new KeyPreview(
         this,
-        [this](const QKeyEvent& event) {
+        [this](const QKeyEvent& event, bool repeat) {
             m_keyboard->pushKeyAt(PictureKeyCode(event));
-            keyDown(event.key(), event.isAutoRepeat());
+            keyDown(event, repeat);
         },
-        [this](const QKeyEvent& event) { m_keyboard->releaseKeyAt(PictureKeyCode(event)); });
+        [this](const QKeyEvent& event, bool) { m_keyboard->releaseKeyAt(PictureKeyCode(event)); });
+    m_missTimer = new QTimer(this);
+    m_missTimer->setSingleShot(true);
+    m_missTimer->setInterval(MissShownMs);
+    connect(m_missTimer, &QTimer::timeout, this, &frmRomaji::endMissShown);
 }
 
 void frmRomaji::showPrompt()
@@ -252,7 +249,7 @@ void frmRomaji::chooseList(int index)
     m_lblNotice->clear();
     if (entry.kind == WordListEntry::Kind::Weakest) {
         m_words = PooledWords(m_entries, *m_table);
-        m_lblNotice->setText(QStringLiteral("これまでの記録でミスの多いかなとキーを多く含む言葉を選びます。"));
+        m_lblNotice->setText(EntryNotice(entry, {}, KanaInput::Romaji, LoadMissRates()));
     } else {
         const WordListRead read = ReadWordList(entry.path, *m_table);
         m_words = read.words;
@@ -276,17 +273,13 @@ void frmRomaji::cmdStart_Click()
         return;
     const WordListEntry& entry = m_entries.at(m_cmbList->currentIndex());
     QList<Word> words;
-    if (entry.kind == WordListEntry::Kind::Weakest) {
-        WeakSpots spots;
-        LoadWeakSpots(spots);
-        MissRates rates;
-        rates.kana = spots.kana;
-        rates.letters = spots.letters;
-        words = DrawWeakest(m_words, *m_table, style(), rates, *QRandomGenerator::global());
-    } else {
+    if (entry.kind == WordListEntry::Kind::Weakest)
+        words = DrawWeakest(m_words, *m_table, style(), LoadMissRates(), *QRandomGenerator::global());
+    else
         words = DrawDrill(m_words, *QRandomGenerator::global());
-    }
-    m_drill = std::make_unique<RomajiDrill>(*m_table, words, style(), entry.name, entry.guideKeys);
+    // The drill's time runs from here, where its first word is shown.
+    m_drill
+        = std::make_unique<RomajiDrill>(*m_table, words, style(), entry.name, m_clock.monotonicMs(), entry.guideKeys);
     for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei, m_cmdStart })
         control->setEnabled(false);
     m_lblResult->clear();
@@ -302,6 +295,7 @@ void frmRomaji::endDrill()
     if (!m_drill)
         return;
     m_drill.reset();
+    endMissShown();
     for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei })
         control->setEnabled(true);
     m_cmdStart->setEnabled(!m_words.isEmpty());
@@ -320,33 +314,19 @@ void frmRomaji::reject()
     QDialog::reject();
 }
 
+void frmRomaji::closeEvent(QCloseEvent* event)
+{
+    // The window's close box and Alt+F4 close it as 閉じる does, a drill under way dropped unstored;
+    // Esc alone only ends the drill (reject).
+    endDrill();
+    QDialog::closeEvent(event);
+}
+
 bool frmRomaji::focusNextPrevChild(bool next)
 {
     if (drillRunning())
         return true;
     return QDialog::focusNextPrevChild(next);
-}
-
-void frmRomaji::keyDown(int key, bool)
-{
-    if (!drillRunning()) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_cmdStart->isEnabled())
-            cmdStart_Click();
-        return;
-    }
-    const char typed = DrillKey(key);
-    if (typed == 0 || key == Qt::Key_Escape)
-        return;
-    const KeyResult verdict = m_drill->press(typed, m_clock.monotonicMs());
-    if (verdict == KeyResult::Neutral)
-        return;
-    if (m_sound)
-        PlaySoundCue(m_cues, verdict == KeyResult::Right ? QStringLiteral("start.wav") : QStringLiteral("notify.wav"));
-    if (m_drill->finished())
-        finishDrill();
-    else
-        showWord();
-    markNextKey();
 }
 
 void frmRomaji::showWord()
@@ -357,17 +337,8 @@ void frmRomaji::showWord()
     for (int i = 0; i < judge.unitCount(); ++i)
         reading += Coloured(judge.units().at(i), i < judge.completedUnits() ? "#1c5fb0" : "#000000");
     m_lblReading->setText(reading);
-    m_lblRomaji->setText(Coloured(judge.typed(), "#000000") + Coloured(judge.guide(), "#808080"));
+    m_lblRomaji->setText(RomajiGuideHtml(judge.typed(), judge.guide(), m_guideMissed));
     m_lblProgress->setText(QStringLiteral("%1 / %2").arg(m_drill->wordIndex() + 1).arg(m_drill->wordCount()));
-}
-
-void frmRomaji::markNextKey()
-{
-    // Whatever the guide asks for, on the JIS keyboard the picture shows: a letter, the ー key's
-    // hyphen, Shift with 7 for the apostrophe, a sign, a digit, the space bar.
-    const char next = drillRunning() ? m_drill->nextKey() : 0;
-    const std::optional<JisKey> key = next != 0 ? JisKeyFor(QLatin1Char(next)) : std::nullopt;
-    m_keyboard->markNextKey(key ? key->code : 0, key && key->shift);
 }
 
 void frmRomaji::finishDrill()

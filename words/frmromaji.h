@@ -10,9 +10,11 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace keyflow {
 
@@ -38,6 +40,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
+    void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -49,7 +52,10 @@ private:
     void chooseList(int index);
     void cmdStart_Click();
     void endDrill();
-    void keyDown(int key, bool autoRepeat);
+    void keyDown(const QKeyEvent& event, bool repeat);
+    // A wrong key shows for a moment: the key on the picture, and the guide's next letter.
+    void showMissedKey(int code);
+    void endMissShown();
     void finishDrill();
     void showWord();
     void showPrompt();
@@ -67,6 +73,9 @@ private:
     std::unique_ptr<RomajiDrill> m_drill;
 
     KeyPreview* m_keyPreview = nullptr;
+    QTimer* m_missTimer = nullptr;
+    int m_missedKey = 0; // the picture's key shown as missed, 0 for none
+    bool m_guideMissed = false; // the guide's next letter shown as the one missed
     KeyboardPicture* m_keyboard = nullptr;
     QWidget* m_holder = nullptr;
     QComboBox* m_cmbList = nullptr;

@@ -197,17 +197,25 @@ WordListRead EntryWords(const WordListEntry& entry, const QList<WordListEntry>& 
     return read;
 }
 
-QString EntryNotice(const WordListEntry& entry, const WordListRead& read, KanaInput input)
+QString EntryNotice(const WordListEntry& entry, const WordListRead& read, KanaInput input, const MissRates& rates)
 {
+    const auto missed = [](const auto& perUnit) {
+        return std::any_of(perUnit.cbegin(), perUnit.cend(), [](double rate) { return rate > 0; });
+    };
     switch (entry.kind) {
     case WordListEntry::Kind::Row:
         return QStringLiteral("%1のかなを並べた文字列を10、続いてここまでの段のキーだけで打てる言葉を練習します。")
             .arg(entry.name);
     case WordListEntry::Kind::Weakest:
-        return input == KanaInput::Kana
-            ? QStringLiteral("かな入力の記録でミスの多いかなを多く含む言葉を選びます。")
+        // With no miss to go by, the drill draws its words at random, and says so.
+        if (input == KanaInput::Kana)
+            return missed(rates.kana)
+                ? QStringLiteral("かな入力の記録でミスの多いかなを多く含む言葉を選びます。")
+                : QStringLiteral("かな入力の記録にまだミスがないので、言葉をランダムに選びます。");
+        return missed(rates.kana) || missed(rates.letters)
+            ? QStringLiteral("ローマ字入力とアルファベットの練習の記録でミスの多いかなとキーを多く含む言葉を選びます。")
             : QStringLiteral(
-                "ローマ字入力とアルファベットの練習の記録でミスの多いかなとキーを多く含む言葉を選びます。");
+                "ローマ字入力とアルファベットの練習の記録にまだミスがないので、言葉をランダムに選びます。");
     case WordListEntry::Kind::Own:
     case WordListEntry::Kind::Shipped:
     case WordListEntry::Kind::ShippedText:
@@ -239,13 +247,13 @@ QList<Word> DrawEntryDrill(const WordListEntry& entry, const QList<Word>& words,
 }
 
 std::unique_ptr<RomajiDrill> MakeEntryDrill(
-    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input)
+    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input, qint64 startMs)
 {
     if (input.input == KanaInput::Kana && input.layout)
-        return std::make_unique<RomajiDrill>(*input.layout, drawn, entry.name);
+        return std::make_unique<RomajiDrill>(*input.layout, drawn, entry.name, startMs);
     if (!input.table)
         return nullptr;
-    return std::make_unique<RomajiDrill>(*input.table, drawn, input.style, entry.name, entry.guideKeys);
+    return std::make_unique<RomajiDrill>(*input.table, drawn, input.style, entry.name, startMs, entry.guideKeys);
 }
 
 } // namespace keyflow

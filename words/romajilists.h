@@ -62,8 +62,9 @@ struct DrillInput {
 WordListRead EntryWords(const WordListEntry& entry, const QList<WordListEntry>& entries, const DrillInput& input);
 
 // What the window says of the chosen entry: what a row drill and the weakest keys' drill do in the
-// input, a list that cannot be read, or how many of its lines were skipped; empty for none of these.
-QString EntryNotice(const WordListEntry& entry, const WordListRead& read, KanaInput input);
+// input (the latter by the records' miss rates: at random while they hold no miss), a list that
+// cannot be read, or how many of its lines were skipped; empty for none of these.
+QString EntryNotice(const WordListEntry& entry, const WordListRead& read, KanaInput input, const MissRates& rates);
 
 // The words of one drill of the entry, drawn from its EntryWords: a row drill's strings and words,
 // the weakest keys' by the miss rates of the input (kana only in kana input, kana and letters in
@@ -71,10 +72,10 @@ QString EntryNotice(const WordListEntry& entry, const WordListRead& read, KanaIn
 QList<Word> DrawEntryDrill(const WordListEntry& entry, const QList<Word>& words, const DrillInput& input,
     const MissRates& rates, QRandomGenerator& random);
 
-// The drill of those words in the input, named by the entry; a level bound to rows keeps its guide
-// to them in romaji input.
+// The drill of those words in the input, named by the entry and timed from `startMs`, when its first
+// entry is shown; a level bound to rows keeps its guide to them in romaji input.
 std::unique_ptr<RomajiDrill> MakeEntryDrill(
-    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input);
+    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input, qint64 startMs);
 
 // The name a shipped list's file shows, "レベル1 ホーム段と上段" for "1-home-top.tsv", "ことわざ" for
 // "6-proverbs.tsv"; the file name without its ending for anything else.

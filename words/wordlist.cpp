@@ -1,8 +1,10 @@
+// A learner's word list: its lines read into words, and what is said when none can be.
 #include "wordlist.h"
 
 #include "kanatable.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace keyflow {
 
@@ -14,7 +16,10 @@ namespace {
 WordListRead ParseWordList(QByteArrayView bytes, const KanaTable& table, const QString& source)
 {
     WordListRead result;
-    const QString text = QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    // A list saved in Shift-JIS, or a file that is no text at all (it holds NUL bytes), is not UTF-8.
+    const bool notUtf8 = decoder.hasError() || bytes.contains('\0');
     QStringView rest(text);
     if (rest.startsWith(Bom))
         rest = rest.mid(1);
@@ -33,7 +38,9 @@ WordListRead ParseWordList(QByteArrayView bytes, const KanaTable& table, const Q
         }
         result.words.append(Word { surface.toString(), ToHiragana(reading) });
     }
-    if (result.words.isEmpty())
+    if (result.words.isEmpty() && notUtf8)
+        result.error = QStringLiteral("UTF-8 のテキストではありません（一覧は UTF-8 で保存してください）: ") + source;
+    else if (result.words.isEmpty())
         result.error = QStringLiteral("単語がありません: ") + source;
     return result;
 }

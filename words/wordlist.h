@@ -22,7 +22,8 @@ struct WordListRead {
 
 // A learner's word list: UTF-8 lines "表記<TAB>よみ", the reading in hiragana or katakana. Blank
 // lines and lines starting with '#' are left out, a BOM at the start is ignored, CR LF is taken
-// as LF, spaces around a field are dropped. `source` names the list in the error text.
+// as LF, spaces around a field are dropped. `source` names the list in the error text, which says
+// when the file is not UTF-8 text (Shift-JIS, or no text at all).
 WordListRead ParseWordList(QByteArrayView bytes, const KanaTable& table, const QString& source);
 WordListRead ReadWordList(const QString& path, const KanaTable& table);
 

@@ -155,20 +155,21 @@ void TestRomajiLists::wordsTheInputCanType()
     const WordListRead romajiRead = EntryWords(mine, kana, Romaji());
     QCOMPARE(ReadingsOf(romajiRead.words), (QStringList { "ゐど", "ＡＢＣ", "ねこ" }));
     QCOMPARE(romajiRead.skipped, 1);
-    QCOMPARE(EntryNotice(mine, romajiRead, KanaInput::Romaji),
+    QCOMPARE(EntryNotice(mine, romajiRead, KanaInput::Romaji, {}),
         QStringLiteral("読みをローマ字にできない 1 行を飛ばしました: ") + mine.path);
 
     const WordListRead kanaRead = EntryWords(mine, kana, Kana());
     QCOMPARE(ReadingsOf(kanaRead.words), (QStringList { "ねこ" }));
     QCOMPARE(kanaRead.skipped, 3);
-    QCOMPARE(EntryNotice(mine, kanaRead, KanaInput::Kana),
+    QCOMPARE(EntryNotice(mine, kanaRead, KanaInput::Kana, {}),
         QStringLiteral("かな入力で打てない 3 行を飛ばしました: ") + mine.path);
 
     // A list with no word kana input can type says so, and gives no drill.
     const WordListEntry& old = Named(kana, QStringLiteral("old"));
     const WordListRead none = EntryWords(old, kana, Kana());
     QVERIFY(none.words.isEmpty());
-    QCOMPARE(EntryNotice(old, none, KanaInput::Kana), QStringLiteral("かな入力で打てる言葉がありません: ") + old.path);
+    QCOMPARE(
+        EntryNotice(old, none, KanaInput::Kana, {}), QStringLiteral("かな入力で打てる言葉がありません: ") + old.path);
     QVERIFY(EntryWords(old, kana, Romaji()).error.isEmpty());
 
     // The weakest keys' pool holds the words of the lists the input can type, each reading once.
@@ -176,8 +177,19 @@ void TestRomajiLists::wordsTheInputCanType()
     QCOMPARE(ReadingsOf(EntryWords(weak, kana, Kana()).words), (QStringList { "ねこ", "いぬ" }));
     QCOMPARE(
         ReadingsOf(EntryWords(weak, kana, Romaji()).words), (QStringList { "ゐど", "ＡＢＣ", "ねこ", "ゐ", "いぬ" }));
-    QVERIFY(EntryNotice(weak, {}, KanaInput::Kana) != EntryNotice(weak, {}, KanaInput::Romaji));
-    QVERIFY(EntryNotice(weak, {}, KanaInput::Kana).contains(QStringLiteral("かな入力")));
+    // Its notice says what it does in the input: picks what the learner misses most, or, while the
+    // records hold no miss the input goes by, words at random (the letters are romaji input's alone).
+    MissRates kanaMissed;
+    kanaMissed.kana.insert(QStringLiteral("し"), 0.2);
+    MissRates letterMissed;
+    letterMissed.letters.insert(u'q', 0.1);
+    const QString kanaPicks = EntryNotice(weak, {}, KanaInput::Kana, kanaMissed);
+    QVERIFY2(kanaPicks.contains(QStringLiteral("かな入力")) && kanaPicks.contains(QStringLiteral("ミスの多い")),
+        qPrintable(kanaPicks));
+    QVERIFY(EntryNotice(weak, {}, KanaInput::Kana, letterMissed).contains(QStringLiteral("ランダム")));
+    QVERIFY(EntryNotice(weak, {}, KanaInput::Romaji, letterMissed).contains(QStringLiteral("ミスの多い")));
+    QVERIFY(EntryNotice(weak, {}, KanaInput::Romaji, {}).contains(QStringLiteral("ランダム")));
+    QVERIFY(EntryNotice(weak, {}, KanaInput::Kana, {}) != EntryNotice(weak, {}, KanaInput::Romaji, {}));
 }
 
 void TestRomajiLists::rowDrillOfTheEntry()
@@ -193,7 +205,7 @@ void TestRomajiLists::rowDrillOfTheEntry()
     const WordListRead read = EntryWords(home, entries, Kana());
     QVERIFY(read.error.isEmpty());
     QCOMPARE(ReadingsOf(read.words), (QStringList { "しき", "しか", "ちち", "ねこ" }));
-    QVERIFY(EntryNotice(home, read, KanaInput::Kana).startsWith(QStringLiteral("ホーム段の")));
+    QVERIFY(EntryNotice(home, read, KanaInput::Kana, {}).startsWith(QStringLiteral("ホーム段の")));
 
     QRandomGenerator random(7);
     const QList<Word> drawn = DrawEntryDrill(home, read.words, Kana(), MissRates(), random);
@@ -207,7 +219,7 @@ void TestRomajiLists::rowDrillOfTheEntry()
     QCOMPARE(words, (QStringList { "しき", "ちち" }));
 
     // The drill is a kana-input drill named by the row, and the top row's takes the words of both rows.
-    const std::unique_ptr<RomajiDrill> drill = MakeEntryDrill(home, drawn, Kana());
+    const std::unique_ptr<RomajiDrill> drill = MakeEntryDrill(home, drawn, Kana(), 0);
     QVERIFY(drill);
     QCOMPARE(drill->input(), KanaInput::Kana);
     QCOMPARE(drill->run(QStringLiteral("id"), QDateTime()).list, QStringLiteral("ホーム段"));
