@@ -1,8 +1,7 @@
 #pragma once
 
 #include "outcome.h"
-#include "practicerun.h"
-#include "wordrun.h"
+#include "runs.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,14 +12,6 @@ namespace keyflow {
 // The side file beside the database that keeps finished runs the database has not taken yet,
 // letters and kana included, until they are stored. A small versioned JSON text, written whole or
 // not at all, readable by the learner only.
-
-// What a side file holds.
-struct PendingRuns {
-    QList<PracticeRun> runs;
-    QList<WordRun> wordRuns;
-    bool isEmpty() const { return runs.isEmpty() && wordRuns.isEmpty(); }
-    qsizetype size() const { return runs.size() + wordRuns.size(); }
-};
 
 // The side file of the database at dbPath: "kf-unstored-runs.json" in the same folder.
 QString PendingRunsPath(const QString& dbPath);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "outcome.h"
-#include "pendingrun.h"
 #include "practicerun.h"
+#include "wordrun.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,6 +12,17 @@ namespace keyflow {
 
 // Storing and deleting alphabet runs: the run's row of t_learn, its identity, its letters and the
 // day summaries, always together in one transaction.
+
+// Runs stored together: those of one finished drill, or those a side file holds.
+struct PendingRuns {
+    QList<PracticeRun> runs;
+    QList<WordRun> wordRuns;
+    bool isEmpty() const { return runs.isEmpty() && wordRuns.isEmpty(); }
+    qsizetype size() const { return runs.size() + wordRuns.size(); }
+};
+
+// A new identity for a finished run.
+QString NewRunId();
 
 // The insert of a run's row, exactly as it is run (lines end with CR LF, the last one without).
 QString AddPracticeRecordSql(const QDateTime& moment, const QString& target, qint32 seconds);

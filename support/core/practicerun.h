@@ -23,7 +23,4 @@ struct PracticeRun {
     QList<LetterStroke> letters;
 };
 
-// A new identity for a finished run.
-QString NewRunId();
-
 } // namespace keyflow
