@@ -244,8 +244,8 @@ void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
     QValueAxis* seconds = addValueAxis(chart, QStringLiteral("秒"), slowest, graph.textFont);
     for (int i = 0; i < GraphDrillCount; ++i) {
         auto* line = new QLineSeries();
-        line->setName(QLatin1String(Drills[static_cast<size_t>(i)].target));
-        line->setObjectName(QLatin1String(Drills[static_cast<size_t>(i)].target));
+        line->setName(graph.drillNames[static_cast<size_t>(i)]);
+        line->setObjectName(graph.drillNames[static_cast<size_t>(i)]);
         line->setPen(QPen(DrillColors[i], 2));
         line->setPointsVisible(marked);
         // All points at once: appending one by one makes the series signal each of them.

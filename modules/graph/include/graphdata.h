@@ -3,8 +3,6 @@
 // What the graph window shows, handed from the program to the graph module, which draws it and
 // knows nothing of the database.
 
-#include "drills.h"
-
 #include <QColor>
 #include <QDate>
 #include <QFont>
@@ -19,7 +17,8 @@ class QWidget;
 
 namespace keyflow {
 
-inline constexpr int GraphDrillCount = DrillCount; // in the order of Drills
+// The alphabet drills, in the program's order: the graph builder checks that the count agrees.
+inline constexpr int GraphDrillCount = 3;
 
 // One day of the period; every day of it is there, days without a run too.
 struct GraphDay {
@@ -47,6 +46,7 @@ struct GraphWordDay {
 struct GraphData {
     QDate from;
     QDate to;
+    std::array<QString, GraphDrillCount> drillNames; // in the order of GraphDay::best
     QList<GraphDay> days; // every day from `from` to `to`, in date order
     std::array<GraphLetter, 26> letters; // A to Z
     // The five weakest letters, each with its figures: a line breaks between them, never inside.
