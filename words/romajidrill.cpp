@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 
 namespace keyflow {
 
@@ -38,11 +39,9 @@ KeyResult RomajiDrill::press(char key, qint64 ms)
     if (verdict == KeyResult::Wrong)
         ++m_misses;
     if (m_judge->done()) {
-        const QList<UnitRecord> records = m_judge->records();
-        for (qsizetype pos = 0; pos < records.size(); ++pos) {
-            const UnitRecord& unit = records.at(pos);
-            m_units.append(KanaStroke { m_index, int(pos), unit.kana, unit.typed, unit.misses,
-                static_cast<int>(std::clamp<qint64>(unit.ms, -1, std::numeric_limits<int>::max())) });
+        for (KanaStroke unit : m_judge->records()) {
+            unit.word = m_index;
+            m_units.append(unit);
         }
         const WordStart next = m_judge->nextStart();
         ++m_index;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kanatable.h"
+#include "wordrun.h"
 
 #include <QList>
 #include <QString>
@@ -22,14 +23,6 @@ struct WordStart {
     bool firstInDrill = true; // then the first unit has no time
     qint64 previousKeyMs = 0; // the last key of the previous word, where the first unit's time starts
     bool afterSingleN = false; // the previous word ended in ん typed as a single n
-};
-
-// How one kana unit of a finished word was typed.
-struct UnitRecord {
-    QString kana;
-    QString typed; // the keys that spelled it, wrong keys left out; for っ by doubling, the doubled letter
-    int misses = 0; // wrong keys while it was the unit being typed
-    qint64 ms = -1; // since the previous unit was complete; -1 for the drill's first unit
 };
 
 // Judges the keys typed for one word, key by key, against every accepted spelling of its reading:
@@ -56,8 +49,8 @@ public:
     int completedUnits() const { return m_current; }
     int currentUnit() const { return m_current; }
 
-    // For each unit, once done(); empty before.
-    QList<UnitRecord> records() const;
+    // How each unit was typed, once done(), the word's place in the drill left at 0; empty before.
+    QList<KanaStroke> records() const;
     // Whether the word was finished by a single n for its last ん.
     bool endedWithSingleN() const;
     // The start of the next word of the same drill.

@@ -39,15 +39,15 @@ Outcome AddWordRun(const WordRun& run)
         days);
 }
 
-Outcome LoadWeakSpots(WeakSpots& spots)
+Outcome LoadWeakSpots(MissRates& rates)
 {
-    spots = {};
+    rates = {};
     Outcome outcome
         = SQLite3QueryBound(QStringLiteral("select kana, sum(typed), sum(misses) from t_day_kana group by kana"), {},
             [&](const SqlRow& row) {
                 const qint64 typed = row.integer(1);
                 if (typed > 0)
-                    spots.kana.insert(row.text(0), double(row.integer(2)) / double(typed));
+                    rates.kana.insert(row.text(0), double(row.integer(2)) / double(typed));
             });
     if (!outcome.ok())
         return outcome;
@@ -56,7 +56,7 @@ Outcome LoadWeakSpots(WeakSpots& spots)
             const qint64 typed = row.integer(1);
             const QString letter = row.text(0);
             if (typed > 0 && letter.size() == 1)
-                spots.letters.insert(letter.at(0).toLower(), double(row.integer(2)) / double(typed));
+                rates.letters.insert(letter.at(0).toLower(), double(row.integer(2)) / double(typed));
         });
 }
 

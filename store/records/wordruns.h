@@ -1,5 +1,6 @@
 #pragma once
 
+#include "missrates.h"
 #include "outcome.h"
 #include "wordrun.h"
 
@@ -17,10 +18,6 @@ Outcome AddWordRun(const WordRun& run);
 
 // The miss rate (misses per typed unit) of every kana the learner has typed in the romaji window,
 // and of every letter typed in the alphabet drills, over the whole history.
-struct WeakSpots {
-    QHash<QString, double> kana;
-    QHash<QChar, double> letters;
-};
-Outcome LoadWeakSpots(WeakSpots& spots);
+Outcome LoadWeakSpots(MissRates& rates);
 
 } // namespace keyflow

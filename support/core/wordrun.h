@@ -6,13 +6,14 @@
 
 namespace keyflow {
 
-// One kana unit of a finished romaji drill.
+// How one kana unit of a romaji drill was typed: the word judge gives it for each unit of a word,
+// the drill numbers the words, and the store keeps it.
 struct KanaStroke {
     int word = 0; // the word's place in the drill, from 0
     int pos = 0; // the unit's place in its word, from 0
     QString kana; // the unit in hiragana: "し", "しゃ", "っ", "ー"
-    QString typed; // the letters that spelled it, without the wrong keys
-    int misses = 0; // wrong keys while it was being typed
+    QString typed; // the letters that spelled it, without the wrong keys; for っ by doubling, the doubled letter
+    int misses = 0; // wrong keys while it was the unit being typed
     int ms = -1; // milliseconds since the previous unit was complete; -1 for the drill's first
 };
 

@@ -31,11 +31,13 @@ void TestWordRecords::records()
     for (const auto& key : keys)
         first.press(key.key, key.ms);
     QVERIFY(first.done());
-    QList<UnitRecord> records = first.records();
+    QList<KanaStroke> records = first.records();
     QCOMPARE(records.size(), 4);
-    const UnitRecord expected[]
-        = { { "が", "ga", 0, -1 }, { "っ", "k", 0, 100 }, { "こ", "ko", 1, 200 }, { "う", "u", 0, 120 } };
+    const KanaStroke expected[] = { { 0, 0, "が", "ga", 0, -1 }, { 0, 1, "っ", "k", 0, 100 },
+        { 0, 2, "こ", "ko", 1, 200 }, { 0, 3, "う", "u", 0, 120 } };
     for (int i = 0; i < 4; ++i) {
+        QCOMPARE(records[i].word, expected[i].word);
+        QCOMPARE(records[i].pos, expected[i].pos);
         QCOMPARE(records[i].kana, expected[i].kana);
         QCOMPARE(records[i].typed, expected[i].typed);
         QCOMPARE(records[i].misses, expected[i].misses);
@@ -68,20 +70,20 @@ void TestWordRecords::singleNCarriesOver_data()
     QTest::addColumn<QString>("reading");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("verdicts");
-    QTest::addColumn<qint64>("firstUnitMs");
+    QTest::addColumn<int>("firstUnitMs");
     // かばん is done at its single n; the learner's second n is the same ん.
     QTest::newRow("nn across") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("ninu")
-                               << QStringLiteral("NRRR") << qint64(100);
+                               << QStringLiteral("NRRR") << 100;
     QTest::newRow("other first key") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("inu")
-                                     << QStringLiteral("RRR") << qint64(100);
+                                     << QStringLiteral("RRR") << 100;
     QTest::newRow("only the first key") << QStringLiteral("kaban") << QStringLiteral("なつ") << QStringLiteral("nnatu")
-                                        << QStringLiteral("NRRRR") << qint64(200);
+                                        << QStringLiteral("NRRRR") << 200;
     QTest::newRow("wrong first key") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("xninu")
-                                     << QStringLiteral("WWRRR") << qint64(300);
+                                     << QStringLiteral("WWRRR") << 300;
     QTest::newRow("after xn") << QStringLiteral("kabaxn") << QStringLiteral("なつ") << QStringLiteral("natu")
-                              << QStringLiteral("RRRR") << qint64(200);
+                              << QStringLiteral("RRRR") << 200;
     QTest::newRow("after xn, n is judged") << QStringLiteral("kabaxn") << QStringLiteral("いぬ")
-                                           << QStringLiteral("ninu") << QStringLiteral("WRRR") << qint64(200);
+                                           << QStringLiteral("ninu") << QStringLiteral("WRRR") << 200;
 }
 
 void TestWordRecords::singleNCarriesOver()
@@ -90,7 +92,7 @@ void TestWordRecords::singleNCarriesOver()
     QFETCH(QString, reading);
     QFETCH(QString, keys);
     QFETCH(QString, verdicts);
-    QFETCH(qint64, firstUnitMs);
+    QFETCH(int, firstUnitMs);
     const KanaTable& table = ShippedKanaTable();
     WordJudge first(table, u"かばん", RomajiStyle::Hepburn);
     typeKeys(first, firstKeys, 1000 - 100 * (firstKeys.size() - 1));

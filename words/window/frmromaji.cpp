@@ -272,11 +272,8 @@ void frmRomaji::cmdStart_Click()
     const WordListEntry& entry = m_entries.at(m_cmbList->currentIndex());
     QList<Word> words;
     if (entry.kind == WordListEntry::Kind::Weakest) {
-        WeakSpots spots;
-        LoadWeakSpots(spots);
         MissRates rates;
-        rates.kana = spots.kana;
-        rates.letters = spots.letters;
+        LoadWeakSpots(rates);
         words = DrawWeakest(m_words, *m_table, style(), rates, *QRandomGenerator::global());
     } else {
         words = DrawDrill(m_words, *QRandomGenerator::global());
