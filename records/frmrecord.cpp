@@ -201,13 +201,13 @@ void frmRecord::cmdExport_Click()
         if (existing.isEmpty() || dialogs.askReplace(this, existing))
             break;
     }
-    ExportResult result;
+    Outcome written;
     {
         const WaitCursor wait;
-        result = ExportHistoryCsv(path);
+        written = ExportHistoryCsv(path);
     }
-    if (!result.error.isEmpty())
-        dialogs.tellFailure(this, result.error);
+    if (!written.ok())
+        dialogs.tellFailure(this, written.errorText);
     else
         dialogs.tellWritten(this, ExportFiles(path));
 }

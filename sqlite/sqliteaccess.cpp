@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace keyflow {
 
@@ -344,9 +345,9 @@ void ClosePracticeDb()
 {
     // Back to a journal that lives only during a write: SQLite removes the kept one, so a closed
     // database leaves nothing beside it. Where another connection is writing, it stays, zeroed,
-    // and is harmless.
+    // and is harmless; so is a journal the pragma could not remove, and the connection closes anyway.
     if (JournalKept)
-        SQLite3QueryBound(QStringLiteral("pragma journal_mode = delete"), {}, [](const SqlRow&) {});
+        std::ignore = SQLite3QueryBound(QStringLiteral("pragma journal_mode = delete"), {}, [](const SqlRow&) {});
     ClosePracticeDbHandle();
 }
 
@@ -358,9 +359,10 @@ SqlTransaction::SqlTransaction()
 
 SqlTransaction::~SqlTransaction()
 {
-    // A failed statement may have ended the transaction already; then there is nothing to undo.
+    // A failed statement may have ended the transaction already; then there is nothing to undo. A
+    // rollback that fails leaves the transaction to SQLite, which undoes it when the connection closes.
     if (m_open)
-        SQLite3Run(QStringLiteral("rollback"));
+        std::ignore = SQLite3Run(QStringLiteral("rollback"));
 }
 
 Outcome SqlTransaction::commit()

@@ -48,10 +48,11 @@ namespace {
 
     // Every sentence on a line of its own: a message box wraps a line wider than about half the
     // screen wherever the width runs out, even inside a word.
-    QString FailureText(const QString& reason, const QString& path)
+    Outcome Failure(Fault fault, const QString& reason, const QString& path)
     {
-        return QStringLiteral("記録を書き出せませんでした。\n") + reason + QStringLiteral("\n\n")
-            + QDir::toNativeSeparators(path) + QStringLiteral("\n\nすでにあるファイルは書き換えていません。");
+        return Outcome::failure(fault,
+            QStringLiteral("記録を書き出せませんでした。\n") + reason + QStringLiteral("\n\n")
+                + QDir::toNativeSeparators(path) + QStringLiteral("\n\nすでにあるファイルは書き換えていません。"));
     }
 
     const QString DiskFullReason
@@ -66,24 +67,20 @@ namespace {
         {
         }
 
-        bool open(QString& error)
+        Outcome open()
         {
             const QFileInfo target(m_path);
-            if (target.isDir()) {
-                error = FailureText(QStringLiteral("同じ名前のフォルダがあります。"), m_path);
-                return false;
-            }
+            if (target.isDir())
+                return Failure(Fault::Other, QStringLiteral("同じ名前のフォルダがあります。"), m_path);
             if (m_file.open(QIODevice::WriteOnly)) {
                 // The history is the learner's own: the new file follows the umask, or the mode of
                 // the file it replaces, but never opens it to anyone else.
                 NarrowToOwner(m_file.handle());
-                return true;
+                return {};
             }
             if (target.exists())
-                error = FailureText(QStringLiteral("このファイルを置き換えられません。"), m_path);
-            else
-                error = FailureText(QStringLiteral("このフォルダにファイルを作れません。"), m_path);
-            return false;
+                return Failure(Fault::ReadOnly, QStringLiteral("このファイルを置き換えられません。"), m_path);
+            return Failure(Fault::ReadOnly, QStringLiteral("このフォルダにファイルを作れません。"), m_path);
         }
 
         void writeLine(QByteArrayView text)
@@ -105,25 +102,23 @@ namespace {
         }
 
         // Everything written reaches the disk; what could still fail afterwards is the rename.
-        bool finish(QString& error)
+        Outcome finish()
         {
             flush();
             if (!m_failed && (!m_file.flush() || ::fsync(m_file.handle()) != 0))
                 m_failed = true;
             if (m_failed)
-                error = FailureText(DiskFullReason, m_path);
-            return !m_failed;
+                return Failure(Fault::DiskFull, DiskFullReason, m_path);
+            return {};
         }
 
-        bool commit(QString& error)
+        Outcome commit()
         {
             if (m_file.commit())
-                return true;
-            error = FailureText(m_file.error() == QFileDevice::RenameError
-                    ? QStringLiteral("このファイルを置き換えられません。")
-                    : DiskFullReason,
-                m_path);
-            return false;
+                return {};
+            if (m_file.error() == QFileDevice::RenameError)
+                return Failure(Fault::ReadOnly, QStringLiteral("このファイルを置き換えられません。"), m_path);
+            return Failure(Fault::DiskFull, DiskFullReason, m_path);
         }
 
     private:
@@ -146,27 +141,32 @@ namespace {
         bool m_failed = false;
     };
 
-    bool WriteTable(CsvFile& file, const QString& header, const QString& sql, QString& error)
+    Outcome ReadFailure(const Outcome& read)
+    {
+        return Outcome::failure(
+            read.fault, QStringLiteral("記録を読み出せませんでした。\n\n") + read.errorText, read.message);
+    }
+
+    Outcome WriteTable(CsvFile& file, const QString& header, const QString& sql)
     {
         file.writeLine(Bom + header.toUtf8());
         const Outcome read = SQLite3QueryBound(sql, {}, [&file](const SqlRow& row) { file.writeRow(row); });
-        if (!read.ok()) {
-            error = QStringLiteral("記録を読み出せませんでした。\n\n") + read.errorText;
-            return false;
-        }
-        return file.finish(error);
+        if (!read.ok())
+            return ReadFailure(read);
+        return file.finish();
     }
 
     // The file the practice connection has open; a learner who picks it as the file to write must
-    // not lose the records.
-    QString PracticeDatabaseFile()
+    // not lose the records, so an export that cannot tell which it is writes nothing.
+    Outcome PracticeDatabaseFile(QString& canonical)
     {
         QString file;
-        SQLite3QueryBound(QStringLiteral("pragma database_list"), {}, [&file](const SqlRow& row) {
+        const Outcome read = SQLite3QueryBound(QStringLiteral("pragma database_list"), {}, [&file](const SqlRow& row) {
             if (row.columns() >= 3 && row.text(1) == u"main")
                 file = row.text(2);
         });
-        return file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath();
+        canonical = file.isEmpty() ? QString() : QFileInfo(file).canonicalFilePath();
+        return read.ok() ? read : ReadFailure(read);
     }
 
     bool IsFile(const QString& path, const QString& canonical)
@@ -227,36 +227,40 @@ QString ExportKeysSql()
                           "order by l.ymd, l.hns, l.rowid, k.pos");
 }
 
-ExportResult ExportHistoryCsv(const QString& runsPath)
+Outcome ExportHistoryCsv(const QString& runsPath)
 {
-    ExportResult result;
     const QString keysPath = KeysExportPath(runsPath);
-    const QString database = PracticeDatabaseFile();
-    if (IsFile(runsPath, database) || IsFile(keysPath, database)) {
-        result.error = FailureText(QStringLiteral("練習の記録のデータベースには書き出せません。"), runsPath);
-        return result;
-    }
+    QString database;
+    Outcome outcome = PracticeDatabaseFile(database);
+    if (!outcome.ok())
+        return outcome;
+    if (IsFile(runsPath, database) || IsFile(keysPath, database))
+        return Failure(Fault::Other, QStringLiteral("練習の記録のデータベースには書き出せません。"), runsPath);
     // Both files are written out in full before either takes its place, so a failure leaves
     // no new half of the pair beside an old one.
     CsvFile runs(runsPath);
     CsvFile keys(keysPath);
-    if (!runs.open(result.error) || !keys.open(result.error))
-        return result;
-    if (!WriteTable(runs, RunsHeader, ExportRunsSql(), result.error)
-        || !WriteTable(keys, KeysHeader, ExportKeysSql(), result.error))
-        return result;
-    if (!runs.commit(result.error))
-        return result;
-    if (!keys.commit(result.error)) {
+    outcome = runs.open();
+    if (outcome.ok())
+        outcome = keys.open();
+    if (outcome.ok())
+        outcome = WriteTable(runs, RunsHeader, ExportRunsSql());
+    if (outcome.ok())
+        outcome = WriteTable(keys, KeysHeader, ExportKeysSql());
+    if (outcome.ok())
+        outcome = runs.commit();
+    if (!outcome.ok())
+        return outcome;
+    outcome = keys.commit();
+    if (!outcome.ok()) {
         // Only a rename can fail this late: the runs file is already in place.
-        result.error = QStringLiteral("回ごとの記録は書き出しましたが、\n文字ごとの記録は書き出せませんでした。\n\n"
-                                      "書き出したファイル:\n")
-            + QDir::toNativeSeparators(runsPath) + QStringLiteral("\n\n書き出せなかったファイル:\n")
-            + QDir::toNativeSeparators(keysPath);
-        return result;
+        return Outcome::failure(outcome.fault,
+            QStringLiteral("回ごとの記録は書き出しましたが、\n文字ごとの記録は書き出せませんでした。\n\n"
+                           "書き出したファイル:\n")
+                + QDir::toNativeSeparators(runsPath) + QStringLiteral("\n\n書き出せなかったファイル:\n")
+                + QDir::toNativeSeparators(keysPath));
     }
-    result.keysPath = keysPath;
-    return result;
+    return {};
 }
 
 } // namespace keyflow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
@@ -32,16 +34,9 @@ QByteArray CsvField(QByteArrayView field);
 QString ExportRunsSql();
 QString ExportKeysSql();
 
-struct ExportResult {
-    // Empty on success; otherwise a message for the learner. Before the renames nothing has been
-    // changed; the message says so, or says which file did take its place.
-    QString error;
-    // The letters file, once it was written.
-    QString keysPath;
-};
-
 // Writes every stored run into runsPath and every letter into KeysExportPath(runsPath). Either both
-// files are written or neither is.
-ExportResult ExportHistoryCsv(const QString& runsPath);
+// files are written or neither is. A failure's text is a message for the learner: before the renames
+// nothing has been changed, and it says so, or it says which file did take its place.
+Outcome ExportHistoryCsv(const QString& runsPath);
 
 } // namespace keyflow

@@ -6,6 +6,8 @@
 #include "sqlitebound.h"
 #include "sqlitefiles.h"
 
+#include <tuple>
+
 namespace keyflow {
 
 QString SummedRunsWhere()
@@ -137,8 +139,9 @@ Outcome MendDaySummaries(bool& rebuilt)
     });
     rebuilt = outcome.ok();
     // The count and the rebuild read the whole history through the connection's page cache, which
-    // the learner's next questions hardly need: its memory goes back now.
-    SQLite3Run(QStringLiteral("pragma shrink_memory"));
+    // the learner's next questions hardly need: its memory goes back now, or with the next pages
+    // SQLite frees, should the pragma fail.
+    std::ignore = SQLite3Run(QStringLiteral("pragma shrink_memory"));
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace keyflow {
@@ -62,15 +63,19 @@ EntryKind KindOf(const QString& path)
     return EntryKind::Other;
 }
 
-bool TightenFolder(const QString& folder)
+Outcome TightenFolder(const QString& folder)
 {
+    const auto notOurs = [&folder] {
+        return Outcome::failure(Fault::Other,
+            QStringLiteral("このユーザーのフォルダではないので、権限を変えません: ") + QDir::cleanPath(folder));
+    };
     const int dir = OpenNoFollow(AT_FDCWD, Native(folder).constData(), O_DIRECTORY);
     if (dir < 0)
-        return false;
+        return notOurs();
     struct stat st { };
     if (::fstat(dir, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(dir);
-        return false;
+        return notOurs();
     }
     NarrowMode(dir, st, 0700);
     // The listing has a descriptor of its own: closing it closes the folder's too.
@@ -90,28 +95,34 @@ bool TightenFolder(const QString& folder)
         ::closedir(listing);
     }
     ::close(dir);
-    return true;
+    return {};
 }
 
-QString PreparePrivateFolder(const QString& folder)
+Outcome PreparePrivateFolder(const QString& folder)
 {
     switch (KindOf(folder)) {
     case EntryKind::Missing:
-        if (::mkdir(Native(folder).constData(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("フォルダを作れません（%1）。").arg(SystemWords(errno));
-        return KindOf(folder) == EntryKind::OwnFolder ? QString() : QStringLiteral("フォルダを作れません。");
+        if (::mkdir(Native(folder).constData(), 0700) != 0 && errno != EEXIST) {
+            const int error = errno;
+            return Outcome::failure(
+                WriteFault(error), QStringLiteral("フォルダを作れません（%1）。").arg(SystemWords(error)));
+        }
+        if (KindOf(folder) != EntryKind::OwnFolder)
+            return Outcome::failure(Fault::Other, QStringLiteral("フォルダを作れません。"));
+        return {};
     case EntryKind::OwnFolder:
-        TightenFolder(folder);
-        return QString();
+        // A folder found to be ours a moment ago that cannot be tightened now is used as it is.
+        std::ignore = TightenFolder(folder);
+        return {};
     case EntryKind::Link:
-        return QStringLiteral("このフォルダはシンボリックリンクなので使いません。");
+        return Outcome::failure(Fault::Other, QStringLiteral("このフォルダはシンボリックリンクなので使いません。"));
     case EntryKind::Foreign:
-        return QStringLiteral("このフォルダはほかのユーザーのものなので使いません。");
+        return Outcome::failure(Fault::Other, QStringLiteral("このフォルダはほかのユーザーのものなので使いません。"));
     case EntryKind::OwnFile:
     case EntryKind::Other:
         break;
     }
-    return QStringLiteral("この名前はフォルダではないので使いません。");
+    return Outcome::failure(Fault::Other, QStringLiteral("この名前はフォルダではないので使いません。"));
 }
 
 Outcome CreatePrivateFile(const QString& path)
@@ -202,14 +213,16 @@ Outcome MoveWithoutReplacing(const QString& from, const QString& to)
     return {};
 }
 
-bool SyncToDisk(const QString& path)
+Outcome SyncToDisk(const QString& path)
 {
     const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+    const int error = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (error != 0)
+        return Outcome::failure(WriteFault(error),
+            QStringLiteral("ディスクに書き込めません（%1）: %2").arg(SystemWords(error), QDir::cleanPath(path)));
+    return {};
 }
 
 void NarrowToOwner(int fd)

@@ -15,13 +15,13 @@ enum class EntryKind { Missing, OwnFile, OwnFolder, Link, Foreign, Other };
 EntryKind KindOf(const QString& path);
 
 // Takes the rights of group and others off the folder and off every regular file of this user
-// directly in it. False when the folder is no real folder of this user; then nothing is changed.
-bool TightenFolder(const QString& folder);
+// directly in it. Fails when the folder is no real folder of this user; then nothing is changed.
+Outcome TightenFolder(const QString& folder);
 
 // Readies a folder for the program's files: makes it (0700) when it is missing, takes the rights of
-// group and others off it when it is there. Empty when it can be used; otherwise why not, in the
-// learner's words (a link, another user's folder, a file of that name, or the system's reason).
-QString PreparePrivateFolder(const QString& folder);
+// group and others off it when it is there. A failure says why it cannot be used, in the learner's
+// words (a link, another user's folder, a file of that name, or the system's reason).
+Outcome PreparePrivateFolder(const QString& folder);
 
 // A new empty file of the learner's alone; a name that is there, a dangling link included, is
 // never opened.
@@ -35,7 +35,7 @@ Outcome CopyToPrivateFile(const QString& from, const QString& to);
 Outcome MoveWithoutReplacing(const QString& from, const QString& to);
 
 // Syncs a file, or a folder's entries, to the disk.
-bool SyncToDisk(const QString& path);
+Outcome SyncToDisk(const QString& path);
 
 // Takes the rights of group and others off an open file, so that a file that follows the learner's
 // umask is still never wider than 0600.

@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <tuple>
+
 namespace keyflow {
 
 namespace {
@@ -79,8 +81,9 @@ Outcome OpenRecords(const QString& path, QString* notice)
         ClosePracticeDb();
         return outcome;
     }
-    // Every write from here on, a finished run's above all, overwrites one journal in place.
-    KeepJournalBetweenWrites();
+    // Every write from here on, a finished run's above all, overwrites one journal in place; where
+    // SQLite will not keep it, each write makes and removes its own, as safe and a little slower.
+    std::ignore = KeepJournalBetweenWrites();
     if (locked && notice) {
         *notice = QStringLiteral("ほかのプログラムが記録のファイルを使っているため、起動のときの確認を終えられません"
                                  "でした。練習はできます。記録を保存できないときは、保存待ちのファイルに残します。")

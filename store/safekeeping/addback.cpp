@@ -16,6 +16,7 @@
 
 #include <limits>
 #include <optional>
+#include <tuple>
 
 namespace keyflow {
 
@@ -44,12 +45,14 @@ namespace {
     std::optional<PracticeRun> ReadRun(const QString& file, qint64 rowId, const QString& id)
     {
         std::optional<PracticeRun> run;
-        SQLite3FileQuery(file, QStringLiteral("select ymd, hns, target, sec from t_learn where rowid = ?1"), { rowId },
-            [&](const SqlRow& row) {
-                const QDateTime moment = MomentOf(row.text(0), row.text(1));
-                if (moment.isValid() && DrillIndex(row.text(2)) >= 0 && InRange(row, 3, 0, LongestDrillSeconds))
-                    run = PracticeRun { id, moment, row.text(2), static_cast<qint32>(row.integer(3)), {} };
-            });
+        // A row that cannot be read gives no run, and the caller counts it as left out.
+        std::ignore
+            = SQLite3FileQuery(file, QStringLiteral("select ymd, hns, target, sec from t_learn where rowid = ?1"),
+                { rowId }, [&](const SqlRow& row) {
+                    const QDateTime moment = MomentOf(row.text(0), row.text(1));
+                    if (moment.isValid() && DrillIndex(row.text(2)) >= 0 && InRange(row, 3, 0, LongestDrillSeconds))
+                        run = PracticeRun { id, moment, row.text(2), static_cast<qint32>(row.integer(3)), {} };
+                });
         if (!run)
             return run;
         const Drill& drill = Drills[static_cast<size_t>(DrillIndex(run->target))];
@@ -76,7 +79,8 @@ namespace {
     std::optional<WordRun> ReadWordRun(const QString& file, qint64 id, const QString& uid)
     {
         std::optional<WordRun> run;
-        SQLite3FileQuery(file,
+        // A row that cannot be read gives no run, and the caller counts it as left out.
+        std::ignore = SQLite3FileQuery(file,
             QStringLiteral("select ymd, hns, list, words, kana, keys, misses, ms from t_wordrun where id = ?1"), { id },
             [&](const SqlRow& row) {
                 const QDateTime moment = MomentOf(row.text(0), row.text(1));
@@ -111,15 +115,21 @@ namespace {
 } // namespace
 
 // The runs of the file set aside that the restored file lacks, stored into it.
-AddedBack AddBackRuns(const QString& file)
+Outcome AddBackRuns(const QString& file, AddedBack& added)
 {
-    AddedBack added;
+    added = {};
+    // What the restored records hold decides what is added: without it, a run they hold would be
+    // added a second time, so nothing is.
     QSet<QString> restored;
     QString newest;
-    SQLite3QueryBound(
+    Outcome outcome = SQLite3QueryBound(
         QStringLiteral("select uid from t_run"), {}, [&restored](const SqlRow& row) { restored.insert(row.text(0)); });
-    SQLite3QueryBound(QStringLiteral("select max(ymd || ' ' || hns) from t_learn"), {},
-        [&newest](const SqlRow& row) { newest = row.text(0); });
+    if (outcome.ok()) {
+        outcome = SQLite3QueryBound(QStringLiteral("select max(ymd || ' ' || hns) from t_learn"), {},
+            [&newest](const SqlRow& row) { newest = row.text(0); });
+    }
+    if (!outcome.ok())
+        return outcome;
 
     // The identities, read from both ends, so that a damaged page in the middle hides only what
     // lies in it.
@@ -132,7 +142,8 @@ AddedBack AddBackRuns(const QString& file)
     QSet<QString> seen;
     QSet<qint64> identified;
     for (const char* order : { "asc", "desc" }) {
-        SQLite3FileQuery(file,
+        // A damaged page ends a read: what lies beyond it is read from the other end.
+        std::ignore = SQLite3FileQuery(file,
             QStringLiteral("select uid, learn, wordrun from t_run order by uid %1").arg(QLatin1String(order)), {},
             [&](const SqlRow& row) {
                 const QString uid = row.text(0);
@@ -162,8 +173,9 @@ AddedBack AddBackRuns(const QString& file)
     // Rows another program wrote without an identity: those newer than every run of the copy
     // cannot be in it, and are added with an identity of their own.
     QList<qint64> unnamed;
-    SQLite3FileQuery(file, QStringLiteral("select rowid, ymd || ' ' || hns from t_learn order by rowid desc"), {},
-        [&](const SqlRow& row) {
+    // Rows past a damaged page stay in the file set aside.
+    std::ignore = SQLite3FileQuery(file,
+        QStringLiteral("select rowid, ymd || ' ' || hns from t_learn order by rowid desc"), {}, [&](const SqlRow& row) {
             if (row.text(1) > newest && !identified.contains(row.integer(0)))
                 unnamed.append(row.integer(0));
         });
@@ -172,17 +184,17 @@ AddedBack AddBackRuns(const QString& file)
             runs.runs.prepend(*run);
     }
     if (runs.isEmpty())
-        return added;
+        return {};
 
     const Outcome stored = StoreRuns(runs);
     if (stored.ok()) {
         added.stored = static_cast<int>(runs.size());
-        return added;
+        return {};
     }
     // A lock or a full disk may pass: the runs wait in the side file, as a finished run does.
     if ((stored.fault == Fault::Locked || stored.fault == Fault::DiskFull) && KeepForLater(runs, added.notice).ok()) {
         added.waiting = static_cast<int>(runs.size());
-        return added;
+        return {};
     }
     // One run the database refuses does not keep the others out.
     for (const PracticeRun& run : runs.runs) {
@@ -197,7 +209,7 @@ AddedBack AddBackRuns(const QString& file)
         else
             ++added.leftOut;
     }
-    return added;
+    return {};
 }
 
 } // namespace keyflow

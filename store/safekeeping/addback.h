@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outcome.h"
+
 #include <QString>
 
 namespace keyflow {
@@ -13,7 +15,8 @@ struct AddedBack {
 };
 
 // The runs of the file set aside that the open records lack (by their identity, or for rows without
-// one by being newer than the newest run), stored into them.
-AddedBack AddBackRuns(const QString& file);
+// one by being newer than the newest run), stored into them. Fails when the open records cannot say
+// which runs they hold: then nothing is added.
+Outcome AddBackRuns(const QString& file, AddedBack& added);
 
 } // namespace keyflow

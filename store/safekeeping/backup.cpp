@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <memory>
 #include <sys/stat.h>
+#include <tuple>
 #include <vector>
 
 namespace keyflow {
@@ -197,8 +198,8 @@ void DailyBackup::start()
     if (isRunning())
         return;
     m_report.clear();
-    if (const QString unusable = PreparePrivateFolder(m_folder); !unusable.isEmpty()) {
-        fail(unusable + Shown(m_folder));
+    if (const Outcome prepared = PreparePrivateFolder(m_folder); !prepared.ok()) {
+        fail(prepared.errorText + Shown(m_folder));
         return;
     }
     switch (KindOf(todaysPath())) {
@@ -276,7 +277,7 @@ void DailyBackup::completeCopy()
     // thread of their own, on connections of their own to the copies, never to the practice database.
     m_checking = true;
     QThread* worker = QThread::create([checked, path = temporaryPath(), unknown] {
-        if (!SyncToDisk(path))
+        if (!SyncToDisk(path).ok())
             checked->copy = Outcome::failure(Fault::Other, QStringLiteral("コピーをディスクに書き込めません。"));
         else
             checked->copy = CheckCopy(path);
@@ -304,7 +305,9 @@ void DailyBackup::keepCopy(const Checked& checked)
         fail(moved.errorText);
         return;
     }
-    SyncToDisk(m_folder);
+    // The copy is in place; a folder whose entries cannot be synced keeps it unless the machine loses
+    // its power before the system writes them.
+    std::ignore = SyncToDisk(m_folder);
 
     // Today's copy stays whatever the dates of the others, then the newest good ones; a copy that
     // failed its check, or is no database at all, is of no use for restoring and goes. One that could

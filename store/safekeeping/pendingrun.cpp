@@ -205,22 +205,18 @@ QByteArray PendingRunsJson(const PendingRuns& pending)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-ParsedRuns ParsePendingRuns(const QByteArray& json)
+Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed)
 {
-    ParsedRuns parsed;
+    parsed = {};
     QJsonParseError parse {};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
-    if (parse.error != QJsonParseError::NoError) {
-        parsed.error = QStringLiteral("not JSON: ") + parse.errorString();
-        return parsed;
-    }
+    if (parse.error != QJsonParseError::NoError)
+        return Outcome::failure(Fault::NotADatabase, QStringLiteral("not JSON: ") + parse.errorString());
     const QJsonObject root = document.object();
     const int version = root.value(u"version").toInt(-1);
     if (root.value(u"format").toString() != Format || (version != 1 && version != Version)
-        || !root.value(u"runs").isArray()) {
-        parsed.error = QStringLiteral("not a side file of version 1 or %1").arg(Version);
-        return parsed;
-    }
+        || !root.value(u"runs").isArray())
+        return Outcome::failure(Fault::NotADatabase, QStringLiteral("not a side file of version 1 or %1").arg(Version));
     const auto refuse = [&parsed](const QString& why) {
         if (parsed.refused++ == 0)
             parsed.refusedWhy = why;
@@ -241,26 +237,21 @@ ParsedRuns ParsePendingRuns(const QByteArray& json)
         else
             refuse(QStringLiteral("romaji drill %1 is not a drill the program finishes").arg(i + 1));
     }
-    return parsed;
+    return {};
 }
 
-ParsedRuns ReadPendingRuns(const QString& path)
+Outcome ReadPendingRuns(const QString& path, ParsedRuns& parsed)
 {
+    parsed = {};
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return {};
-    if (info.isSymLink() || !info.isFile()) {
-        ParsedRuns foreign;
-        foreign.error = QStringLiteral("not a regular file");
-        return foreign;
-    }
+    if (info.isSymLink() || !info.isFile())
+        return Outcome::failure(Fault::Other, QStringLiteral("not a regular file"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ParsedRuns unreadable;
-        unreadable.error = file.errorString();
-        return unreadable;
-    }
-    return ParsePendingRuns(file.readAll());
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failure(Fault::ReadOnly, file.errorString());
+    return ParsePendingRuns(file.readAll(), parsed);
 }
 
 Outcome WritePendingRuns(const QString& path, const PendingRuns& pending)
@@ -293,29 +284,27 @@ Outcome WritePendingRuns(const QString& path, const PendingRuns& pending)
     return {};
 }
 
-QString SetPendingRunsAside(const QString& path, QString& error)
+Outcome SetPendingRunsAside(const QString& path, QString& aside)
 {
+    aside.clear();
     const QFileInfo side(path);
     // Only a side file the program wrote is moved; anything else under its name stays where it is.
-    if (side.isSymLink() || !side.isFile()) {
-        error = QStringLiteral("not a regular file");
-        return QString();
-    }
+    if (side.isSymLink() || !side.isFile())
+        return Outcome::failure(Fault::Other, QStringLiteral("not a regular file"));
     const QString stem = side.completeBaseName();
     for (int n = 1; n < 10000; ++n) {
-        QString aside = side.dir().filePath(QStringLiteral("%1.kept-%2.json").arg(stem).arg(n));
+        const QString name = side.dir().filePath(QStringLiteral("%1.kept-%2.json").arg(stem).arg(n));
         // A rename never replaces a file that is there already.
-        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
+        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink())
             continue;
-        if (QFile::rename(path, aside))
-            return aside;
-        if (!QFileInfo::exists(aside)) {
-            error = QStringLiteral("cannot be renamed");
-            return QString();
+        if (QFile::rename(path, name)) {
+            aside = name;
+            return {};
         }
+        if (!QFileInfo::exists(name))
+            return Outcome::failure(Fault::ReadOnly, QStringLiteral("cannot be renamed"));
     }
-    error = QStringLiteral("no free name");
-    return QString();
+    return Outcome::failure(Fault::Other, QStringLiteral("no free name"));
 }
 
 } // namespace keyflow

@@ -18,24 +18,25 @@ QString PendingRunsPath(const QString& dbPath);
 
 QByteArray PendingRunsJson(const PendingRuns& pending);
 
-// What reading a side file gave: the runs a drill can have finished, how many it held that no drill
-// finishes (a hand-edited or damaged entry), and for a text that is no side file at all why not.
+// What reading a side file gave: the runs a drill can have finished, and how many it held that no
+// drill finishes (a hand-edited or damaged entry).
 struct ParsedRuns {
     PendingRuns pending;
     int refused = 0;
-    QString error; // empty when the text is a side file
     QString refusedWhy; // the first refused run's reason
 };
-ParsedRuns ParsePendingRuns(const QByteArray& json);
+// Fails with Fault::NotADatabase, saying why, for a text that is no side file at all.
+Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed);
 
-// Reads the side file; a missing file holds no runs.
-ParsedRuns ReadPendingRuns(const QString& path);
+// Reads the side file; a missing file holds no runs. Fails for a name that is no regular file, a file
+// that cannot be read, and a text that is no side file.
+Outcome ReadPendingRuns(const QString& path, ParsedRuns& parsed);
 
 // Replaces the side file with these runs; a side file with no runs is removed.
 Outcome WritePendingRuns(const QString& path, const PendingRuns& pending);
 
 // Moves the side file aside under a numbered name of its own ("kf-unstored-runs.kept-1.json", -2,
-// ...), never over an earlier one; the new path, or empty with the reason in `error`.
-QString SetPendingRunsAside(const QString& path, QString& error);
+// ...), never over an earlier one, and puts the new path in `aside`.
+Outcome SetPendingRunsAside(const QString& path, QString& aside);
 
 } // namespace keyflow

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace keyflow {
 
 namespace {
@@ -106,8 +108,15 @@ QString Restored::report() const
             + Shown(setAside);
         if (!journalsSetAside.isEmpty())
             text += CrLf + QStringLiteral("（書きかけだった変更の記録もいっしょに移して、その変更を取り消しました）");
-        text += CrLf + CrLf
-            + QStringLiteral("バックアップのあとの記録 %1 件を、そのファイルから戻しました。").arg(runsAddedBack);
+        if (!addBack.ok()) {
+            text += CrLf + CrLf
+                + QStringLiteral(
+                    "バックアップのあとの記録は、そのファイルから戻せませんでした。そのファイルに残っています。")
+                + CrLf + addBack.errorText;
+        } else {
+            text += CrLf + CrLf
+                + QStringLiteral("バックアップのあとの記録 %1 件を、そのファイルから戻しました。").arg(runsAddedBack);
+        }
         if (runsWaiting > 0)
             text += QStringLiteral("%1 件は保存待ちのファイルに残しました。").arg(runsWaiting);
         if (runsLeftOut > 0)
@@ -165,32 +174,49 @@ Restored RestoreRecords(const QString& dbPath, const QString& backupPath)
     // and is opened again on the file in place when the restore goes no further.
     const bool wasOpen = RecordsAreOpen();
     CloseRecords();
+    // The refusal says so when the records it leaves as they were cannot be opened again.
     const auto reopen = [&] {
-        if (wasOpen && KindOf(dbPath) == EntryKind::OwnFile)
-            OpenRecords(dbPath);
+        if (!wasOpen || KindOf(dbPath) != EntryKind::OwnFile)
+            return;
+        const Outcome reopened = OpenRecords(dbPath);
+        if (!reopened.ok())
+            restored.outcome.errorText
+                += CrLf + CrLf + QStringLiteral("記録のファイルを開き直せませんでした。") + CrLf + reopened.errorText;
     };
     bool inUse = false;
     if (current == EntryKind::OwnFile && SQLite3FileInUse(dbPath, inUse).ok() && inUse) {
         QFile::remove(temporary);
-        reopen();
         restored.outcome = Refused(Fault::Locked,
             QStringLiteral("ほかのプログラムが記録のファイルを使っています。そのプログラムを終えてから、もう一度"
                            "戻してください。"),
             dbPath);
+        reopen();
         return restored;
     }
 
     // The file and its journal go aside together: a journal left beside the copy would be played into it.
     QStringList moved;
-    // Puts back what was moved, and refuses with the reason: the records stay as they were.
+    // Puts back what was moved, and refuses with the reason: the records stay as they were. What
+    // cannot be put back stays set aside, and the file is not opened without its journal.
     const auto undo = [&](const QString& why) {
-        for (const QString& companion : moved)
-            MoveWithoutReplacing(restored.setAside + companion, dbPath + companion);
+        QStringList stranded;
+        for (const QString& companion : moved) {
+            if (!MoveWithoutReplacing(restored.setAside + companion, dbPath + companion).ok())
+                stranded << Shown(restored.setAside + companion);
+        }
         QFile::remove(temporary);
-        reopen();
+        if (!stranded.isEmpty()) {
+            restored.outcome = Refused(outcome.fault,
+                why + CrLf + outcome.errorText + CrLf + CrLf
+                    + QStringLiteral("記録のファイルを元の名前に戻せませんでした。次の名前で残っています。") + CrLf
+                    + stranded.join(CrLf),
+                dbPath, true);
+            return restored;
+        }
         restored.outcome = Refused(outcome.fault, why + CrLf + outcome.errorText, dbPath);
         restored.setAside.clear();
         restored.journalsSetAside.clear();
+        reopen();
         return restored;
     };
     if (current == EntryKind::OwnFile) {
@@ -216,7 +242,9 @@ Restored RestoreRecords(const QString& dbPath, const QString& backupPath)
     outcome = MoveWithoutReplacing(temporary, dbPath);
     if (!outcome.ok())
         return undo(QStringLiteral("バックアップを記録のファイルの名前にできません。"));
-    SyncToDisk(db.path());
+    // The rename is made; a folder whose entries cannot be synced keeps it unless the machine loses
+    // its power before the system writes them.
+    std::ignore = SyncToDisk(db.path());
 
     outcome = OpenRecords(dbPath);
     if (!outcome.ok()) {
@@ -229,16 +257,17 @@ Restored RestoreRecords(const QString& dbPath, const QString& backupPath)
         // What was being written when a program ended is undone in the file set aside first, as
         // SQLite undoes it in any file it opens for writing: what it then holds was committed.
         if (!restored.journalsSetAside.isEmpty())
-            SQLite3FileRollBack(restored.setAside);
-        const AddedBack added = AddBackRuns(restored.setAside);
+            restored.addBack = SQLite3FileRollBack(restored.setAside);
+        AddedBack added;
+        if (restored.addBack.ok())
+            restored.addBack = AddBackRuns(restored.setAside, added);
         restored.runsAddedBack = added.stored;
         restored.runsWaiting = added.waiting;
         restored.runsLeftOut = added.leftOut;
         restored.pendingNotice = added.notice;
     }
-    const QString pending = StorePendingRuns();
-    if (!pending.isEmpty())
-        restored.pendingNotice += (restored.pendingNotice.isEmpty() ? QString() : CrLf + CrLf) + pending;
+    if (const Outcome pending = StorePendingRuns(); !pending.ok())
+        restored.pendingNotice += (restored.pendingNotice.isEmpty() ? QString() : CrLf + CrLf) + pending.errorText;
     return restored;
 }
 

@@ -32,6 +32,8 @@ struct Restored {
     int runsWaiting = 0;
     // Runs of the file set aside that could not be read, or that no drill finishes.
     int runsLeftOut = 0;
+    // Fails when the runs of the file set aside could not be added back at all: they stay in it.
+    Outcome addBack;
     // What the side file had to say.
     QString pendingNotice;
 

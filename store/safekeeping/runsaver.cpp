@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <tuple>
+
 namespace keyflow {
 
 namespace {
@@ -27,15 +29,22 @@ namespace {
     // The side file with these runs added; what it held is kept, a run already in it is not doubled.
     Outcome AddToSideFile(const PendingRuns& runs, QString& notice)
     {
-        const ParsedRuns waiting = ReadPendingRuns(SidePath());
-        if (!waiting.error.isEmpty() || waiting.refused > 0) {
+        ParsedRuns waiting;
+        const Outcome read = ReadPendingRuns(SidePath(), waiting);
+        if (!read.ok() || waiting.refused > 0) {
             // What cannot be read is never overwritten: it goes aside, and the runs start a new file.
-            QString error;
-            const QString aside = SetPendingRunsAside(SidePath(), error);
-            if (!aside.isEmpty())
-                notice = QStringLiteral("読めない保存待ちのファイルを別の名前で残しました。") + CrLf + Shown(aside);
+            // Where it cannot go aside, nothing is written in its place.
+            QString aside;
+            const Outcome setAside = SetPendingRunsAside(SidePath(), aside);
+            if (!setAside.ok()) {
+                return Outcome::failure(setAside.fault,
+                    QStringLiteral(
+                        "保存待ちのファイルの名前のものを読めず、別の名前にもできないので、そこには書き込みません: ")
+                        + QDir::cleanPath(SidePath()) + QStringLiteral(" (") + read.errorText + u')');
+            }
+            notice = QStringLiteral("読めない保存待ちのファイルを別の名前で残しました。") + CrLf + Shown(aside);
         }
-        PendingRuns all = waiting.error.isEmpty() ? waiting.pending : PendingRuns();
+        PendingRuns all = read.ok() ? waiting.pending : PendingRuns();
         QSet<QString> ids;
         for (const PracticeRun& run : all.runs)
             ids.insert(run.id);
@@ -55,8 +64,8 @@ namespace {
     // The side file without these runs, once they are stored.
     void TakeFromSideFile(const PendingRuns& runs)
     {
-        const ParsedRuns waiting = ReadPendingRuns(SidePath());
-        if (!waiting.error.isEmpty() || waiting.refused > 0)
+        ParsedRuns waiting;
+        if (!ReadPendingRuns(SidePath(), waiting).ok() || waiting.refused > 0)
             return;
         QSet<QString> stored;
         for (const PracticeRun& run : runs.runs)
@@ -72,7 +81,9 @@ namespace {
             if (!stored.contains(run.id))
                 left.wordRuns.append(run);
         }
-        WritePendingRuns(SidePath(), left);
+        // A side file that cannot be rewritten still holds these runs: the next start finds them stored
+        // by their identities and adds nothing.
+        std::ignore = WritePendingRuns(SidePath(), left);
     }
 
     // A failure that the next try may not meet again: another program's lock, a full disk.
@@ -89,8 +100,10 @@ Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask)
     Outcome outcome = StoreRuns(runs);
     if (outcome.ok()) {
         // The runs that waited from an earlier failure go along now that the database takes runs.
-        if (QFileInfo(SidePath()).isFile())
-            saved.notice = StorePendingRuns();
+        if (QFileInfo(SidePath()).isFile()) {
+            if (const Outcome pending = StorePendingRuns(); !pending.ok())
+                saved.notice = pending.errorText;
+        }
         return saved;
     }
     const Outcome kept = AddToSideFile(runs, saved.notice);
@@ -125,49 +138,52 @@ Outcome KeepForLater(const PendingRuns& runs, QString& notice)
     return AddToSideFile(runs, notice);
 }
 
-QString StorePendingRuns()
+Outcome StorePendingRuns()
 {
     const QString side = SidePath();
     if (!QFileInfo::exists(side) && !QFileInfo(side).isSymLink())
-        return QString();
-    const ParsedRuns parsed = ReadPendingRuns(side);
+        return {};
+    ParsedRuns parsed;
+    const Outcome read = ReadPendingRuns(side, parsed);
     const auto setAside = [&side](const QString& why) {
-        QString error;
-        const QString aside = SetPendingRunsAside(side, error);
-        if (aside.isEmpty()) {
+        QString aside;
+        if (!SetPendingRunsAside(side, aside).ok()) {
             return QStringLiteral("保存待ちの記録のファイルを読めず、別の名前にもできませんでした（%1）。").arg(why)
                 + CrLf + Shown(side);
         }
         return QStringLiteral("保存待ちの記録のファイルを別の名前で残しました（%1）。").arg(why) + CrLf + Shown(aside);
     };
-    if (!parsed.error.isEmpty())
-        return setAside(QStringLiteral("記録のファイルとして読めません: ") + parsed.error);
+    if (!read.ok())
+        return Outcome::failure(
+            read.fault, setAside(QStringLiteral("記録のファイルとして読めません: ") + read.errorText));
 
     if (!parsed.pending.isEmpty()) {
         const Outcome outcome = StoreRuns(parsed.pending);
         if (!outcome.ok()) {
             if (PassesWithTime(outcome.fault)) {
-                return QStringLiteral("保存待ちの記録 %1 件をまだ保存できません。次に記録を保存するとき、"
-                                      "または次の起動で保存します。")
-                           .arg(parsed.pending.size())
-                    + CrLf + CrLf + RecordsFailureText(outcome, PracticeDbPath());
+                return Outcome::failure(outcome.fault,
+                    QStringLiteral("保存待ちの記録 %1 件をまだ保存できません。次に記録を保存するとき、"
+                                   "または次の起動で保存します。")
+                            .arg(parsed.pending.size())
+                        + CrLf + CrLf + RecordsFailureText(outcome, PracticeDbPath()),
+                    outcome.message);
             }
-            return setAside(QStringLiteral("記録のデータベースが受け付けません")) + CrLf + CrLf
-                + RecordsFailureText(outcome, PracticeDbPath());
+            return Outcome::failure(outcome.fault,
+                setAside(QStringLiteral("記録のデータベースが受け付けません")) + CrLf + CrLf
+                    + RecordsFailureText(outcome, PracticeDbPath()),
+                outcome.message);
         }
     }
     // Removed only after the commit; should the program end before this, the next start finds the
     // runs stored by their identities and adds nothing.
     if (parsed.refused > 0) {
-        return QStringLiteral("保存待ちの記録 %1 件を保存しました。").arg(parsed.pending.size()) + CrLf
-            + setAside(QStringLiteral("練習では起こらない記録が %1 件あります: %2")
-                           .arg(parsed.refused)
-                           .arg(parsed.refusedWhy));
+        return Outcome::failure(Fault::NotADatabase,
+            QStringLiteral("保存待ちの記録 %1 件を保存しました。").arg(parsed.pending.size()) + CrLf
+                + setAside(QStringLiteral("練習では起こらない記録が %1 件あります: %2")
+                               .arg(parsed.refused)
+                               .arg(parsed.refusedWhy)));
     }
-    const Outcome removed = WritePendingRuns(side, {});
-    if (!removed.ok())
-        return removed.errorText;
-    return QString();
+    return WritePendingRuns(side, {});
 }
 
 } // namespace keyflow

@@ -39,8 +39,8 @@ Outcome KeepForLater(const PendingRuns& runs, QString& notice);
 
 // Stores the runs waiting in the side file without asking anyone. A file that is no side file, and
 // one with runs the database refuses for good or entries no drill finishes, is kept aside under a
-// numbered name; a lock or a full disk leaves it in place for the next try. Returns what the learner
-// should be told, empty when there is nothing to tell.
-QString StorePendingRuns();
+// numbered name; a lock or a full disk leaves it in place for the next try. Ok when every run was
+// stored, or there was none; a failure's text is what the learner should be told.
+Outcome StorePendingRuns();
 
 } // namespace keyflow

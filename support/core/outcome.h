@@ -19,7 +19,7 @@ enum class Fault {
 
 // The outcome of everything that can fail below the windows: the access layer, the store and their
 // files. Nothing there shows a message or ends the program; the windows decide what the learner sees.
-struct Outcome {
+struct [[nodiscard]] Outcome {
     Fault fault = Fault::None;
     // What the learner is told, complete: empty on success.
     QString errorText;

@@ -203,8 +203,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (std::strcmp(mode, "--query") == 0) {
             QString first;
-            keyflow::GetFirstRecordDate(first);
-            std::printf("first=%s\n", qPrintable(first));
+            const keyflow::Outcome asked = keyflow::GetFirstRecordDate(first);
+            std::printf("first=%s\n", qPrintable(asked.ok() ? first : asked.errorText));
         }
         if (std::strcmp(mode, "--drill") == 0)
             TypeDrill();

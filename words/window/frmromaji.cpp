@@ -12,6 +12,7 @@
 #include "runs.h"
 #include "runsaver.h"
 #include "settings.h"
+#include "text.h"
 #include "widgetcolor.h"
 #include "wordruns.h"
 
@@ -27,6 +28,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <tuple>
 
 namespace keyflow {
 
@@ -184,8 +186,9 @@ void frmRomaji::buildControls()
         endDrill();
         close();
     });
+    // A choice that cannot be written is only not remembered for the next start.
     connect(m_optKunrei, &QRadioButton::toggled, this,
-        [](bool kunrei) { WriteSetting(StyleSetting, kunrei ? Kunrei : QStringLiteral("hepburn")); });
+        [](bool kunrei) { std::ignore = WriteSetting(StyleSetting, kunrei ? Kunrei : QStringLiteral("hepburn")); });
     // During a drill the focus stays with the holder, whatever was clicked.
     m_focusGuard = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (drillRunning() && now && now != m_holder && now->window() == this)
@@ -220,14 +223,15 @@ void frmRomaji::loadLists()
         m_cmdStart->setEnabled(false);
         return;
     }
+    // A choice that cannot be read leaves the first list and the Hepburn style.
     QString style;
-    ReadSetting(StyleSetting, QString(), style);
+    std::ignore = ReadSetting(StyleSetting, QString(), style);
     (style == Kunrei ? m_optKunrei : m_optHepburn)->setChecked(true);
     m_entries = FindWordLists(m_dataRoot);
     for (const WordListEntry& entry : m_entries)
         m_cmbList->addItem(entry.name);
     QString chosen;
-    ReadSetting(ListSetting, QString(), chosen);
+    std::ignore = ReadSetting(ListSetting, QString(), chosen);
     int index = 0;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries.at(i).key() == chosen)
@@ -243,7 +247,7 @@ void frmRomaji::chooseList(int index)
     if (!m_table || index < 0 || index >= m_entries.size())
         return;
     const WordListEntry& entry = m_entries.at(index);
-    WriteSetting(ListSetting, entry.key());
+    std::ignore = WriteSetting(ListSetting, entry.key());
     m_lblNotice->clear();
     if (entry.kind == WordListEntry::Kind::Weakest) {
         m_words = PooledWords(m_entries, *m_table);
@@ -272,8 +276,17 @@ void frmRomaji::cmdStart_Click()
     const WordListEntry& entry = m_entries.at(m_cmbList->currentIndex());
     QList<Word> words;
     if (entry.kind == WordListEntry::Kind::Weakest) {
+        // Without the history there is nothing to draw the weakest keys by: the learner is told so,
+        // rather than given a drill of words at random under that name.
         MissRates rates;
-        LoadWeakSpots(rates);
+        if (const Outcome loaded = LoadWeakSpots(rates); !loaded.ok()) {
+            const QString title = QString::fromLatin1(AppTitle);
+            const QString text = QStringLiteral("これまでの記録を読めないため、苦手なかなとキーの言葉を選べません。")
+                + CrLf + CrLf + loaded.errorText;
+            WriteToStderr(title, text);
+            m_messages.show(this, text, title);
+            return;
+        }
         words = DrawWeakest(m_words, *m_table, style(), rates, *QRandomGenerator::global());
     } else {
         words = DrawDrill(m_words, *QRandomGenerator::global());
