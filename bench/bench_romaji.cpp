@@ -27,22 +27,22 @@ double percentile(std::vector<double>& sorted, double p)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    QString error;
-    const std::optional<KanaTable> table
-        = KanaTable::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"), error);
-    if (!table) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    KanaTable loaded;
+    if (const Outcome read = loaded.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv")); !read.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(read.errorText));
         return 1;
     }
+    const KanaTable* const table = &loaded;
     QList<Word> words;
     for (const char* name : { "1-home-top.tsv", "2-all-rows.tsv", "3-small-kana.tsv", "4-long.tsv" }) {
-        const WordListRead read
-            = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table);
-        if (!read.error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(read.error));
+        WordListRead list;
+        const Outcome read
+            = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table, list);
+        if (!read.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(read.errorText));
             return 1;
         }
-        words += read.words;
+        words += list.words;
     }
 
     std::vector<double> keyUs;

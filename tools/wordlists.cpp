@@ -66,10 +66,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kf_wordlists <edict> <kana table> <folder>\n");
         return 2;
     }
-    QString error;
-    const std::optional<KanaTable> table = KanaTable::load(QString::fromLocal8Bit(argv[2]), error);
-    if (!table) {
-        std::fprintf(stderr, "kf_wordlists: %s\n", qPrintable(error));
+    KanaTable table;
+    if (const Outcome loaded = table.load(QString::fromLocal8Bit(argv[2])); !loaded.ok()) {
+        std::fprintf(stderr, "kf_wordlists: %s\n", qPrintable(loaded.errorText));
         return 1;
     }
     QFile edict(QString::fromLocal8Bit(argv[1]));
@@ -111,7 +110,7 @@ int main(int argc, char** argv)
     }
 
     const QString folder = QString::fromLocal8Bit(argv[3]);
-    const auto lists = BuildWordLists(entries, *table, MaxWords);
+    const auto lists = BuildWordLists(entries, table, MaxWords);
     for (int level = 0; level < ListLevelCount; ++level) {
         const QString name = ListFileName(ListLevel(level));
         const QList<Word>& words = lists[std::size_t(level)];

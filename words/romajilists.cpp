@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <memory>
+#include <tuple>
 
 namespace keyflow {
 
@@ -64,16 +65,19 @@ QList<WordListEntry> FindWordLists(const QString& dataRoot)
     return entries;
 }
 
-const KanaTable* SharedKanaTable(const QString& dataRoot, QString& error)
+Outcome SharedKanaTable(const QString& dataRoot, const KanaTable*& table)
 {
-    static std::unique_ptr<KanaTable> table;
-    if (!table) {
-        std::optional<KanaTable> loaded = KanaTable::load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"), error);
-        if (!loaded)
-            return nullptr;
-        table = std::make_unique<KanaTable>(*std::move(loaded));
+    static std::unique_ptr<KanaTable> shared;
+    table = nullptr;
+    if (!shared) {
+        auto loaded = std::make_unique<KanaTable>();
+        const Outcome read = loaded->load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"));
+        if (!read.ok())
+            return read;
+        shared = std::move(loaded);
     }
-    return table.get();
+    table = shared.get();
+    return {};
 }
 
 QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& table)
@@ -83,7 +87,10 @@ QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& ta
     for (const WordListEntry& entry : entries) {
         if (entry.path.isEmpty())
             continue;
-        for (const Word& word : ReadWordList(entry.path, table).words) {
+        // A list that cannot be read adds nothing to the pool; the window says so when it is chosen.
+        WordListRead read;
+        std::ignore = ReadWordList(entry.path, table, read);
+        for (const Word& word : read.words) {
             if (!readings.contains(word.reading)) {
                 readings.insert(word.reading);
                 pool.append(word);

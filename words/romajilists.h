@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 namespace keyflow {
 
 // The word lists the romaji window offers, in the chooser's order: the learner's own lists
@@ -31,8 +29,8 @@ QList<WordListEntry> FindWordLists(const QString& dataRoot);
 QString ShippedListName(const QString& fileName);
 
 // The shipped kana table (<root>/data/kana-romaji.tsv), read the first time it is asked for and kept
-// for the rest of the run; nothing, with `error` set, when it cannot be read.
-const KanaTable* SharedKanaTable(const QString& dataRoot, QString& error);
+// for the rest of the run; a failure says why it cannot be read, and leaves `table` null.
+Outcome SharedKanaTable(const QString& dataRoot, const KanaTable*& table);
 
 // Every word of the lists, each reading once: the pool the weakest keys' drill is drawn from.
 QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& table);

@@ -193,7 +193,8 @@ void TestWordSource::shippedLists()
     QVERIFY(bytes.endsWith('\n'));
 
     // The learner's reader takes every line, and every word is in the list its reading belongs in.
-    const WordListRead read = ParseWordList(bytes, table, path);
+    WordListRead read;
+    QVERIFY(ParseWordList(bytes, table, path, read).ok());
     QCOMPARE(read.skipped, 0);
     QVERIFY(read.words.size() >= 300);
     QVERIFY(read.words.size() <= 600);

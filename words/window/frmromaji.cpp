@@ -216,10 +216,8 @@ void frmRomaji::showEvent(QShowEvent* event)
 
 void frmRomaji::loadLists()
 {
-    QString error;
-    m_table = SharedKanaTable(m_dataRoot, error);
-    if (!m_table) {
-        m_lblNotice->setText(error);
+    if (const Outcome loaded = SharedKanaTable(m_dataRoot, m_table); !loaded.ok()) {
+        m_lblNotice->setText(loaded.errorText);
         m_cmdStart->setEnabled(false);
         return;
     }
@@ -253,10 +251,11 @@ void frmRomaji::chooseList(int index)
         m_words = PooledWords(m_entries, *m_table);
         m_lblNotice->setText(QStringLiteral("これまでの記録でミスの多いかなとキーを多く含む言葉を選びます。"));
     } else {
-        const WordListRead read = ReadWordList(entry.path, *m_table);
+        WordListRead read;
+        const Outcome outcome = ReadWordList(entry.path, *m_table, read);
         m_words = read.words;
-        if (!read.error.isEmpty())
-            m_lblNotice->setText(read.error);
+        if (!outcome.ok())
+            m_lblNotice->setText(outcome.errorText);
         else if (read.skipped > 0)
             m_lblNotice->setText(
                 QStringLiteral("読みをローマ字にできない %1 行を飛ばしました: %2").arg(read.skipped).arg(entry.path));
