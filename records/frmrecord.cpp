@@ -214,13 +214,12 @@ void frmRecord::cmdExport_Click()
 
 void frmRecord::cmdGraph_Click()
 {
-    QString errorText;
-    const GraphFactory factory = LoadGraphModule(errorText);
-    if (!factory) {
+    GraphFactory factory = nullptr;
+    if (const Outcome loaded = LoadGraphModule(factory); !loaded.ok()) {
         // The records go on without the graph.
         m_cmdGraph->setText(QStringLiteral("グラフなし"));
         m_cmdGraph->setToolTip(
-            QStringLiteral("グラフを表示できません（グラフのモジュールを読み込めません）: ") + errorText);
+            QStringLiteral("グラフを表示できません（グラフのモジュールを読み込めません）: ") + loaded.errorText);
         m_cmdGraph->setEnabled(false);
         return;
     }

@@ -19,26 +19,26 @@ void SetGraphModuleFolder(const QString& folder)
     ModuleFolder() = folder;
 }
 
-GraphFactory LoadGraphModule(QString& errorText)
+Outcome LoadGraphModule(GraphFactory& factory)
 {
-    errorText.clear();
+    factory = nullptr;
     // Kept loaded for the rest of the run once it has loaded.
     static QLibrary* library = nullptr;
     if (!library || !library->isLoaded()) {
         const QString folder = ModuleFolder().isEmpty() ? ProgramFolder() : ModuleFolder();
         auto* candidate = new QLibrary(folder + PathSeparator + QStringLiteral("keyflow_graph"));
         if (!candidate->load()) {
-            errorText = candidate->errorString();
+            const QString why = candidate->errorString();
             delete candidate;
-            return nullptr;
+            return Outcome::failure(Fault::Missing, why);
         }
         delete library;
         library = candidate;
     }
-    const auto factory = reinterpret_cast<GraphFactory>(library->resolve(GraphFactoryName));
+    factory = reinterpret_cast<GraphFactory>(library->resolve(GraphFactoryName));
     if (!factory)
-        errorText = library->errorString();
-    return factory;
+        return Outcome::failure(Fault::Other, library->errorString());
+    return {};
 }
 
 } // namespace keyflow

@@ -21,10 +21,9 @@ int main(int argc, char** argv)
       << "#include \"runtimefiles.h\"\n\nnamespace keyflow {\n\nconst RuntimeFile RuntimeFiles[] = {\n";
     for (int i = 2; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
-        QString error;
-        const QString fp = keyflow::FileFingerprint(path, &error);
-        if (fp.isEmpty()) {
-            std::fprintf(stderr, "kf_fpgen: cannot read %s: %s\n", argv[i], qPrintable(error));
+        QString fp;
+        if (const keyflow::Outcome read = keyflow::FileFingerprint(path, fp); !read.ok()) {
+            std::fprintf(stderr, "kf_fpgen: cannot read %s: %s\n", argv[i], qPrintable(read.errorText));
             return 1;
         }
         const QString name = QFileInfo(path).fileName();
