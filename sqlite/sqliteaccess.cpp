@@ -6,7 +6,6 @@
 
 #include "paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -206,9 +205,9 @@ bool PracticeDbIsOpen()
 
 void PauseForLock()
 {
-    // The window is repainted meanwhile; keys and clicks wait in the queue until the write is over.
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(LockPauseMs));
+    // No event is handled meanwhile: a timer's handler (the demonstration, a step of the backup, a
+    // notice) could otherwise reach the records in the middle of the caller's transaction. The wait
+    // is short, so the window only stops repainting for a moment.
     QThread::msleep(LockPauseMs);
 }
 

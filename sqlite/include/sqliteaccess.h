@@ -54,8 +54,8 @@ Outcome SQLite3RunScript(const QString& script);
 // and SQLite's own words.
 Outcome SQLite3Query(const QString& sql, QStringList& rows);
 
-// The pause between two tries of a write that met a lock: the window is repainted, and no key or
-// click is handled meanwhile.
+// The pause between two tries of a write that met a lock. It runs no event, so that nothing reaches
+// the records while the write waits.
 void PauseForLock();
 
 // Makes the attempt again, after a PauseForLock, for as long as it meets another process's lock,

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,6 +56,7 @@ private slots:
     void queryUnderLock_data();
     void queryUnderLock();
     void filesUnderAnotherProgramsLock();
+    void writeWaitsOutALockWithoutEvents();
 
     void openEndings_data();
     void openEndings();
@@ -445,6 +447,34 @@ void tst_SqliteAccess::filesUnderAnotherProgramsLock()
     const QString text = m_dir->filePath(QStringLiteral("notes.txt"));
     QVERIFY(WriteFile(text, QByteArray(200, 'x')));
     QCOMPARE(SQLite3FileUserVersion(text, version).fault, Fault::NotADatabase);
+}
+
+// A write that meets another program's lock tries again after a pause that handles no event: no
+// timer of the windows can reach the records in the middle of it.
+void tst_SqliteAccess::writeWaitsOutALockWithoutEvents()
+{
+    QVERIFY(Exec({ QStringLiteral("create table t(a)") }));
+    QProcess locker;
+    locker.start(StoreChild, { QStringLiteral("lock"), m_dbPath, QStringLiteral("600") });
+    QByteArray seen;
+    QVERIFY(WaitForLine(locker, "locked", seen));
+
+    bool timerRan = false;
+    QTimer::singleShot(0, this, [&timerRan] { timerRan = true; });
+    int tries = 0;
+    bool timerRanDuringTheWrite = false;
+    const Outcome written = RetryWhileLocked([&] {
+        ++tries;
+        timerRanDuringTheWrite = timerRanDuringTheWrite || timerRan;
+        return SQLite3Run(QStringLiteral("insert into t values(1)"));
+    });
+    QCOMPARE(Finish(locker).exitCode, 0);
+
+    QVERIFY2(written.ok(), qPrintable(written.errorText));
+    QVERIFY2(tries > 1, "the lock was not met");
+    QVERIFY(!timerRanDuringTheWrite);
+    QVERIFY(!timerRan);
+    QTRY_VERIFY(timerRan);
 }
 
 void tst_SqliteAccess::openEndings_data()
