@@ -10,6 +10,7 @@
 #include "notices.h"
 #include "paths.h"
 #include "recordscare.h"
+#include "recordsfile.h"
 #include "restorecommand.h"
 #include "showrequest.h"
 #include "singleinstance.h"
@@ -33,6 +34,14 @@ int RunKeyflow(
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keyflow"));
+    // A write that waits out another program's lock repaints the windows, so that none looks frozen,
+    // and handles nothing else.
+    SetRecordsLockWait([] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->isVisible())
+                shown->repaint();
+        }
+    });
     static BoxMessageService boxes;
     if (!messages)
         messages = &boxes;

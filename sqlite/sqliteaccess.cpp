@@ -33,6 +33,7 @@ namespace {
     QString PracticeDbFile;
     // Whether the connection keeps its journal between writes.
     bool JournalKept = false;
+    std::function<void()> LockWaitAction;
 
     // A write goes on waiting out a lock up to this long, then reports it.
     constexpr qint64 WriteLockWaitMs = 2000;
@@ -203,11 +204,17 @@ bool PracticeDbIsOpen()
     return PracticeDbHandle != nullptr;
 }
 
+void SetLockWaitAction(std::function<void()> action)
+{
+    LockWaitAction = std::move(action);
+}
+
 void PauseForLock()
 {
-    // No event is handled meanwhile: a timer's handler (the demonstration, a step of the backup, a
-    // notice) could otherwise reach the records in the middle of the caller's transaction. The wait
-    // is short, so the window only stops repainting for a moment.
+    // No event is handled meanwhile: a timer's or a queued call's handler (the demonstration, a step
+    // of the backup, a notice) could reach the records in the middle of the caller's transaction.
+    if (LockWaitAction)
+        LockWaitAction();
     QThread::msleep(LockPauseMs);
 }
 

@@ -54,9 +54,12 @@ Outcome SQLite3RunScript(const QString& script);
 // and SQLite's own words.
 Outcome SQLite3Query(const QString& sql, QStringList& rows);
 
-// The pause between two tries of a write that met a lock. It runs no event, so that nothing reaches
-// the records while the write waits.
+// The pause between two tries of a write that met a lock. It handles no event (no timer, queued call,
+// key or click), so that nothing reaches the records while the write waits; it runs the lock-wait
+// action, where the program repaints its windows.
 void PauseForLock();
+// What each pause runs; nothing unless set. It must not reach the records or handle events.
+void SetLockWaitAction(std::function<void()> action);
 
 // Makes the attempt again, after a PauseForLock, for as long as it meets another process's lock,
 // up to about 2 s; returns the last outcome.

@@ -449,8 +449,9 @@ void tst_SqliteAccess::filesUnderAnotherProgramsLock()
     QCOMPARE(SQLite3FileUserVersion(text, version).fault, Fault::NotADatabase);
 }
 
-// A write that meets another program's lock tries again after a pause that handles no event: no
-// timer of the windows can reach the records in the middle of it.
+// A write that meets another program's lock tries again after a pause that runs the lock-wait action
+// and handles no event: neither a timer nor a queued call of the windows can reach the records in
+// the middle of it.
 void tst_SqliteAccess::writeWaitsOutALockWithoutEvents()
 {
     QVERIFY(Exec({ QStringLiteral("create table t(a)") }));
@@ -459,22 +460,26 @@ void tst_SqliteAccess::writeWaitsOutALockWithoutEvents()
     QByteArray seen;
     QVERIFY(WaitForLine(locker, "locked", seen));
 
-    bool timerRan = false;
-    QTimer::singleShot(0, this, [&timerRan] { timerRan = true; });
+    int handled = 0;
+    QTimer::singleShot(0, this, [&handled] { ++handled; });
+    QTimer::singleShot(1, this, [&handled] { ++handled; });
+    QMetaObject::invokeMethod(
+        this, [&handled] { ++handled; }, Qt::QueuedConnection);
+    int pauses = 0;
+    SetLockWaitAction([&pauses] { ++pauses; });
     int tries = 0;
-    bool timerRanDuringTheWrite = false;
     const Outcome written = RetryWhileLocked([&] {
         ++tries;
-        timerRanDuringTheWrite = timerRanDuringTheWrite || timerRan;
-        return SQLite3Run(QStringLiteral("insert into t values(1)"));
+        return handled > 0 ? Outcome::failure(Fault::Other, QStringLiteral("handled during the write"))
+                           : SQLite3Run(QStringLiteral("insert into t values(1)"));
     });
+    SetLockWaitAction({});
     QCOMPARE(Finish(locker).exitCode, 0);
 
     QVERIFY2(written.ok(), qPrintable(written.errorText));
     QVERIFY2(tries > 1, "the lock was not met");
-    QVERIFY(!timerRanDuringTheWrite);
-    QVERIFY(!timerRan);
-    QTRY_VERIFY(timerRan);
+    QCOMPARE(pauses, tries - 1);
+    QTRY_COMPARE(handled, 3);
 }
 
 void tst_SqliteAccess::openEndings_data()
