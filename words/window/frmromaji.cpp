@@ -10,7 +10,7 @@
 #include "keypreview.h"
 #include "messages.h"
 #include "runs.h"
-#include "runsaver.h"
+#include "savesequence.h"
 #include "settings.h"
 #include "text.h"
 #include "widgetcolor.h"
@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,6 +82,7 @@ frmRomaji::frmRomaji(
     , m_sound(sound)
 {
     buildControls();
+    m_save = std::make_unique<SaveSequence>(*this, m_messages, [this] { m_keyboard->releaseAllKeys(); });
 }
 
 frmRomaji::~frmRomaji()
@@ -313,8 +315,20 @@ void frmRomaji::endDrill()
     m_cmdStart->setFocus(Qt::OtherFocusReason);
 }
 
+void frmRomaji::closeEvent(QCloseEvent* event)
+{
+    // A drill being stored is never cut off; the window can be closed once it is stored.
+    if (m_save->saving()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void frmRomaji::reject()
 {
+    if (m_save->saving())
+        return;
     // Esc ends a drill under way, unfinished and not stored; otherwise it closes the window.
     if (drillRunning()) {
         endDrill();
@@ -394,19 +408,8 @@ void frmRomaji::finishDrill()
     showPrompt();
     m_lblResult->setText(RomajiResultText(result));
     m_lblResult->show();
-    const QString title = QString::fromLatin1(AppTitle);
-    const WordRun run = m_drill->run(NewRunId(), m_clock.now());
-    const Saved saved = StoreOrKeep(PendingRuns { {}, { run } }, [this, &title](const QString& text) {
-        WriteToStderr(title, text);
-        return m_messages.askRetry(this, text, title);
-    });
-    if (!saved.notice.isEmpty()) {
-        WriteToStderr(title, saved.notice);
-        m_messages.show(this, saved.notice, title);
-    }
-    // The learner chose to end: the drill waits in the side file for the next start.
-    if (saved.result == SaveResult::Kept || saved.result == SaveResult::Lost)
-        EndProgram(1);
+    // The moment is read once, at the last key: a store that has to be retried keeps it.
+    m_save->save(PendingRuns { {}, { m_drill->run(NewRunId(), m_clock.now()) } });
     endDrill();
 }
 

@@ -20,6 +20,7 @@ class CuePlayer;
 class KeyboardPicture;
 class KeyPreview;
 class MessageService;
+class SaveSequence;
 
 // The romaji practice window: ten words of a chosen list typed in romaji, every key judged against
 // every spelling an input method accepts, on the same keyboard picture as the practice window.
@@ -36,6 +37,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void reject() override;
     bool focusNextPrevChild(bool next) override;
 
@@ -65,6 +67,8 @@ private:
     QList<WordListEntry> m_entries;
     QList<Word> m_words; // of the chosen list
     std::unique_ptr<RomajiDrill> m_drill;
+    // Stores a finished drill; while it does, the window neither closes nor stores another one.
+    std::unique_ptr<SaveSequence> m_save;
     int m_markedKey = -1;
 
     KeyPreview* m_keyPreview = nullptr;
