@@ -73,4 +73,18 @@ public:
     bool answerYes = false;
 };
 
+// Answers the retry box with `onAsk` (no answer: end), and records every text.
+class AskingMessages final : public MessageService {
+public:
+    void show(QWidget*, const QString& text, const QString&) override { texts << text; }
+    bool askRetry(QWidget*, const QString& text, const QString&) override
+    {
+        asked << text;
+        return onAsk && onAsk();
+    }
+    std::function<bool()> onAsk;
+    QStringList texts;
+    QStringList asked;
+};
+
 } // namespace keyflow::test

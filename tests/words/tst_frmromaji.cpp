@@ -54,9 +54,10 @@ private:
     const QMap<QString, QString> m_mine { { QStringLiteral("練習"), QStringLiteral("れんしゅう") },
         { QStringLiteral("漢字"), QStringLiteral("かんじ") }, { QStringLiteral("切符"), QStringLiteral("きっぷ") } };
 
-    std::unique_ptr<frmRomaji> open(bool sound = false)
+    std::unique_ptr<frmRomaji> open(bool sound = false, MessageService* messages = nullptr)
     {
-        auto window = std::make_unique<frmRomaji>(m_clock, m_cues, m_messages, m_root->path(), sound);
+        auto window
+            = std::make_unique<frmRomaji>(m_clock, m_cues, messages ? *messages : m_messages, m_root->path(), sound);
         window->show();
         QApplication::setActiveWindow(window.get());
         if (!QTest::qWaitForWindowActive(window.get()))
@@ -155,6 +156,35 @@ private slots:
         QCOMPARE(Query(QStringLiteral("select count(*) as n from t_run where wordrun is not null")).value(1),
             QStringLiteral("1"));
         QCOMPARE(Query(QStringLiteral("select typed from t_kana where kana = 'っ'")).value(1), QStringLiteral("p"));
+    }
+
+    // The records refuse the finished drill until the learner tries again: it is stored once, and a
+    // key box pushed while the box was open, whose release the window never saw, is back at its place.
+    void drillStoredAfterAsking()
+    {
+        AskingMessages asking;
+        auto w = open(false, &asking);
+        KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
+        const int q = Qt::Key_Q - Qt::Key_A;
+        const int restingTop = keyboard->letterBox(q)->y();
+        asking.onAsk = [&] {
+            keyboard->pushKey(q);
+            return Open(m_root->filePath(QStringLiteral("db/kf.sqlite3")));
+        };
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        for (int word = 0; word < 3; ++word) {
+            const QString keys
+                = PreferredSpelling(ShippedKanaTable(), ReadingShown(w.get(), m_mine), RomajiStyle::Hepburn);
+            Type(w.get(), keys.chopped(1));
+            if (word == 2)
+                ClosePracticeDb();
+            Type(w.get(), keys.right(1));
+        }
+        QVERIFY(!w->drillRunning());
+        QCOMPARE(asking.asked.size(), 1);
+        QCOMPARE(Query(QStringLiteral("select count(*) as n from t_wordrun")).value(1), QStringLiteral("1"));
+        QVERIFY(keyboard->letterBox(q)->y() != restingTop);
+        QTRY_COMPARE(keyboard->letterBox(q)->y(), restingTop);
     }
 
     // Esc ends a drill unfinished: nothing is stored, and the window stays for the next.
