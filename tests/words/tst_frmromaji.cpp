@@ -187,6 +187,63 @@ private slots:
         QTRY_COMPARE(keyboard->letterBox(q)->y(), restingTop);
     }
 
+    // Each kana's milliseconds reach the records: from the previous kana's last key to its own last
+    // key, across a word's end too; the drill's first kana has no time.
+    void kanaTimesAreStored()
+    {
+        auto w = open();
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        for (int word = 0; word < 3; ++word) {
+            const QString keys
+                = PreferredSpelling(ShippedKanaTable(), ReadingShown(w.get(), m_mine), RomajiStyle::Hepburn);
+            for (const QChar key : keys) {
+                m_clock.advance(0.25);
+                Type(w.get(), QString(key));
+            }
+            m_clock.advance(1.0);
+        }
+        QVERIFY(!w->drillRunning());
+        const QStringList rows
+            = Query(QStringLiteral("select word, pos, length(typed), ifnull(ms, -1) as ms from t_kana "
+                                   "order by word, pos"))
+                  .mid(1);
+        QVERIFY(rows.size() > 3);
+        for (const QString& row : rows) {
+            const QStringList f = row.split(u'\t');
+            const int word = f[0].toInt();
+            const int pos = f[1].toInt();
+            const int keys = f[2].toInt();
+            const int expected = word == 0 && pos == 0 ? -1 : 250 * keys + (pos == 0 ? 1000 : 0);
+            QVERIFY2(f[3].toInt() == expected, qPrintable(row + QStringLiteral(" expected ms %1").arg(expected)));
+        }
+    }
+
+    // The style chosen in the window is the style the drill's guide spells in.
+    void chosenStyleGuides_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("guide");
+        QTest::newRow("ヘボン式") << QStringLiteral("optHepburn") << QStringLiteral("chizu");
+        QTest::newRow("訓令式") << QStringLiteral("optKunrei") << QStringLiteral("tizu");
+    }
+
+    void chosenStyleGuides()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, guide);
+        QVERIFY(WriteFile(m_root->filePath(QStringLiteral("words/地図.tsv")), QByteArray("地図\tちず\n")));
+        auto w = open();
+        const int list = chooser(w.get())->findText(QStringLiteral("地図"));
+        QVERIFY(list >= 0);
+        chooser(w.get())->setCurrentIndex(list);
+        emit chooser(w.get())->activated(list);
+        w->findChild<QRadioButton*>(option)->click();
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QVERIFY(w->drillRunning());
+        QCOMPARE(w->drill()->judge().guide(), guide);
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))->text().contains(guide));
+    }
+
     // Esc ends a drill unfinished: nothing is stored, and the window stays for the next.
     void escapeEndsUnfinished()
     {
