@@ -1,3 +1,4 @@
+// The fingerprint of the runtime files: its constants, and the fingerprint of bytes and of a file.
 #pragma once
 
 #include "outcome.h"

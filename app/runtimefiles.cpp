@@ -1,3 +1,4 @@
+// The verification of the runtime files delivered beside the program.
 #include "runtimefiles.h"
 
 #include "fingerprint.h"

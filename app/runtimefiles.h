@@ -1,3 +1,4 @@
+// The runtime files delivered beside the program, and their verification at start.
 #pragma once
 
 #include <QString>

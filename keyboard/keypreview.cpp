@@ -1,3 +1,4 @@
+// The key preview: every key of a window's widgets seen before the widget takes it.
 #include "keypreview.h"
 
 #include <QApplication>

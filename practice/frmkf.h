@@ -1,3 +1,4 @@
+// The practice window frmKF.
 #pragma once
 
 #include "letterlog.h"

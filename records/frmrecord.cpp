@@ -1,3 +1,4 @@
+// The records window frmRecord: its controls, its lists, the summary, the export and the graph button.
 #include "frmrecord.h"
 
 #include "appinfo.h"

@@ -1,3 +1,4 @@
+// The loading of the graph module from the program folder.
 #include "graphmodule.h"
 
 #include "paths.h"

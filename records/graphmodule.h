@@ -1,3 +1,4 @@
+// The loading of the graph module, the first time a graph window opens.
 #pragma once
 
 #include "graphdata.h"

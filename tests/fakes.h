@@ -1,3 +1,4 @@
+// The clock, cue player and message services that tests put in place of the real ones.
 #pragma once
 
 #include "clock.h"

@@ -1,3 +1,4 @@
+// Reading EDICT's lines and its EUC-JP text.
 #include "edict.h"
 
 #include <QByteArray>

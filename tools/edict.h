@@ -1,3 +1,4 @@
+// Reading the EDICT dictionary for the shipped word lists.
 #pragma once
 
 #include <QByteArrayView>

@@ -1,3 +1,4 @@
+// Sorting EDICT's common words into the shipped word lists' levels.
 #include "listlevels.h"
 
 #include <QSet>

@@ -1,3 +1,4 @@
+// The levels of the shipped word lists and the sorting of words into them.
 #pragma once
 
 #include "edict.h"

@@ -1,3 +1,4 @@
+// Drawing the words of a romaji drill, at random or by the learner's weakest kana and keys.
 #include "drilldraw.h"
 
 #include "wordjudge.h"

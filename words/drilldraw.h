@@ -1,3 +1,4 @@
+// Drawing the words of a romaji drill.
 #pragma once
 
 #include "kanatable.h"

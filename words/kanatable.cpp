@@ -1,3 +1,4 @@
+// Reading the kana table and ordering each unit's spellings by style.
 #include "kanatable.h"
 
 #include <QFile>

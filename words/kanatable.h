@@ -1,3 +1,4 @@
+// The kana table: every kana unit with the spellings the input methods accept.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// A romaji drill, its result and the record the store keeps of it.
 #pragma once
 
 #include "kanatable.h"

@@ -1,3 +1,4 @@
+// The word lists the romaji window offers, and the shared kana table.
 #pragma once
 
 #include "kanatable.h"

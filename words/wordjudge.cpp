@@ -1,3 +1,4 @@
+// The word judge: every live parse of the keys followed at once, and the guide.
 #include "wordjudge.h"
 
 #include <algorithm>

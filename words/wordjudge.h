@@ -1,3 +1,4 @@
+// The word judge, which takes each key against every accepted spelling of a word.
 #pragma once
 
 #include "kanatable.h"

@@ -1,3 +1,4 @@
+// Reading a word list of 表記<TAB>よみ lines.
 #include "wordlist.h"
 
 #include "kanatable.h"

@@ -1,3 +1,4 @@
+// The word lists of the romaji drills and their reading.
 #pragma once
 
 #include "outcome.h"

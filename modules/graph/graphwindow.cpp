@@ -1,3 +1,4 @@
+// The graph window's pages, charts and buttons, built from the data the program hands the module.
 #include "graphwindow.h"
 
 #include "keypicture.h"

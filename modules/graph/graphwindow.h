@@ -1,3 +1,4 @@
+// The graph window of the graph module.
 #pragma once
 
 #include "graphdata.h"

@@ -1,3 +1,4 @@
+// The access layer's practice connection and its statement runners.
 #pragma once
 
 #include "outcome.h"

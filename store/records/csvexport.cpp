@@ -1,3 +1,4 @@
+// The export of the whole history as CSV files, written whole or not at all.
 #include "csvexport.h"
 
 #include "daytext.h"

@@ -1,3 +1,4 @@
+// The export of the whole history as CSV files.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// The day summaries of runs and letters, kept with the runs, and the day counts read from them.
 #pragma once
 
 #include "outcome.h"

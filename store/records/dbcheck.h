@@ -1,3 +1,4 @@
+// The check of the open practice database before the learner types.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// What a failure of the practice records means, in the learner's words.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// The graph window's questions over a period, answered from the day summaries.
 #pragma once
 
 #include "outcome.h"

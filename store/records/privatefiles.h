@@ -1,3 +1,4 @@
+// The records' folders and files kept the learner's alone.
 #pragma once
 
 #include "outcome.h"

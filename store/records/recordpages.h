@@ -1,3 +1,4 @@
+// One page of a day's runs at a time, for the records list.
 #pragma once
 
 #include "outcome.h"

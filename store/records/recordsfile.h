@@ -1,3 +1,4 @@
+// The practice records as the program loads, opens, checks and closes them.
 #pragma once
 
 #include "outcome.h"

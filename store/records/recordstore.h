@@ -1,3 +1,4 @@
+// The records window's questions of the whole history, and the lookup of a column in result rows.
 #pragma once
 
 #include "outcome.h"

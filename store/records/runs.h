@@ -1,3 +1,4 @@
+// Storing and deleting runs, with their identities, letters and day summaries.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// The versions of the practice database and the migrations between them.
 #pragma once
 
 #include "outcome.h"

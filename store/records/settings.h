@@ -1,3 +1,4 @@
+// The choices the windows remember between starts, kept in the practice database.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// The romaji drills in the records, and the miss rates the history gives.
 #pragma once
 
 #include "missrates.h"

@@ -1,3 +1,4 @@
+// Adding back the runs of a file set aside by the restore.
 #pragma once
 
 #include "outcome.h"

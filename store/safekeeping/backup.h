@@ -1,3 +1,4 @@
+// The daily backup of the practice database and the rotation of its copies.
 #pragma once
 
 #include "outcome.h"

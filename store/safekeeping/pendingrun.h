@@ -1,3 +1,4 @@
+// The side file of finished runs the database has not taken yet.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// Restoring the practice records from a daily copy.
 #pragma once
 
 #include "outcome.h"

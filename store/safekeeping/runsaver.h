@@ -1,3 +1,4 @@
+// Storing finished runs so that none is ever lost: retries, the side file, the next start.
 #pragma once
 
 #include "pendingrun.h"

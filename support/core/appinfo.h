@@ -1,3 +1,4 @@
+// The program's title and version.
 #pragma once
 
 namespace keyflow {

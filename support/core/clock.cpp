@@ -1,3 +1,4 @@
+// The system clock, and the rounding of clock readings.
 #include "clock.h"
 
 #include <QElapsedTimer>

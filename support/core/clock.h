@@ -1,3 +1,4 @@
+// The clock the program reads the time from, injected so that tests can set it.
 #pragma once
 
 #include <QDateTime>

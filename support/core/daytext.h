@@ -1,3 +1,4 @@
+// The fixed text forms of days and times that the records store.
 #pragma once
 
 #include <QDate>

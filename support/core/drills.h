@@ -1,3 +1,4 @@
+// The table of the alphabet drills.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The Outcome every layer fails with.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The program's paths: the folder separator, the program folder, the data root, the cues.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// A finished alphabet run and its letters, as the practice window hands them to the store.
 #pragma once
 
 #include <QDateTime>

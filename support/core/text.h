@@ -1,3 +1,4 @@
+// Text widths in half-width cells, padding, and the line end of every text the program builds.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// A finished romaji drill and its kana units, as the romaji window hands them to the store.
 #pragma once
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// The cue player, which loads the sound module when sound is first wanted.
 #include "cueplayer.h"
 
 #include "paths.h"

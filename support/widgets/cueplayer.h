@@ -1,3 +1,4 @@
+// The cue player that plays the windows' sound cues.
 #pragma once
 
 #include <QString>

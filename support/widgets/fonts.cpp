@@ -1,3 +1,4 @@
+// The choice of the installed Japanese font families for the windows' designed fonts.
 #include "fonts.h"
 
 #include <QFontDatabase>

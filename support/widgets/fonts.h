@@ -1,3 +1,4 @@
+// The windows' designed fonts and the installed Japanese families that stand in for them.
 #pragma once
 
 #include <QFont>

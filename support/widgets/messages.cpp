@@ -1,3 +1,4 @@
+// The message boxes, and the program's ends with and without a message.
 #include "messages.h"
 
 #include "appinfo.h"

@@ -1,3 +1,4 @@
+// The message service the windows show their boxes through, and the program's ends.
 #pragma once
 
 #include <QString>

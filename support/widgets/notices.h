@@ -1,3 +1,4 @@
+// The notices about the records that wait until the practice window can show them.
 #pragma once
 
 #include <QList>

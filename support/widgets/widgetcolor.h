@@ -1,3 +1,4 @@
+// Setting a widget's colour in every colour group.
 #pragma once
 
 #include <QColor>

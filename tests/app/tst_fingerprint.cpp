@@ -1,3 +1,4 @@
+// Tests of the fingerprint of bytes and files.
 #include "fingerprint.h"
 
 #include <QDir>

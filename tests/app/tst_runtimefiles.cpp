@@ -1,3 +1,4 @@
+// Tests of the verification of the runtime files at start.
 #include "runtimefiles.h"
 
 #include <QDir>

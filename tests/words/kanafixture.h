@@ -1,3 +1,4 @@
+// The shipped kana table for the tests of the romaji drills.
 #pragma once
 
 #include "kanatable.h"

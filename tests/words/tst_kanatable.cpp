@@ -1,3 +1,4 @@
+// Tests of the kana table: its spellings, its splitting of readings and its errors.
 #include "kanafixture.h"
 #include "kanatable.h"
 

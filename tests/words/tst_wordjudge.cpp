@@ -1,3 +1,4 @@
+// Tests of the word judge: each key's verdict and the guide against every accepted spelling.
 #include "judgekeys.h"
 #include "kanafixture.h"
 #include "wordjudge.h"

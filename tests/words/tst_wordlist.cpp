@@ -1,3 +1,4 @@
+// Tests of the word lists and of drawing a drill from them.
 #include "drilldraw.h"
 #include "kanafixture.h"
 #include "wordlist.h"

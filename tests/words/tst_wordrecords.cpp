@@ -1,3 +1,4 @@
+// Tests of what the word judge keeps of each typed kana unit.
 #include "judgekeys.h"
 #include "kanafixture.h"
 #include "wordjudge.h"

@@ -1,3 +1,4 @@
+// Tests of the word lists' generator and of the lists the build wrote.
 #include "edict.h"
 #include "kanafixture.h"
 #include "listlevels.h"

@@ -1,3 +1,4 @@
+// The romaji window frmRomaji.
 #pragma once
 
 #include "kanatable.h"
