@@ -71,7 +71,7 @@ Outcome SharedKanaTable(const QString& dataRoot, const KanaTable*& table)
     table = nullptr;
     if (!shared) {
         auto loaded = std::make_unique<KanaTable>();
-        const Outcome read = loaded->load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"));
+        Outcome read = loaded->load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"));
         if (!read.ok())
             return read;
         shared = std::move(loaded);
