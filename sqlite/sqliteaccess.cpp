@@ -33,10 +33,7 @@ namespace {
     QString PracticeDbFile;
     // Whether the connection keeps its journal between writes.
     bool JournalKept = false;
-    std::function<void()> LockWaitAction;
 
-    // A write goes on waiting out a lock up to this long, then reports it.
-    constexpr qint64 WriteLockWaitMs = 2000;
     // A query goes on waiting out a lock up to this long, then reports it.
     constexpr qint64 QueryLockWaitMs = 4000;
     constexpr unsigned long LockPauseMs = 20;
@@ -202,32 +199,6 @@ bool PracticeDbIsReadOnly()
 bool PracticeDbIsOpen()
 {
     return PracticeDbHandle != nullptr;
-}
-
-void SetLockWaitAction(std::function<void()> action)
-{
-    LockWaitAction = std::move(action);
-}
-
-void PauseForLock()
-{
-    // No event is handled meanwhile: a timer's or a queued call's handler (the demonstration, a step
-    // of the backup, a notice) could reach the records in the middle of the caller's transaction.
-    if (LockWaitAction)
-        LockWaitAction();
-    QThread::msleep(LockPauseMs);
-}
-
-Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
-{
-    QElapsedTimer waited;
-    waited.start();
-    Outcome outcome = attempt();
-    while (outcome.fault == Fault::Locked && waited.elapsed() < WriteLockWaitMs) {
-        PauseForLock();
-        outcome = attempt();
-    }
-    return outcome;
 }
 
 Outcome SQLite3Run(const QString& sql)

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace keyflow {
 
 // The only code that talks to SQLite (with sqlitebound.h and sqlitefiles.h): the library delivered
@@ -54,17 +52,6 @@ Outcome SQLite3RunScript(const QString& script);
 // used incorrectly" for a statement SQLite cannot compile), the statement, "DBファイルを閉じました"
 // and SQLite's own words.
 Outcome SQLite3Query(const QString& sql, QStringList& rows);
-
-// The pause between two tries of a write that met a lock. It handles no event (no timer, queued call,
-// key or click), so that nothing reaches the records while the write waits; it runs the lock-wait
-// action, where the program repaints its windows.
-void PauseForLock();
-// What each pause runs; nothing unless set. It must not reach the records or handle events.
-void SetLockWaitAction(std::function<void()> action);
-
-// Makes the attempt again, after a PauseForLock, for as long as it meets another process's lock,
-// up to about 2 s; returns the last outcome.
-Outcome RetryWhileLocked(const std::function<Outcome()>& attempt);
 
 // A write transaction on the practice connection: begun immediate, so that the lock is taken before
 // anything is read, and rolled back when the guard goes unless it was committed.

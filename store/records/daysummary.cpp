@@ -2,6 +2,7 @@
 #include "daysummary.h"
 
 #include "daytext.h"
+#include "lockretry.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 #include "sqlitefiles.h"

@@ -2,6 +2,7 @@
 #include "dbcheck.h"
 
 #include "faulttext.h"
+#include "lockretry.h"
 #include "runs.h"
 #include "schema.h"
 #include "sqliteaccess.h"

@@ -92,11 +92,6 @@ Outcome OpenRecords(const QString& path, QString* notice)
     return {};
 }
 
-void SetRecordsLockWait(std::function<void()> action)
-{
-    SetLockWaitAction(std::move(action));
-}
-
 void CloseRecords()
 {
     ClosePracticeDb();

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace keyflow {
 
 // The practice records as the program opens and closes them: SQLite from the program folder, the
@@ -21,10 +19,6 @@ Outcome LoadSqlite(const QString& folder);
 // practising in a file at the program's version: the check is left to the first run, and `notice`
 // says so. A file that needs a migration then fails with Fault::Locked.
 Outcome OpenRecords(const QString& path, QString* notice = nullptr);
-
-// What the records run while a write waits out another program's lock: the program repaints its
-// windows there, so that none looks frozen. It must not reach the records or handle events.
-void SetRecordsLockWait(std::function<void()> action);
 
 // Closes the practice records; the program may end afterwards.
 void CloseRecords();

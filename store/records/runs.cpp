@@ -3,6 +3,7 @@
 
 #include "daysummary.h"
 #include "daytext.h"
+#include "lockretry.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 #include "text.h"

@@ -2,6 +2,7 @@
 #include "schema.h"
 
 #include "daysummary.h"
+#include "lockretry.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 #include "text.h"

@@ -1,6 +1,7 @@
 // The windows' remembered choices in t_setting.
 #include "settings.h"
 
+#include "lockretry.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 

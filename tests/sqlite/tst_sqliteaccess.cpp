@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -56,7 +55,6 @@ private slots:
     void queryUnderLock_data();
     void queryUnderLock();
     void filesUnderAnotherProgramsLock();
-    void writeWaitsOutALockWithoutEvents();
 
     void openEndings_data();
     void openEndings();
@@ -447,39 +445,6 @@ void tst_SqliteAccess::filesUnderAnotherProgramsLock()
     const QString text = m_dir->filePath(QStringLiteral("notes.txt"));
     QVERIFY(WriteFile(text, QByteArray(200, 'x')));
     QCOMPARE(SQLite3FileUserVersion(text, version).fault, Fault::NotADatabase);
-}
-
-// A write that meets another program's lock tries again after a pause that runs the lock-wait action
-// and handles no event: neither a timer nor a queued call of the windows can reach the records in
-// the middle of it.
-void tst_SqliteAccess::writeWaitsOutALockWithoutEvents()
-{
-    QVERIFY(Exec({ QStringLiteral("create table t(a)") }));
-    QProcess locker;
-    locker.start(StoreChild, { QStringLiteral("lock"), m_dbPath, QStringLiteral("600") });
-    QByteArray seen;
-    QVERIFY(WaitForLine(locker, "locked", seen));
-
-    int handled = 0;
-    QTimer::singleShot(0, this, [&handled] { ++handled; });
-    QTimer::singleShot(1, this, [&handled] { ++handled; });
-    QMetaObject::invokeMethod(
-        this, [&handled] { ++handled; }, Qt::QueuedConnection);
-    int pauses = 0;
-    SetLockWaitAction([&pauses] { ++pauses; });
-    int tries = 0;
-    const Outcome written = RetryWhileLocked([&] {
-        ++tries;
-        return handled > 0 ? Outcome::failure(Fault::Other, QStringLiteral("handled during the write"))
-                           : SQLite3Run(QStringLiteral("insert into t values(1)"));
-    });
-    SetLockWaitAction({});
-    QCOMPARE(Finish(locker).exitCode, 0);
-
-    QVERIFY2(written.ok(), qPrintable(written.errorText));
-    QVERIFY2(tries > 1, "the lock was not met");
-    QCOMPARE(pauses, tries - 1);
-    QTRY_COMPARE(handled, 3);
 }
 
 void tst_SqliteAccess::openEndings_data()
