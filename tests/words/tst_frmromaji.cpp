@@ -244,6 +244,23 @@ private slots:
         QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))->text().contains(guide));
     }
 
+    // Without the history there is nothing to draw the weakest keys by: the learner is told so, and
+    // no drill of words at random starts under that name.
+    void weakestWithoutTheHistory()
+    {
+        auto w = open();
+        const int weakest = chooser(w.get())->findText(QStringLiteral("苦手なキー"));
+        chooser(w.get())->setCurrentIndex(weakest);
+        emit chooser(w.get())->activated(weakest);
+        QVERIFY(Exec({ QStringLiteral("drop table t_day_kana") }));
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QVERIFY(!w->drillRunning());
+        QCOMPARE(m_messages.texts.size(), 1);
+        QVERIFY2(m_messages.texts[0].startsWith(
+                     QStringLiteral("これまでの記録を読めないため、苦手なかなとキーの言葉を選べません。")),
+            qPrintable(m_messages.texts[0]));
+    }
+
     // Esc ends a drill unfinished: nothing is stored, and the window stays for the next.
     void escapeEndsUnfinished()
     {
