@@ -51,7 +51,7 @@ int RunRestoreCommand(int argc, char** argv)
             + CrLf + QStringLiteral("記録を戻すのは、Keyflowを終えてからにしてください。"));
     if (!instance.notice().isEmpty())
         WriteToStderr(QString::fromLatin1(AppTitle), instance.notice());
-    if (const QString problem = RuntimeFileProblem(ProgramFolder()); !problem.isEmpty())
+    if (const QString problem = RuntimeFileProblem(DataRoot()); !problem.isEmpty())
         return Fail(problem);
     if (!FolderExists(RecordsFolder())) {
         return Fail(QStringLiteral("次のフォルダが存在しません。\r\n次のフォルダを作成してください。\r\n\r\n　")

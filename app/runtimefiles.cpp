@@ -1,20 +1,27 @@
-// The verification of the runtime files delivered beside the program.
+// The start's check of the delivered files: each one there, only the learner's to change, and unchanged.
 #include "runtimefiles.h"
 
 #include "fingerprint.h"
 #include "messages.h"
 #include "paths.h"
+#include "writerights.h"
+
+#include <unistd.h>
 
 namespace keyflow {
 
-QString RuntimeFileProblem(const QString& programFolder)
+QString RuntimeFileProblem(const QString& dataRoot)
 {
     for (int i = 0; i < RuntimeFileCount; ++i) {
         const RuntimeFile& file = RuntimeFiles[i];
-        const QString path = programFolder + PathSeparator + QString::fromUtf8(file.fileName);
+        const QString path = dataRoot + PathSeparator + QString::fromUtf8(file.path);
         const QString name = QString::fromUtf8(file.messageName);
         if (!FileExists(path))
             return name + QStringLiteral("が見つかりません");
+        // A file that another user may replace could be other than the one checked by the time it is
+        // loaded: its fingerprint proves nothing.
+        if (const OthersWrite others = OthersCanWrite(path, ::geteuid()); !others.none())
+            return OthersWriteMessage(name, others);
         QString fingerprint;
         const Outcome read = FileFingerprint(path, fingerprint);
         // A file that is there but cannot be read is neither missing nor changed: say why it failed.
@@ -26,9 +33,9 @@ QString RuntimeFileProblem(const QString& programFolder)
     return {};
 }
 
-void VerifyRuntimeFiles(const QString& programFolder)
+void VerifyRuntimeFiles(const QString& dataRoot)
 {
-    const QString problem = RuntimeFileProblem(programFolder);
+    const QString problem = RuntimeFileProblem(dataRoot);
     if (!problem.isEmpty())
         MessageAndEnd(problem);
 }

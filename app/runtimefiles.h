@@ -1,4 +1,5 @@
-// The runtime files delivered beside the program, and their verification at start.
+// The files the start verifies before anything is loaded: the program's runtime libraries, its modules
+// and its data files.
 #pragma once
 
 #include <QString>
@@ -6,20 +7,20 @@
 namespace keyflow {
 
 struct RuntimeFile {
-    const char* fileName; // looked for in the program folder
+    const char* path; // where it lies in the portable folder, as "bin/qtbase_ja.qm"
     const char* messageName; // how messages name it (lower case)
     const char* fingerprint; // the fingerprint of the file the build delivers
 };
 
-// The delivered runtime files, in the order they are verified; generated at build time.
+// The delivered files, in the order they are verified; generated at build time.
 extern const RuntimeFile RuntimeFiles[];
 extern const int RuntimeFileCount;
 
-// Checks each delivered runtime file in order; the first that is missing, unreadable or changed
-// ends the program with its message. Returns only when every file passes.
-void VerifyRuntimeFiles(const QString& programFolder);
+// Checks each delivered file in order; the first that is missing, open to changes by another user,
+// unreadable or changed ends the program with its message. Returns only when every file passes.
+void VerifyRuntimeFiles(const QString& dataRoot);
 
 // The check itself: empty when every file passes, otherwise the message of the first failure.
-QString RuntimeFileProblem(const QString& programFolder);
+QString RuntimeFileProblem(const QString& dataRoot);
 
 } // namespace keyflow

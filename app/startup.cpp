@@ -32,7 +32,7 @@ void StartupChecks(SingleInstance& instance)
         AskRunningCopyToShow(QFileInfo(instance.lockPath()).path());
         EndProgram(1);
     }
-    VerifyRuntimeFiles(ProgramFolder());
+    VerifyRuntimeFiles(DataRoot());
 }
 
 QString SecondCopyCause()

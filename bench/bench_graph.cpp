@@ -1,15 +1,20 @@
 // The letters and the graph on long histories:
-//   bench_graph [--only 100k|1m] [--keep DIR] [--store-only]
+//   bench_graph [--only 100k|1m|sparse] [--keep DIR] [--store-only]
+//   bench_graph --shots DIR
 //
 // Fills a copy of the shipped database with the runs of the ten years that end "today", each with
 // its identity and its letters, and the day summaries; opens it as the program does; then times the
 // storing of the learner's next runs (one A-Z run with its 26 letters per transaction, as a drill
 // stores it, and the same without letters) and the opening of the graph window (its questions, the
-// window built by the module, shown and painted once) for 52 and 520 weeks. --keep DIR keeps each
+// window built by the module, shown and painted once) for 52 and 520 weeks. The sparse history has a
+// run every ten days, each drill once a month: at 520 weeks every day of a drill stands alone, the
+// most breaks the best-time lines can have. --keep DIR keeps each
 // filled history in DIR and works on a copy of it when it is there (the million runs take about a
 // minute to fill). Exit status 1 when the graph misses its target or a store takes more than one
-// transaction.
+// transaction. --shots DIR instead writes the graph window of 6, 52 and 520 weeks of a varied history
+// (the same every time) into DIR as PNG pictures, to be compared across changes.
 
+#include "fonts.h"
 #include "graphbuilder.h"
 #include "graphmodule.h"
 #include "graphquestions.h"
@@ -27,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -177,6 +183,71 @@ bool RunScenario(const Scenario& scenario, const QString& keep, bool storeOnly, 
     return ok;
 }
 
+// A learner's ten years as the eye meets them, the same at every call: from none to a dozen runs a
+// day, days and whole months without practice, drills left for weeks, times that fall over the years.
+bool FillVaried()
+{
+    std::uint64_t state = 20240507;
+    const auto next = [&state](int below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(below));
+    };
+    QList<PracticeRun> runs;
+    for (int day = 0; day < 3640; ++day) {
+        const QDate date = Today.addDays(day - 3639);
+        // A month off every seven, a week off now and then, the odd day without a run.
+        if ((day / 30) % 7 == 3 || (day / 7) % 11 == 5 || next(6) == 0)
+            continue;
+        const int count = 1 + next(12);
+        for (int i = 0; i < count; ++i) {
+            const int drill = next(3);
+            // Q-Z is left alone for two months of every five.
+            if (drill == 1 && (day / 30) % 5 == 1)
+                continue;
+            static const char* const Targets[] = { "A-P", "Q-Z", "A-Z" };
+            const int slowest = drill == 2 ? 60 : 30;
+            const int seconds = std::max(2, slowest - slowest * day / 5000 - next(8));
+            PracticeRun run { NewRunId(), QDateTime(date, QTime(8, 0).addSecs(600 * i + next(500))),
+                QLatin1String(Targets[drill]), seconds, {} };
+            const char first = drill == 1 ? 'Q' : 'A';
+            const char last = drill == 0 ? 'P' : 'Z';
+            for (char letter = first; letter <= last; ++letter)
+                run.letters.append({ letter, next(40) < (letter % 7) ? 1 : 0, letter == first ? -1 : 150 + next(250) });
+            runs.append(run);
+        }
+    }
+    const Outcome stored = StorePracticeRuns(runs);
+    if (!stored.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(stored.errorText));
+    return stored.ok();
+}
+
+// The graph window of each period of the varied history, with the records window's fonts.
+bool TakeShots(const QString& folder, GraphFactory factory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
+    if (!CopyDatabase(path) || !OpenRecords(path).ok() || !FillVaried())
+        return false;
+    QWidget parent;
+    bool ok = QDir().mkpath(folder);
+    for (const int weeks : { 6, 52, 520 }) {
+        GraphNumbers numbers;
+        ok = LoadGraphNumbers(Today.addDays(-(weeks * 7 - 1)), Today, numbers).ok() && ok;
+        GraphData data = BuildGraphData(numbers);
+        data.textFont = JapaneseFont(FontRole::Gothic, 9.75);
+        data.captionFont = QApplication::font();
+        QDialog* graph = factory(data, &parent);
+        graph->show();
+        const QString file = QDir(folder).filePath(QStringLiteral("graph-%1w.png").arg(weeks));
+        ok = graph->grab().save(file) && ok;
+        std::printf("%s\n", qPrintable(file));
+        delete graph;
+    }
+    CloseRecords();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,6 +257,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QString only;
     QString keep;
+    QString shots;
     bool storeOnly = false;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -195,6 +267,8 @@ int main(int argc, char** argv)
             keep = args[++i];
         else if (args[i] == u"--store-only")
             storeOnly = true;
+        else if (args[i] == u"--shots" && i + 1 < args.size())
+            shots = args[++i];
     }
     if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()) {
         std::fprintf(stderr, "bench_graph: cannot load SQLite\n");
@@ -206,9 +280,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "graph module: %s\n", qPrintable(loaded.errorText));
         return 2;
     }
+    if (!shots.isEmpty())
+        return TakeShots(shots, factory) ? 0 : 1;
     const Scenario scenarios[] = {
         { "100k", 100000, 100 },
         { "1m", 1000000, 200 },
+        { "sparse", 365, 100 },
     };
     bool ok = true;
     for (const Scenario& scenario : scenarios) {

@@ -1,5 +1,6 @@
 // The romaji judge's cost per key, the guide's update included, over every word of the shipped
-// lists in both styles, a wrong key now and then as a learner makes them.
+// level lists and over sentences of 200 kana and more with their marks, in both styles, a wrong key
+// now and then as a learner makes them.
 #include "kanatable.h"
 #include "wordjudge.h"
 #include "wordlist.h"
@@ -22,6 +23,82 @@ double percentile(std::vector<double>& sorted, double p)
     return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, std::size_t(p * double(sorted.size())))];
 }
 
+// Sentences of the shipped proverbs joined by 、 until each has 200 units or more, some of them
+// quoted in 「」 or followed by a number, each ended by 。, ！ or ？.
+QList<Word> sentencesOf(const QList<Word>& proverbs, const KanaTable& table, int count)
+{
+    static const QString ends[] = { QStringLiteral("。"), QStringLiteral("！"), QStringLiteral("？") };
+    QList<Word> sentences;
+    qsizetype next = 0;
+    while (sentences.size() < count && !proverbs.isEmpty()) {
+        QString reading;
+        for (int part = 0; table.split(reading).size() < 200; ++part) {
+            if (!reading.isEmpty())
+                reading += QStringLiteral("、");
+            const QString& proverb = proverbs[next++ % proverbs.size()].reading;
+            reading += part % 3 == 1 ? QStringLiteral("「") + proverb + QStringLiteral("」") : proverb;
+            if (part % 4 == 2)
+                reading += QStringLiteral("　１０２");
+        }
+        reading += ends[sentences.size() % 3];
+        sentences.append(Word { reading, reading });
+    }
+    return sentences;
+}
+
+struct Timing {
+    std::vector<double> keyUs;
+    std::vector<double> startUs;
+    double worstUs = 0;
+    QString worst;
+    qsizetype shown = 0; // what a window would read after each key
+};
+
+// Types every word as a learner following the guide would, about one key in twelve a slip to q.
+void typeAll(const KanaTable& table, const QList<Word>& words, int rounds, Timing& timing)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 ms = 0;
+    int keysSinceMiss = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const RomajiStyle style : { RomajiStyle::Hepburn, RomajiStyle::Kunrei }) {
+            WordStart start;
+            for (const Word& word : words) {
+                qint64 t0 = timer.nsecsElapsed();
+                WordJudge judge(table, word.reading, style, start);
+                timing.shown += judge.guide().size();
+                timing.startUs.push_back(double(timer.nsecsElapsed() - t0) / 1000.0);
+                while (!judge.done()) {
+                    const char key = ++keysSinceMiss % 12 == 0 ? 'q' : judge.guide()[0].toLatin1();
+                    t0 = timer.nsecsElapsed();
+                    judge.press(key, ms += 150);
+                    timing.shown += judge.guide().size() + judge.typed().size() + judge.completedUnits();
+                    timing.keyUs.push_back(double(timer.nsecsElapsed() - t0) / 1000.0);
+                    if (timing.keyUs.back() > timing.worstUs) {
+                        timing.worstUs = timing.keyUs.back();
+                        timing.worst = word.reading.left(12);
+                    }
+                }
+                start = judge.nextStart();
+            }
+        }
+    }
+    std::sort(timing.keyUs.begin(), timing.keyUs.end());
+    std::sort(timing.startUs.begin(), timing.startUs.end());
+}
+
+void report(const char* what, Timing& timing)
+{
+    std::printf("%s\n", what);
+    std::printf(
+        "  key judged, guide updated : median %.2f us, 90%% %.2f us, 99%% %.2f us, worst %.1f us in %s (%zu keys)\n",
+        percentile(timing.keyUs, 0.5), percentile(timing.keyUs, 0.9), percentile(timing.keyUs, 0.99), timing.worstUs,
+        qPrintable(timing.worst), timing.keyUs.size());
+    std::printf("  judge set up              : median %.2f us, 99%% %.2f us (%zu)\n", percentile(timing.startUs, 0.5),
+        percentile(timing.startUs, 0.99), timing.startUs.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,62 +110,40 @@ int main(int argc, char** argv)
         return 1;
     }
     const KanaTable* const table = &loaded;
-    QList<Word> words;
-    for (const char* name : { "1-home-top.tsv", "2-all-rows.tsv", "3-small-kana.tsv", "4-long.tsv" }) {
+    const auto read = [&table](const char* name, QList<Word>& into) {
         WordListRead list;
-        const Outcome read
+        const Outcome outcome
             = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table, list);
-        if (!read.ok()) {
-            std::fprintf(stderr, "%s\n", qPrintable(read.errorText));
+        if (!outcome.ok())
+            std::fprintf(stderr, "%s\n", qPrintable(outcome.errorText));
+        into += list.words;
+        return outcome.ok();
+    };
+    QList<Word> words;
+    QList<Word> proverbs;
+    for (const char* name : { "1-home-top.tsv", "2-all-rows.tsv", "3-small-kana.tsv", "4-long.tsv" }) {
+        if (!read(name, words))
             return 1;
-        }
-        words += list.words;
     }
+    if (!read("6-proverbs.tsv", proverbs))
+        return 1;
+    const QList<Word> sentences = sentencesOf(proverbs, *table, 60);
 
-    std::vector<double> keyUs;
-    std::vector<double> startUs;
-    QElapsedTimer timer;
-    timer.start();
-    qint64 ms = 0;
-    int keysSinceMiss = 0;
-    qsizetype shown = 0; // what a window would read after each key
-    double worstUs = 0;
-    QString worstWord;
-    for (int round = 0; round < rounds; ++round) {
-        for (const RomajiStyle style : { RomajiStyle::Hepburn, RomajiStyle::Kunrei }) {
-            WordStart start;
-            for (const Word& word : words) {
-                qint64 t0 = timer.nsecsElapsed();
-                WordJudge judge(*table, word.reading, style, start);
-                shown += judge.guide().size();
-                startUs.push_back(double(timer.nsecsElapsed() - t0) / 1000.0);
-                while (!judge.done()) {
-                    // About one key in twelve is a slip of the finger to q.
-                    const char key = ++keysSinceMiss % 12 == 0 ? 'q' : judge.guide()[0].toLatin1();
-                    t0 = timer.nsecsElapsed();
-                    judge.press(key, ms += 150);
-                    shown += judge.guide().size() + judge.completedUnits();
-                    keyUs.push_back(double(timer.nsecsElapsed() - t0) / 1000.0);
-                    if (keyUs.back() > worstUs) {
-                        worstUs = keyUs.back();
-                        worstWord = word.reading;
-                    }
-                }
-                start = judge.nextStart();
-            }
-        }
-    }
-    std::sort(keyUs.begin(), keyUs.end());
-    std::sort(startUs.begin(), startUs.end());
-    const double median = percentile(keyUs, 0.5);
-    std::printf("words: %lld in both styles, %d rounds (%lld characters of guide read)\n",
-        static_cast<long long>(words.size()), rounds, static_cast<long long>(shown));
-    std::printf(
-        "key judged, guide updated : median %.2f us, 90%% %.2f us, 99%% %.2f us, worst %.1f us in %s (%zu keys)\n",
-        median, percentile(keyUs, 0.9), percentile(keyUs, 0.99), worstUs, qPrintable(worstWord), keyUs.size());
-    std::printf("judge set up for a word   : median %.2f us, 99%% %.2f us (%zu words)\n", percentile(startUs, 0.5),
-        percentile(startUs, 0.99), startUs.size());
-    std::printf(
-        "target: median under %.0f us per key: %s\n", TargetMedianUs, median < TargetMedianUs ? "met" : "MISSED");
-    return median < TargetMedianUs ? 0 : 1;
+    Timing inWords;
+    typeAll(*table, words, rounds, inWords);
+    Timing inSentences;
+    typeAll(*table, sentences, rounds, inSentences);
+    std::printf("%lld words and %lld sentences of %lld units and more in both styles, %d rounds "
+                "(%lld characters of guide read)\n",
+        static_cast<long long>(words.size()), static_cast<long long>(sentences.size()),
+        static_cast<long long>(table->split(sentences.value(0).reading).size()), rounds,
+        static_cast<long long>(inWords.shown + inSentences.shown));
+    report("in the level lists' words:", inWords);
+    report("in sentences of 200 kana and more with their marks:", inSentences);
+    const double words50 = percentile(inWords.keyUs, 0.5);
+    const double sentences50 = percentile(inSentences.keyUs, 0.5);
+    const bool met = words50 < TargetMedianUs && sentences50 < TargetMedianUs;
+    std::printf("target: median under %.0f us per key, in a word and in a sentence: %s\n", TargetMedianUs,
+        met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     SingleInstance instance(QCoreApplication::applicationFilePath() + QStringLiteral(".bench"));
     instance.acquire();
     report("single-instance lock");
-    if (!RuntimeFileProblem(ProgramFolder()).isEmpty())
+    if (!RuntimeFileProblem(DataRoot()).isEmpty())
         return 1;
     report("runtime files verified");
     SystemClock clock;

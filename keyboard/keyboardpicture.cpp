@@ -2,6 +2,8 @@
 #include "keyboardpicture.h"
 
 #include "fonts.h"
+#include "kanacap.h"
+#include "keycodes.h"
 #include "widgetcolor.h"
 
 #include <QEvent>
@@ -94,6 +96,8 @@ KeyboardPicture::KeyboardPicture(QWidget* parent)
         box->setPalette(palette);
         box->setText(QString::fromUtf8(spec.caption));
         m_others[static_cast<size_t>(spec.element)] = box;
+        if (const int code = OtherKeyCode(spec.element))
+            m_byCode[std::size_t(code)] = box;
     }
 
     auto* shape = new QFrame(this);
@@ -101,6 +105,7 @@ KeyboardPicture::KeyboardPicture(QWidget* parent)
     shape->setFrameShape(QFrame::Box);
     shape->setGeometry(SpaceBarRect());
     m_spaceBar = shape;
+    m_byCode[XKey::Space] = shape;
 
     const QFont letterKeyFont = JapaneseFont(FontRole::Gothic, 15);
     for (const KeyBoxSpec& spec : LetterKeyLayout()) {
@@ -116,6 +121,11 @@ KeyboardPicture::KeyboardPicture(QWidget* parent)
         const int index = spec.element;
         connect(box, &QLineEdit::textChanged, this, [this, index] { emit letterTextChanged(index); });
         m_letters[static_cast<size_t>(index)] = box;
+        m_byCode[std::size_t(LetterKeyCode(index))] = box;
+    }
+    for (std::size_t code = 0; code < m_byCode.size(); ++code) {
+        if (m_byCode[code])
+            m_restAt[code] = m_byCode[code]->pos();
     }
 
     for (const LineSpec& spec : FingerLineLayout()) {
@@ -173,26 +183,129 @@ void KeyboardPicture::setKeyBold(int index, bool bold)
 
 void KeyboardPicture::pushKey(int index)
 {
-    const QRect rest = LetterKeyLayout().at(static_cast<size_t>(index)).rect;
-    letterBox(index)->move(rest.x(), rest.y() + PressOffset);
+    pushKeyAt(LetterKeyCode(index));
 }
 
 void KeyboardPicture::releaseKey(int index)
 {
-    letterBox(index)->move(LetterKeyLayout().at(static_cast<size_t>(index)).rect.topLeft());
+    releaseKeyAt(LetterKeyCode(index));
 }
 
 void KeyboardPicture::releaseAllKeys()
 {
-    for (int i = 0; i < LetterCount; ++i)
-        releaseKey(i);
+    for (int code = 0; code < int(m_byCode.size()); ++code)
+        releaseKeyAt(code);
 }
 
 void KeyboardPicture::clearMarks()
 {
-    for (int i = 0; i < LetterCount; ++i) {
-        setKeyColor(i, RestingKeyColor);
-        setKeyBold(i, false);
+    for (int code = 0; code < int(m_byCode.size()); ++code)
+        unmarkKey(code);
+    m_nextMarks.clear();
+}
+
+QWidget* KeyboardPicture::keyAt(int code) const
+{
+    return code >= 0 && code < int(m_byCode.size()) ? m_byCode[std::size_t(code)] : nullptr;
+}
+
+void KeyboardPicture::markKey(int code, const QColor& color, bool bold)
+{
+    QWidget* key = keyAt(code);
+    if (!key)
+        return;
+    if (key == m_spaceBar) {
+        // A frame shows a colour only where it fills its background, which at rest it does not.
+        const bool resting = color == RestingKeyColor;
+        key->setAutoFillBackground(!resting);
+        if (resting)
+            key->setPalette(QPalette()); // the window's again, as it had before it was marked
+        else
+            SetBackground(key, QPalette::Window, color);
+        return;
+    }
+    SetBackground(key, QPalette::Base, color);
+    if (key->font().bold() != bold) {
+        QFont font = key->font();
+        font.setBold(bold);
+        key->setFont(font);
+    }
+    if (KanaCap* cap = kanaCap(code))
+        cap->update();
+}
+
+void KeyboardPicture::unmarkKey(int code)
+{
+    markKey(code, RestingKeyColor, false);
+}
+
+void KeyboardPicture::pushKeyAt(int code)
+{
+    if (QWidget* key = keyAt(code))
+        key->move(m_restAt[std::size_t(code)] + QPoint(0, PressOffset));
+}
+
+void KeyboardPicture::releaseKeyAt(int code)
+{
+    if (QWidget* key = keyAt(code))
+        key->move(m_restAt[std::size_t(code)]);
+}
+
+void KeyboardPicture::markNextKey(int code, bool shift)
+{
+    for (const int marked : m_nextMarks)
+        unmarkKey(marked);
+    m_nextMarks.clear();
+    if (!keyAt(code))
+        return;
+    m_nextMarks.push_back(code);
+    if (shift)
+        m_nextMarks.push_back(ShiftKeyFor(code));
+    for (const int marked : m_nextMarks)
+        markKey(marked, Qt::white, true);
+}
+
+KanaCap* KeyboardPicture::kanaCap(int code) const
+{
+    return code >= 0 && code < int(m_caps.size()) && m_showsKana ? m_caps[std::size_t(code)] : nullptr;
+}
+
+void KeyboardPicture::setKanaCaptions(const QList<KeyCaption>& captions)
+{
+    // Back to the legends first: each box's own text colours again, and no caption over it.
+    for (std::size_t code = 0; code < m_caps.size(); ++code) {
+        KanaCap* cap = m_caps[code];
+        if (!cap || cap->isHidden())
+            continue;
+        cap->hide();
+        QWidget* box = m_byCode[code];
+        QPalette palette = box->palette();
+        for (int group = 0; group < 3; ++group)
+            palette.setColor(QPalette::ColorGroup(group), QPalette::Text, m_legendText[code][std::size_t(group)]);
+        box->setPalette(palette);
+    }
+    m_showsKana = false;
+    // Every caption in the letter keys' colour: in kana input the digits' and signs' keys are typed too.
+    const QColor ink = letterBox(0)->palette().color(QPalette::Active, QPalette::Text);
+    for (const KeyCaption& caption : captions) {
+        QWidget* box = keyAt(caption.code);
+        if (!box || box == m_spaceBar)
+            continue;
+        const auto code = std::size_t(caption.code);
+        KanaCap*& cap = m_caps[code];
+        if (!cap)
+            cap = new KanaCap(box, ink);
+        cap->setKana(caption.kana, caption.shifted);
+        QPalette palette = box->palette();
+        for (int group = 0; group < 3; ++group) {
+            m_legendText[code][std::size_t(group)] = palette.color(QPalette::ColorGroup(group), QPalette::Text);
+            palette.setColor(QPalette::ColorGroup(group), QPalette::Text, Qt::transparent);
+        }
+        // The legend stays the box's text, so that the window's undo of a changed text still holds;
+        // it is only not drawn.
+        box->setPalette(palette);
+        cap->show();
+        m_showsKana = true;
     }
 }
 

@@ -4,14 +4,26 @@
 #include "keyboardlayout.h"
 
 #include <QColor>
+#include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
 
 namespace keyflow {
+
+class KanaCap;
+
+// What a key shows in kana input: the kana it types and the one it types with Shift (empty for none).
+struct KeyCaption {
+    int code = 0; // X key code
+    QString kana;
+    QString shifted;
+};
 
 inline const QColor RestingKeyColor(192, 192, 192);
 inline const QColor DisabledKeyText(96, 96, 96);
@@ -22,6 +34,10 @@ inline constexpr int PressOffset = 4;
 // other keys, the space bar and the finger guide, laid out in the practice window's designed
 // pixels. The widget's origin is the designed origin, so in the practice window, where it sits at
 // (0, 0), every box has its designed position; only the keyboard's own area takes clicks.
+//
+// Every key of the picture can also be reached by its X key code (the evdev scan code + 8, see
+// keycodes.h): the letters, digits, signs, the ろ and ¥ keys, both Shifts, the space bar and the rest.
+// Until kana captions are set, the picture is the same as it always was.
 class KeyboardPicture : public QWidget {
     Q_OBJECT
 public:
@@ -47,8 +63,28 @@ public:
     void pushKey(int index);
     void releaseKey(int index);
     void releaseAllKeys();
-    // Every letter key grey and not bold.
+    // Every key grey and not bold.
     void clearMarks();
+
+    // Any key by X key code: its box (the space bar's frame for the space); null for a code the
+    // picture has no key for, whose marks and pushes are then ignored.
+    QWidget* keyAt(int code) const;
+    void markKey(int code, const QColor& color, bool bold);
+    // Grey and not bold again.
+    void unmarkKey(int code);
+    void pushKeyAt(int code);
+    void releaseKeyAt(int code);
+    // The key to press next, white and bold, and with it the Shift key the other hand holds where
+    // it needs Shift; the previous next key's marks are cleared first. 0 marks nothing.
+    void markNextKey(int code, bool shift);
+
+    // Kana input's captions: each key given shows its kana (and, smaller, its Shift kana) in its
+    // box instead of its legend; the other keys keep theirs. An empty list shows the legends again,
+    // exactly as before.
+    void setKanaCaptions(const QList<KeyCaption>& captions);
+    bool showsKana() const { return m_showsKana; }
+    // The caption over a key's box while kana captions are shown; null otherwise.
+    KanaCap* kanaCap(int code) const;
 
 signals:
     // The text of a letter box changed (typed, pasted, an input method), or the box took the focus:
@@ -65,6 +101,14 @@ private:
     std::array<QWidget*, FingerLineCount> m_lines {};
     std::array<QLabel*, FingerLabelCount> m_labels {};
     QWidget* m_spaceBar = nullptr;
+
+    std::array<QWidget*, 256> m_byCode {};
+    std::array<QPoint, 256> m_restAt {};
+    std::array<KanaCap*, 256> m_caps {};
+    // A box's own text colours (active, inactive, disabled), hidden under its kana caption.
+    std::array<std::array<QColor, 3>, 256> m_legendText {};
+    std::vector<int> m_nextMarks;
+    bool m_showsKana = false;
 };
 
 } // namespace keyflow

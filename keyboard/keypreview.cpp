@@ -1,4 +1,4 @@
-// The key preview: every key of a window's widgets seen before the widget takes it.
+// Lets a window see the keys bound for any of its widgets first.
 #include "keypreview.h"
 
 #include <QApplication>
@@ -8,6 +8,13 @@
 namespace keyflow {
 
 KeyPreview::KeyPreview(QWidget* window, Handler keyDown, Handler keyUp)
+    : KeyPreview(
+        window, [down = std::move(keyDown)](const QKeyEvent& event) { down(event.key(), event.isAutoRepeat()); },
+        [up = std::move(keyUp)](const QKeyEvent& event) { up(event.key(), event.isAutoRepeat()); })
+{
+}
+
+KeyPreview::KeyPreview(QWidget* window, EventHandler keyDown, EventHandler keyUp)
     : QObject(window)
     , m_window(window)
     , m_keyDown(std::move(keyDown))
@@ -35,11 +42,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (focus && receiver != focus && receiver->isAncestorOf(focus))
         return false;
 
-    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const auto& keyEvent = *static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyPress)
-        m_keyDown(keyEvent->key(), keyEvent->isAutoRepeat());
+        m_keyDown(keyEvent);
     else
-        m_keyUp(keyEvent->key(), keyEvent->isAutoRepeat());
+        m_keyUp(keyEvent);
     return false;
 }
 

@@ -1,10 +1,14 @@
 // The key preview through which a window sees every key before its widgets do.
 #pragma once
 
+// The key preview of the windows that are typed in.
+
 #include <QObject>
 #include <QWidget>
 
 #include <functional>
+
+class QKeyEvent;
 
 namespace keyflow {
 
@@ -16,6 +20,10 @@ public:
     // The key, and whether the press is one the system repeats while the key is held.
     using Handler = std::function<void(int key, bool autoRepeat)>;
     KeyPreview(QWidget* window, Handler keyDown, Handler keyUp);
+    // The whole event, for a window that needs more of it: where the key is (its native scan code)
+    // and the modifiers held.
+    using EventHandler = std::function<void(const QKeyEvent& event)>;
+    KeyPreview(QWidget* window, EventHandler keyDown, EventHandler keyUp);
     ~KeyPreview() override;
 
 protected:
@@ -23,8 +31,8 @@ protected:
 
 private:
     QWidget* m_window;
-    Handler m_keyDown;
-    Handler m_keyUp;
+    EventHandler m_keyDown;
+    EventHandler m_keyUp;
 };
 
 } // namespace keyflow

@@ -181,8 +181,9 @@ void frmKF::buildControls()
     cmdAZ = m_drillButtons[2];
     cmdDemo = addButton("cmdDemo", QStringLiteral("お手本(&D)"), QRect(464, 148, 72, 28));
     cmdCancel = addButton("cmdCancel", QStringLiteral("初期化(&I)"), QRect(540, 148, 65, 28));
-    // The romaji practice stands left of the records, in the same font.
-    cmdRomaji = addButton("cmdRomaji", QStringLiteral("ローマ字(&W)"), QRect(805, 0, 64, 28));
+    // The romaji practice stands left of the records, in the same font, wide enough for its caption with
+    // the button's margins in every font the window may fall back to.
+    cmdRomaji = addButton("cmdRomaji", QStringLiteral("ローマ字(&W)"), QRect(793, 0, 76, 28));
     // Outside the designed Tab order, which stays as it was; Alt+W and the mouse reach it.
     cmdRomaji->setFocusPolicy(Qt::ClickFocus);
     cmdOpenFfmRecord = addButton("cmdOpenFfmRecord", QStringLiteral("記録(&R)"), QRect(872, 0, 53, 28));

@@ -1,4 +1,4 @@
-// The loading of the graph module from the program folder.
+// The loading of the graph module from the program folder, once, on the first graph.
 #include "graphmodule.h"
 
 #include "paths.h"
@@ -27,7 +27,8 @@ Outcome LoadGraphModule(GraphFactory& factory)
     static QLibrary* library = nullptr;
     if (!library || !library->isLoaded()) {
         const QString folder = ModuleFolder().isEmpty() ? ProgramFolder() : ModuleFolder();
-        auto* candidate = new QLibrary(folder + PathSeparator + QStringLiteral("keyflow_graph"));
+        // The very file the start verified, by its whole name: never another name the loader would try.
+        auto* candidate = new QLibrary(folder + PathSeparator + QStringLiteral("libkeyflow_graph.so"));
         if (!candidate->load()) {
             const QString why = candidate->errorString();
             delete candidate;

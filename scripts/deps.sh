@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-charts-dev qt6-translations-l10n qt6-qpa-plugins libsqlite3-dev
-    fonts-ipafont-gothic edict)
+    fonts-ipafont-gothic edict libmecab-dev mecab-ipadic-utf8)
 if [[ "${1:-}" == "--test" ]]; then
     # Noto CJK: the tests also check the windows under the fallback fonts.
     packages+=(xvfb xauth openbox xdotool x11-utils imagemagick clang-format clang-tidy fontconfig fonts-noto-cjk

@@ -1,11 +1,33 @@
-// Reading EDICT's lines and its EUC-JP text.
+// EDICT's lines as entries, and its EUC-JP bytes decoded.
 #include "edict.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <cstdint>
 
 namespace keyflow {
+
+namespace {
+    // The tags of the glosses: each gloss may start with groups such as "(exp,n)" or "(1)" "(uk)".
+    void readTags(QStringView glosses, EdictEntry& entry)
+    {
+        for (QStringView gloss : glosses.split(u'/')) {
+            gloss = gloss.trimmed();
+            while (gloss.startsWith(u'(')) {
+                const qsizetype close = gloss.indexOf(u')');
+                if (close < 0)
+                    break;
+                for (const QStringView tag : gloss.mid(1, close - 1).split(u',')) {
+                    entry.expression = entry.expression || tag == u"exp";
+                    entry.proverb = entry.proverb || tag == u"proverb";
+                    entry.yoji = entry.yoji || tag == u"yoji";
+                }
+                gloss = gloss.mid(close + 1).trimmed();
+            }
+        }
+    }
+} // namespace
 
 std::optional<EdictEntry> ParseEdictLine(QStringView line)
 {
@@ -17,6 +39,7 @@ std::optional<EdictEntry> ParseEdictLine(QStringView line)
     const QStringView head = line.left(glosses);
     EdictEntry entry;
     entry.common = line.mid(glosses + 1).contains(u"/(P)/");
+    readTags(line.mid(glosses + 1), entry);
     const qsizetype open = head.indexOf(u" [");
     if (open < 0) {
         entry.surface = head.toString();

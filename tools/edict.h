@@ -1,4 +1,4 @@
-// Reading the EDICT dictionary for the shipped word lists.
+// EDICT's lines as entries, and a decoder of its EUC-JP bytes.
 #pragma once
 
 #include <QByteArrayView>
@@ -15,6 +15,9 @@ struct EdictEntry {
     QString surface;
     QString reading; // as EDICT writes it, hiragana or katakana
     bool common = false; // marked (P): among the words in common use
+    bool expression = false; // a sense tagged (exp): an expression, a phrase
+    bool proverb = false; // tagged (proverb)
+    bool yoji = false; // tagged (yoji): a four-character compound
 };
 
 // The entry a line holds, or nothing for a line that is no entry.

@@ -1,35 +1,44 @@
-// Writes the table of delivered runtime files with their fingerprints, computed by the same code
-// that checks them at start-up.
-//   kf_fpgen <output.cpp> <file>...
+// Writes the table of the files the start verifies with their fingerprints, computed by the same code
+// that checks them at start-up: each file's place in the portable folder, then the file the build delivers.
+//   kf_fpgen <output.cpp> (<folder>/<name> <delivered file>)...
 #include "fingerprint.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
 
+namespace {
+// Messages name a file of the program folder by its name, as they always have, and any other by its
+// place in the portable folder; in lower case.
+QString MessageName(const QString& place)
+{
+    const QString bin = QStringLiteral("bin/");
+    return (place.startsWith(bin) ? place.mid(bin.size()) : place).toLower();
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: kf_fpgen <output.cpp> <file>...\n");
+    if (argc < 4 || argc % 2 != 0) {
+        std::fprintf(stderr, "usage: kf_fpgen <output.cpp> (<folder>/<name> <delivered file>)...\n");
         return 2;
     }
     QString out;
     QTextStream s(&out);
     s << "// Generated at build time from the files delivered into the program folder.\n"
       << "#include \"runtimefiles.h\"\n\nnamespace keyflow {\n\nconst RuntimeFile RuntimeFiles[] = {\n";
-    for (int i = 2; i < argc; ++i) {
-        const QString path = QString::fromLocal8Bit(argv[i]);
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const QString place = QString::fromUtf8(argv[i]);
         QString fp;
-        if (const keyflow::Outcome read = keyflow::FileFingerprint(path, fp); !read.ok()) {
-            std::fprintf(stderr, "kf_fpgen: cannot read %s: %s\n", argv[i], qPrintable(read.errorText));
+        if (const keyflow::Outcome read = keyflow::FileFingerprint(QString::fromLocal8Bit(argv[i + 1]), fp);
+            !read.ok()) {
+            std::fprintf(stderr, "kf_fpgen: cannot read %s: %s\n", argv[i + 1], qPrintable(read.errorText));
             return 1;
         }
-        const QString name = QFileInfo(path).fileName();
-        s << "    { \"" << name << "\", \"" << name.toLower() << "\", \"" << fp << "\" },\n";
+        s << "    { \"" << place << "\", \"" << MessageName(place) << "\", \"" << fp << "\" },\n";
     }
-    s << "};\n\nconst int RuntimeFileCount = " << (argc - 2) << ";\n\n} // namespace keyflow\n";
+    s << "};\n\nconst int RuntimeFileCount = " << (argc - 2) / 2 << ";\n\n} // namespace keyflow\n";
     s.flush();
 
     QFile file(QString::fromLocal8Bit(argv[1]));

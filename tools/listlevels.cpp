@@ -1,25 +1,26 @@
-// Sorting EDICT's common words into the shipped word lists' levels.
+// Which level a reading belongs in, and the level lists built from EDICT's common words.
 #include "listlevels.h"
+
+#include "wordjudge.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 namespace keyflow {
 
 namespace {
-    const QString HomeTopLetters = QStringLiteral("asdfghjklqwertyuiop");
+    constexpr RomajiStyle Styles[] = { RomajiStyle::Hepburn, RomajiStyle::Kunrei };
     const QString SpecialKana = QStringLiteral("ぁぃぅぇぉゃゅょゎゕゖっんー");
 
+    // Whether the guide can keep to the home and top rows all through the word, in both styles, as
+    // the window's guide for the level does.
     bool typeableOnHomeTop(const KanaTable& table, QStringView reading)
     {
-        const QList<int> units = table.unitIndices(reading);
-        return std::all_of(units.begin(), units.end(), [&table](int unit) {
-            const auto& spellings = table.spellings(unit, RomajiStyle::Hepburn);
-            return std::any_of(spellings.begin(), spellings.end(), [](const std::string& spelling) {
-                return std::all_of(
-                    spelling.begin(), spelling.end(), [](char c) { return HomeTopLetters.contains(QLatin1Char(c)); });
-            });
+        const KeySet rows = KeySet::of(HomeAndTopRowLetters);
+        return std::all_of(std::begin(Styles), std::end(Styles), [&](RomajiStyle style) {
+            return rows.containsAll(PreferredSpelling(table, reading, style, rows).toStdString());
         });
     }
 
@@ -34,14 +35,13 @@ namespace {
         }
         return hash;
     }
-
-    // A surface the learner's list format and the window can carry: no Latin letters or spaces.
-    bool plainSurface(const QString& surface)
-    {
-        return !surface.isEmpty()
-            && std::none_of(surface.begin(), surface.end(), [](QChar c) { return c.unicode() < 0x80 || c.isSpace(); });
-    }
 } // namespace
+
+bool PlainSurface(const QString& surface)
+{
+    return !surface.isEmpty()
+        && std::none_of(surface.begin(), surface.end(), [](QChar c) { return c.unicode() < 0x80 || c.isSpace(); });
+}
 
 QString ListFileName(ListLevel level)
 {
@@ -60,9 +60,10 @@ QString ListFileName(ListLevel level)
 
 std::optional<ListLevel> ClassifyReading(const KanaTable& table, QStringView reading)
 {
-    if (!table.canSpell(reading))
-        return std::nullopt;
     const QString kana = ToHiragana(reading);
+    // The levels hold words, not the marks, digits and letters of sentences.
+    if (!IsKana(kana) || !table.canSpell(kana))
+        return std::nullopt;
     const qsizetype length = kana.size();
     const bool special = std::any_of(kana.begin(), kana.end(), [](QChar c) { return SpecialKana.contains(c); });
     if (length >= 2 && !special) {
@@ -84,7 +85,7 @@ std::array<QList<Word>, ListLevelCount> BuildWordLists(
 {
     std::array<QList<Word>, ListLevelCount> candidates;
     for (const EdictEntry& entry : entries) {
-        if (!entry.common || !plainSurface(entry.surface))
+        if (!entry.common || !PlainSurface(entry.surface))
             continue;
         const std::optional<ListLevel> level = ClassifyReading(table, entry.reading);
         if (level)

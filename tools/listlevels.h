@@ -1,4 +1,4 @@
-// The levels of the shipped word lists and the sorting of words into them.
+// The shipped word lists' levels, and the words of each taken from EDICT.
 #pragma once
 
 #include "edict.h"
@@ -21,6 +21,9 @@ enum class ListLevel {
     Long, // 7 to 12 kana of any kind
 };
 inline constexpr int ListLevelCount = 4;
+
+// A surface the learner's list format and the window can carry: no Latin letters or spaces.
+bool PlainSurface(const QString& surface);
 
 // The list's file name in the program's folder "lists".
 QString ListFileName(ListLevel level);

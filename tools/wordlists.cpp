@@ -1,15 +1,18 @@
-// Writes the romaji practice's shipped word lists from EDICT's common words, with the licence
-// statement they are shipped under.
+// Writes the romaji practice's shipped lists from EDICT (the levels of common words, the common
+// expressions, the proverbs and the four-character compounds), with the licence statement they are
+// shipped under.
 //   kf_wordlists <edict file, EUC-JP> <kana table> <folder>
 #include "edict.h"
 #include "kanatable.h"
 #include "listlevels.h"
+#include "listtexts.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 
 #include <cstdio>
+#include <utility>
 
 using namespace keyflow;
 
@@ -19,9 +22,11 @@ constexpr int MaxWords = 600;
 // Fewer would mean the dictionary or the table is not the one the lists were designed on.
 constexpr int MinWords = 300;
 
-const char* const Licence = R"(The word lists in this folder (1-home-top.tsv, 2-all-rows.tsv, 3-small-kana.tsv and
-4-long.tsv) are extracts of EDICT, the Japanese-English Electronic Dictionary File: the words it
-marks as in common use, each with its reading; the English glosses are left out.%1
+const char* const Licence = R"(The word lists in this folder (1-home-top.tsv, 2-all-rows.tsv, 3-small-kana.tsv,
+4-long.tsv, 5-phrases.tsv, 6-proverbs.tsv and 7-yoji.tsv) are extracts of EDICT, the
+Japanese-English Electronic Dictionary File: the words it marks as in common use, the common
+expressions, the proverbs and the four-character compounds, each with its reading; the English
+glosses are left out.%1
 
 EDICT is the property of the Electronic Dictionary Research and Development Group (EDRDG) at
 Monash University and is used in conformance with the Group's licence. Copyright over the file is
@@ -93,8 +98,8 @@ int main(int argc, char** argv)
             first = false;
             edition = editionOf(decoder.decode(line).value_or(QString()));
         }
-        // The mark is ASCII, and EUC-JP's multi-byte characters have only high bytes.
-        if (!line.contains("/(P)/"))
+        // The marks are ASCII, and EUC-JP's multi-byte characters have only high bytes.
+        if (!line.contains("/(P)/") && !line.contains("(proverb)") && !line.contains("(yoji)"))
             continue;
         const std::optional<QString> text = decoder.decode(line);
         if (!text) {
@@ -105,17 +110,21 @@ int main(int argc, char** argv)
             entries.append(std::move(*entry));
     }
     if (entries.isEmpty()) {
-        std::fprintf(stderr, "kf_wordlists: no common entries in %s (is it EDICT in EUC-JP?)\n", argv[1]);
+        std::fprintf(stderr, "kf_wordlists: no entries in %s (is it EDICT in EUC-JP?)\n", argv[1]);
         return 1;
     }
 
     const QString folder = QString::fromLocal8Bit(argv[3]);
-    const auto lists = BuildWordLists(entries, table, MaxWords);
-    for (int level = 0; level < ListLevelCount; ++level) {
-        const QString name = ListFileName(ListLevel(level));
-        const QList<Word>& words = lists[std::size_t(level)];
+    QList<std::pair<QString, QList<Word>>> files;
+    const auto levels = BuildWordLists(entries, table, MaxWords);
+    for (int level = 0; level < ListLevelCount; ++level)
+        files.append({ ListFileName(ListLevel(level)), levels[std::size_t(level)] });
+    const auto texts = BuildTextLists(entries, table);
+    for (int text = 0; text < ShippedTextCount; ++text)
+        files.append({ TextFileName(ShippedText(text)), texts[std::size_t(text)] });
+    for (const auto& [name, words] : files) {
         if (words.size() < MinWords) {
-            std::fprintf(stderr, "kf_wordlists: only %lld words for %s\n", static_cast<long long>(words.size()),
+            std::fprintf(stderr, "kf_wordlists: only %lld entries for %s\n", static_cast<long long>(words.size()),
                 qPrintable(name));
             return 1;
         }
@@ -124,7 +133,7 @@ int main(int argc, char** argv)
             out += word.surface.toUtf8() + '\t' + word.reading.toUtf8() + '\n';
         if (!writeFile(folder + u'/' + name, out))
             return 1;
-        std::printf("%s: %lld words\n", qPrintable(name), static_cast<long long>(words.size()));
+        std::printf("%s: %lld entries\n", qPrintable(name), static_cast<long long>(words.size()));
     }
     const QString editionText = edition.isEmpty()
         ? QString()
@@ -132,6 +141,6 @@ int main(int argc, char** argv)
     if (!writeFile(folder + QStringLiteral("/LICENSE-EDICT.txt"), QString::fromUtf8(Licence).arg(editionText).toUtf8()))
         return 1;
     if (undecodable > 0)
-        std::printf("%d common entries were not EUC-JP and were left out\n", undecodable);
+        std::printf("%d entries were not EUC-JP and were left out\n", undecodable);
     return 0;
 }

@@ -1,4 +1,4 @@
-// Reading the kana table and ordering each unit's spellings by style.
+// The kana table: reading it from its file, splitting readings into its units, their spellings.
 #include "kanatable.h"
 
 #include <QFile>
@@ -15,11 +15,31 @@ namespace {
         return (quint32(kana[0].unicode()) << 16) | (kana.size() > 1 ? kana[1].unicode() : 0u);
     }
 
+    // The file writes the space as ␣, so that a space-separated list can hold it.
+    constexpr QChar SpaceSign(0x2423);
+
+    QString unescaped(QStringView field)
+    {
+        QString text = field.toString();
+        text.replace(SpaceSign, u' ');
+        return text;
+    }
+
+    // The keys a spelling may hold: lower-case letters, digits, and the marks a sentence is typed with.
     bool isSpelling(QStringView text)
     {
+        static const QString marks = QStringLiteral("-',./[]!?~() ");
         return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-            return (c >= u'a' && c <= u'z') || c == u'-' || c == u'\'';
+            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || marks.contains(c);
         });
+    }
+
+    // Characters NFKC leaves as they are and the fold below needs no help with: the readings of
+    // words and sentences nearly always hold only these.
+    bool stableUnderNfkc(char16_t c)
+    {
+        return (c >= 0x20 && c < 0x7F) || (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FC) || c == 0x3001
+            || c == 0x3002 || c == 0x300C || c == 0x300D || c == 0x301C;
     }
 
     void appendOnce(std::vector<std::string>& list, const std::string& spelling)
@@ -82,16 +102,18 @@ Outcome KanaTable::parse(const QString& text, const QString& source)
             continue;
         }
         const QList<QStringView> fields = line.split(u'\t');
+        const QString kana = unescaped(fields[0]);
         // The last column may be missing where only the two parts spell the unit.
-        bool ok = (fields.size() == 3 || fields.size() == 4) && !fields[0].isEmpty() && fields[0].size() <= 2
-            && !fields[0][0].isSurrogate() && (fields[0].size() == 1 || !fields[0][1].isSurrogate())
-            && fields[0] == ToHiragana(fields[0]) && isSpelling(fields[1]) && isSpelling(fields[2])
-            && !table.m_index.contains(keyOf(fields[0]));
-        KanaUnit unit { fields[0].toString(), fields.value(1).toString(), fields.value(2).toString(), {} };
+        bool ok = (fields.size() == 3 || fields.size() == 4) && !kana.isEmpty() && kana.size() <= 2
+            && !kana[0].isSurrogate() && (kana.size() == 1 || !kana[1].isSurrogate()) && kana == NormalizeReading(kana)
+            && isSpelling(unescaped(fields[1])) && isSpelling(unescaped(fields[2]))
+            && !table.m_index.contains(keyOf(kana));
+        KanaUnit unit { kana, unescaped(fields.value(1)), unescaped(fields.value(2)), {} };
         if (ok && fields.size() == 4 && !fields[3].isEmpty()) {
-            for (const QStringView spelling : fields[3].split(u' ')) {
+            for (const QStringView written : fields[3].split(u' ')) {
+                const QString spelling = unescaped(written);
                 ok = ok && isSpelling(spelling);
-                unit.spellings << spelling.toString();
+                unit.spellings << spelling;
             }
         }
         if (!ok)
@@ -143,7 +165,7 @@ int KanaTable::indexOf(QStringView kana) const
 
 QStringList KanaTable::split(QStringView reading) const
 {
-    const QString text = ToHiragana(reading);
+    const QString text = NormalizeReading(reading);
     QStringList pieces;
     forEachPiece(m_index, text, [&](qsizetype at, qsizetype length, int) { pieces << text.mid(at, length); });
     return pieces;
@@ -152,7 +174,7 @@ QStringList KanaTable::split(QStringView reading) const
 QList<int> KanaTable::unitIndices(QStringView reading) const
 {
     QList<int> indices;
-    forEachPiece(m_index, ToHiragana(reading), [&](qsizetype, qsizetype, int index) { indices << index; });
+    forEachPiece(m_index, NormalizeReading(reading), [&](qsizetype, qsizetype, int index) { indices << index; });
     return indices;
 }
 
@@ -165,7 +187,7 @@ bool KanaTable::canSpell(QStringView reading) const
 QStringList KanaTable::spellings(QStringView kana, RomajiStyle style) const
 {
     QStringList list;
-    const int index = indexOf(ToHiragana(kana));
+    const int index = indexOf(NormalizeReading(kana));
     if (index >= 0) {
         for (const std::string& spelling : spellings(index, style))
             list << QString::fromStdString(spelling);
@@ -179,6 +201,28 @@ QString ToHiragana(QStringView text)
     for (QChar& c : out) {
         if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
             c = QChar(c.unicode() - 0x60);
+    }
+    return out;
+}
+
+bool IsKana(QStringView unit)
+{
+    return !unit.isEmpty() && std::all_of(unit.begin(), unit.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30F6) || u == 0x30FC;
+    });
+}
+
+QString NormalizeReading(QStringView text)
+{
+    const bool stable = std::all_of(text.begin(), text.end(), [](QChar c) { return stableUnderNfkc(c.unicode()); });
+    QString out = stable ? text.toString() : text.toString().normalized(QString::NormalizationForm_KC);
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x30A1 && u <= 0x30F6)
+            c = QChar(u - 0x60);
+        else if (u >= u'A' && u <= u'Z')
+            c = QChar(u + (u'a' - u'A'));
     }
     return out;
 }

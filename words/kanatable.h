@@ -1,4 +1,4 @@
-// The kana table: every kana unit with the spellings the input methods accept.
+// The kana table: every unit the romaji drills judge, with the spellings accepted for it.
 #pragma once
 
 #include "outcome.h"
@@ -18,14 +18,16 @@ enum class RomajiStyle { Hepburn, Kunrei };
 
 // One row of the kana table.
 struct KanaUnit {
-    QString kana; // one kana, or a kana and the small kana after it (しゃ, てぃ)
+    QString kana; // one kana, a kana and the small kana after it (しゃ, てぃ), or a mark, digit, letter, space
     QString hepburn; // the spelling a Hepburn guide shows
     QString kunrei; // the spelling a Kunrei guide shows
     QStringList spellings; // every whole-unit spelling, the most widely accepted first
 };
 
 // The kana units of the romaji practice and the spellings accepted for each, read from
-// data/kana-romaji.tsv. Readings may be in hiragana or katakana; katakana is looked up as hiragana.
+// data/kana-romaji.tsv, with the marks, digits, latin letters and the space a sentence holds. A
+// reading is looked up in its NormalizeReading form: katakana as hiragana, full-width digits, latin
+// letters and marks as their ASCII forms, latin letters in lower case.
 class KanaTable {
 public:
     // Reads the table in the file in place of what this one holds; a failure's text is for the
@@ -39,8 +41,8 @@ public:
     // The index of a unit's row, -1 when the table has none.
     int indexOf(QStringView kana) const;
 
-    // The reading's kana units by longest match (しゃ is one unit); a character the table lacks is
-    // a piece of its own (and gives -1 in unitIndices).
+    // The reading's units by longest match (しゃ is one unit), in NormalizeReading form; a character
+    // the table lacks is a piece of its own (and gives -1 in unitIndices).
     QStringList split(QStringView reading) const;
     QList<int> unitIndices(QStringView reading) const;
     // False for an empty reading or one with a character the table lacks.
@@ -67,5 +69,13 @@ private:
 
 // The text with katakana (ァ to ヶ, ヴ included) turned into hiragana; ー and the rest unchanged.
 QString ToHiragana(QStringView text);
+
+// Whether a unit of the table is kana (ー included), not a mark, digit, latin letter or the space.
+bool IsKana(QStringView unit);
+
+// A reading as the table looks it up: NFKC (full-width ！, ０ and Ａ become !, 0 and A; half-width
+// katakana full-width), then katakana as hiragana and latin capitals in lower case, since the keys
+// are judged without Shift.
+QString NormalizeReading(QStringView text);
 
 } // namespace keyflow

@@ -1,4 +1,5 @@
-// One romaji drill: its words one after the other, the keys judged, the result and the stored form.
+// One drill in either input: its entries one after the other, the keys judged, the result and the stored
+// form.
 #include "romajidrill.h"
 
 #include <QHash>
@@ -6,26 +7,70 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace keyflow {
 
-RomajiDrill::RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName)
-    : m_table(table)
-    , m_words(words)
-    , m_style(style)
+RomajiDrill::RomajiDrill(
+    const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName, KeySet guideKeys)
+    : RomajiDrill(
+        KanaInput::Romaji,
+        [&table, style, guideKeys](QStringView reading, const WordStart& start) -> std::unique_ptr<EntryJudge> {
+            return std::make_unique<RomajiEntry>(table, reading, style, start, guideKeys);
+        },
+        [&table](QStringView reading) { return table.canSpell(reading); }, words, listName)
+{
+}
+
+RomajiDrill::RomajiDrill(const KanaLayout& layout, const QList<Word>& words, const QString& listName)
+    : RomajiDrill(
+        KanaInput::Kana,
+        [&layout](QStringView reading, const WordStart& start) -> std::unique_ptr<EntryJudge> {
+            return std::make_unique<KanaEntry>(layout, reading, start);
+        },
+        [&layout](QStringView reading) { return layout.canType(reading); }, words, listName)
+{
+}
+
+RomajiDrill::RomajiDrill(KanaInput input, JudgeMaker makeJudge, const std::function<bool(QStringView)>& canType,
+    const QList<Word>& words, const QString& listName)
+    : m_input(input)
+    , m_makeJudge(std::move(makeJudge))
     , m_list(listName)
 {
+    // An entry the input cannot type would wait for keys no one can press.
+    for (const Word& word : words) {
+        if (canType(word.reading))
+            m_words.append(word);
+        else
+            ++m_leftOut;
+    }
     m_finished = m_words.isEmpty();
     startWord(WordStart {});
 }
 
-void RomajiDrill::startWord(const WordStart& start)
+const Word& RomajiDrill::word() const
 {
-    m_judge = std::make_unique<WordJudge>(
-        m_table, m_finished ? QStringView() : QStringView(word().reading), m_style, start);
+    static const Word none;
+    return m_words.isEmpty() ? none : m_words.at(std::min(m_index, wordCount() - 1));
 }
 
-KeyResult RomajiDrill::press(char key, qint64 ms)
+const WordJudge& RomajiDrill::judge() const
+{
+    const auto* romaji = dynamic_cast<const RomajiEntry*>(m_judge.get());
+    if (!romaji)
+        qFatal("a kana-input drill has no romaji judge");
+    return romaji->judge();
+}
+
+void RomajiDrill::startWord(const WordStart& start)
+{
+    m_start = start;
+    m_start.lastInDrill = m_index + 1 >= wordCount();
+    m_judge = m_makeJudge(m_finished ? QStringView() : QStringView(word().reading), m_start);
+}
+
+KeyResult RomajiDrill::press(const InputKey& key, qint64 ms)
 {
     if (m_finished)
         return KeyResult::Neutral;
@@ -39,6 +84,15 @@ KeyResult RomajiDrill::press(char key, qint64 ms)
     if (verdict == KeyResult::Wrong)
         ++m_misses;
     if (m_judge->done()) {
+        // The word's first key made the previous word's single-n ん nn: the ん ends at that key.
+        const qint64 secondN = m_judge->previousNMs();
+        if (secondN >= 0 && !m_units.isEmpty()) {
+            KanaStroke& n = m_units.last();
+            n.typed += u'n';
+            if (n.ms >= 0)
+                n.ms = static_cast<int>(
+                    std::clamp<qint64>(n.ms + secondN - m_start.previousKeyMs, 0, std::numeric_limits<int>::max()));
+        }
         for (KanaStroke unit : m_judge->records()) {
             unit.word = m_index;
             m_units.append(unit);
@@ -52,11 +106,23 @@ KeyResult RomajiDrill::press(char key, qint64 ms)
     return verdict;
 }
 
+std::optional<InputKey> RomajiDrill::nextInputKey() const
+{
+    return m_finished ? std::nullopt : m_judge->nextKey();
+}
+
 char RomajiDrill::nextKey() const
 {
-    if (m_finished || m_judge->guide().isEmpty())
-        return 0;
-    return static_cast<char>(m_judge->guide().at(0).toLatin1());
+    const std::optional<InputKey> next = nextInputKey();
+    const char* letter = next ? std::get_if<char>(&*next) : nullptr;
+    return letter ? *letter : 0;
+}
+
+std::optional<KanaKeyPress> RomajiDrill::nextKanaKey() const
+{
+    const std::optional<InputKey> next = nextInputKey();
+    const KanaKeyPress* press = next ? std::get_if<KanaKeyPress>(&*next) : nullptr;
+    return press ? std::optional<KanaKeyPress>(*press) : std::nullopt;
 }
 
 RomajiResult RomajiDrill::result() const
@@ -74,6 +140,9 @@ RomajiResult RomajiDrill::result() const
     QHash<QString, Tally> tallies;
     QStringList order;
     for (const KanaStroke& unit : m_units) {
+        // The weakest kana: a sentence's marks, digits, latin letters and spaces are no kana.
+        if (!IsKana(unit.kana))
+            continue;
         if (!tallies.contains(unit.kana))
             order.append(unit.kana);
         Tally& tally = tallies[unit.kana];
@@ -98,8 +167,10 @@ RomajiResult RomajiDrill::result() const
 WordRun RomajiDrill::run(const QString& id, const QDateTime& moment) const
 {
     const RomajiResult done = result();
-    return WordRun { id, moment, m_list, wordCount(), done.kana, done.keys, done.misses,
+    WordRun run { id, moment, m_list, wordCount(), done.kana, done.keys, done.misses,
         static_cast<int>(std::min<qint64>(done.ms, std::numeric_limits<int>::max())), m_units };
+    run.input = m_input;
+    return run;
 }
 
 QString RomajiResultText(const RomajiResult& result)

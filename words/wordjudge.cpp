@@ -1,7 +1,8 @@
-// The word judge: every live parse of the keys followed at once, and the guide.
+// The romaji judge: every accepted spelling of a word followed key by key, and the guide.
 #include "wordjudge.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace keyflow {
@@ -9,21 +10,23 @@ namespace keyflow {
 namespace {
     constexpr char NotVowelYN = 'V';
 
-    int keyBit(char key)
-    {
-        if (key >= 'a' && key <= 'z')
-            return key - 'a';
-        if (key == '-')
-            return 26;
-        if (key == '\'')
-            return 27;
-        return -1;
-    }
+    // Every key a spelling may hold has a bit of a 64-bit set, so that a unit's first keys and
+    // っ's doubling are one test.
+    constexpr std::string_view JudgedKeys = "abcdefghijklmnopqrstuvwxyz-'0123456789,./[]!?~() ";
+    static_assert(JudgedKeys.size() <= 64);
+    constexpr std::array<qint8, 128> KeyBits = [] {
+        std::array<qint8, 128> bits {};
+        bits.fill(-1);
+        for (std::size_t i = 0; i < JudgedKeys.size(); ++i)
+            bits[static_cast<unsigned char>(JudgedKeys[i])] = qint8(i);
+        return bits;
+    }();
 
-    quint32 maskOf(char key)
+    quint64 maskOf(char key)
     {
-        const int bit = keyBit(key);
-        return bit < 0 ? 0u : 1u << bit;
+        const auto code = static_cast<unsigned char>(key);
+        const int bit = code < KeyBits.size() ? KeyBits[code] : -1;
+        return bit < 0 ? 0u : quint64(1) << bit;
     }
 
     bool isVowelYN(char c)
@@ -43,9 +46,9 @@ namespace {
         return doubles(c) && c != 'x' && c != 'l';
     }
 
-    quint32 maskWhere(bool (*test)(char))
+    quint64 maskWhere(bool (*test)(char))
     {
-        quint32 mask = 0;
+        quint64 mask = 0;
         for (char c = 'a'; c <= 'z'; ++c) {
             if (test(c))
                 mask |= maskOf(c);
@@ -53,8 +56,8 @@ namespace {
         return mask;
     }
 
-    const quint32 DoubleMask = maskWhere(doubles);
-    const quint32 VowelYNMask = maskWhere(isVowelYN);
+    const quint64 DoubleMask = maskWhere(doubles);
+    const quint64 VowelYNMask = maskWhere(isVowelYN);
 
     // Whether a spelling starting with `first`, `second` meets what the previous unit asked.
     bool allows(char need, char first, char second)
@@ -72,8 +75,28 @@ namespace {
     }
 } // namespace
 
-WordJudge::WordJudge(const KanaTable& table, QStringView reading, RomajiStyle style, const WordStart& start)
-    : m_startMs(start.previousKeyMs)
+KeySet KeySet::of(std::string_view keys)
+{
+    quint64 bits = 0;
+    for (const char key : keys)
+        bits |= maskOf(key);
+    return KeySet(bits);
+}
+
+bool KeySet::contains(char key) const
+{
+    return (m_bits & maskOf(key)) != 0;
+}
+
+bool KeySet::containsAll(std::string_view keys) const
+{
+    return std::all_of(keys.begin(), keys.end(), [this](char key) { return contains(key); });
+}
+
+WordJudge::WordJudge(
+    const KanaTable& table, QStringView reading, RomajiStyle style, const WordStart& start, KeySet guideKeys)
+    : m_guideKeys(guideKeys)
+    , m_startMs(start.previousKeyMs)
     , m_firstInDrill(start.firstInDrill)
     , m_afterSingleN(start.afterSingleN)
 {
@@ -108,7 +131,7 @@ WordJudge::WordJudge(const KanaTable& table, QStringView reading, RomajiStyle st
                 u.single = int(j);
         }
         if (u.kind == Kind::N && u.single >= 0)
-            u.singleAllowed = !next || (next->firstKeys & ~VowelYNMask) != 0;
+            u.singleAllowed = next ? (next->firstKeys & ~VowelYNMask) != 0 : !start.lastInDrill;
         if (u.kind == Kind::SmallTsu && next) {
             u.doubleKeys = next->firstKeys & DoubleMask;
             if (next->hasCh)
@@ -126,14 +149,19 @@ WordJudge::WordJudge(const KanaTable& table, QStringView reading, RomajiStyle st
         } else if (u.kind == Kind::SmallTsu && next && guideDoubles(next->preferred[0])) {
             u.preferred = std::string(1, next->preferred[0]);
         }
-        for (std::size_t j = 0; u.preferred.empty() && j < u.spellings->size(); ++j) {
-            if (int(j) != u.single)
-                u.preferred = (*u.spellings)[j];
-        }
+        if (u.preferred.empty())
+            u.preferred = guideSpelling(u, 0);
         m_suffix[std::size_t(i)] = u.preferred + m_suffix[std::size_t(i) + 1];
     }
-    m_live.push_back(State { 0, -1, 0, 0, -1 });
     m_nodes.reserve(64);
+    if (m_afterSingleN) {
+        m_nodes.push_back(Node { -1, -1, 0, 0 });
+        m_nodes.push_back(Node { -1, -1, 1, 1 });
+        m_live.push_back(State { 0, -1, 0, 0, false, 0 });
+        m_live.push_back(State { 0, Claim, 0, 0, true, 1 });
+    } else {
+        m_live.push_back(State { 0, -1, 0, 0, false, -1 });
+    }
     m_keyMs.reserve(32);
     update();
 }
@@ -142,16 +170,13 @@ KeyResult WordJudge::press(char key, qint64 ms)
 {
     if (m_done)
         return KeyResult::Neutral;
-    if (m_afterSingleN) {
-        m_afterSingleN = false;
-        if (key == 'n') {
-            // The previous word's ん was meant as nn; its time is over only now.
-            m_startMs = ms;
-            return KeyResult::Neutral;
-        }
-    }
     m_next.clear();
     for (const State& s : m_live) {
+        if (s.spelling == Claim) {
+            if (key == 'n')
+                keep(State { 0, -1, 0, 0, true, s.node }, m_next);
+            continue;
+        }
         if (s.spelling < 0) {
             start(s, key, m_next);
             continue;
@@ -162,10 +187,12 @@ KeyResult WordJudge::press(char key, qint64 ms)
         if (s.pos + 1 == int(spelling.size()))
             complete(s, s.spelling, 0, m_next);
         else
-            keep(State { s.unit, s.spelling, s.pos + 1, 0, s.node }, m_next);
+            keep(State { s.unit, s.spelling, s.pos + 1, 0, s.claimed, s.node }, m_next);
     }
     if (m_next.empty()) {
         ++m_misses[std::size_t(m_current)];
+        // Only the key right after the previous word may finish its ん.
+        std::erase_if(m_live, [](const State& s) { return s.spelling == Claim; });
         return KeyResult::Wrong;
     }
     m_live.swap(m_next);
@@ -189,7 +216,7 @@ void WordJudge::start(const State& from, char key, std::vector<State>& next)
         } else if (spelling.size() == 1) {
             complete(from, int(j), 0, next);
         } else {
-            keep(State { from.unit, int(j), 1, 0, from.node }, next);
+            keep(State { from.unit, int(j), 1, 0, from.claimed, from.node }, next);
         }
     }
     if ((u.doubleKeys & maskOf(key)) != 0 && allows(from.need, key, 0)) {
@@ -203,7 +230,7 @@ void WordJudge::complete(const State& from, int rank, char need, std::vector<Sta
     const int node = int(m_nodes.size());
     m_nodes.push_back(Node { from.node, from.unit, rank, int(m_typed.size()) + 1 });
     const int unit = from.unit + 1;
-    keep(State { unit, -1, 0, unit < unitCount() ? need : char(0), node }, next);
+    keep(State { unit, -1, 0, unit < unitCount() ? need : char(0), from.claimed, node }, next);
 }
 
 void WordJudge::keep(const State& state, std::vector<State>& next) const
@@ -272,9 +299,11 @@ void WordJudge::update()
         }
     }
     m_current = best->unit;
+    m_typedFrom = best->claimed ? 1 : 0;
     m_done = best->unit == unitCount();
     if (m_done) {
         m_final = best->node;
+        m_finalClaimed = best->claimed;
         m_guide.clear();
         return;
     }
@@ -310,10 +339,8 @@ std::string WordJudge::completion(int unit, char need) const
             pick = std::string(1, next->preferred[0]);
             asks = pick[0];
         }
-        for (std::size_t j = 0; pick.empty() && j < x.spellings->size(); ++j) {
-            if (int(j) != x.single && allows(need, (*x.spellings)[j]))
-                pick = (*x.spellings)[j];
-        }
+        if (pick.empty())
+            pick = guideSpelling(x, need);
         if (pick.empty() && (x.doubleKeys & maskOf(need)) != 0) {
             pick = std::string(1, need);
             asks = need;
@@ -326,16 +353,33 @@ std::string WordJudge::completion(int unit, char need) const
     return out;
 }
 
+std::string WordJudge::guideSpelling(const Unit& unit, char need) const
+{
+    const std::string* first = nullptr;
+    for (std::size_t j = 0; j < unit.spellings->size(); ++j) {
+        const std::string& spelling = (*unit.spellings)[j];
+        if (int(j) == unit.single || !allows(need, spelling))
+            continue;
+        if (m_guideKeys.isAll() || m_guideKeys.containsAll(spelling))
+            return spelling;
+        if (!first)
+            first = &spelling;
+    }
+    return first ? *first : std::string();
+}
+
 QList<KanaStroke> WordJudge::records() const
 {
     QList<KanaStroke> list;
     if (!m_done || m_units.empty())
         return list;
     std::vector<const Node*> path(m_units.size());
-    for (int node = m_final; node >= 0; node = m_nodes[std::size_t(node)].parent)
+    for (int node = m_final; node >= 0 && m_nodes[std::size_t(node)].unit >= 0;
+         node = m_nodes[std::size_t(node)].parent)
         path[std::size_t(m_nodes[std::size_t(node)].unit)] = &m_nodes[std::size_t(node)];
-    int begin = 0;
-    qint64 previousMs = m_startMs;
+    // A claimed first key belongs to the previous word: the first unit's keys and time start after it.
+    int begin = m_finalClaimed ? 1 : 0;
+    qint64 previousMs = m_finalClaimed ? m_keyMs.front() : m_startMs;
     for (int k = 0; k < unitCount(); ++k) {
         const Node& node = *path[std::size_t(k)];
         const qint64 completedMs = m_keyMs[std::size_t(node.end) - 1];
@@ -346,7 +390,7 @@ QList<KanaStroke> WordJudge::records() const
         record.misses = m_misses[std::size_t(k)];
         record.ms = (k == 0 && m_firstInDrill)
             ? -1
-            : static_cast<int>(std::min<qint64>(completedMs - previousMs, std::numeric_limits<int>::max()));
+            : static_cast<int>(std::clamp<qint64>(completedMs - previousMs, -1, std::numeric_limits<int>::max()));
         list.append(record);
         begin = node.end;
         previousMs = completedMs;
@@ -364,17 +408,22 @@ bool WordJudge::endedWithSingleN() const
         && last.end - (last.parent < 0 ? 0 : m_nodes[std::size_t(last.parent)].end) == 1;
 }
 
+qint64 WordJudge::previousNMs() const
+{
+    return m_done && m_finalClaimed ? m_keyMs.front() : -1;
+}
+
 WordStart WordJudge::nextStart() const
 {
     // A word that took no key (nothing it could spell) passes its own start on.
     if (m_keyMs.empty())
-        return WordStart { m_firstInDrill, m_startMs, m_afterSingleN };
-    return WordStart { false, m_keyMs.back(), endedWithSingleN() };
+        return WordStart { m_firstInDrill, m_startMs, m_afterSingleN, false };
+    return WordStart { false, m_keyMs.back(), endedWithSingleN(), false };
 }
 
-QString PreferredSpelling(const KanaTable& table, QStringView reading, RomajiStyle style)
+QString PreferredSpelling(const KanaTable& table, QStringView reading, RomajiStyle style, KeySet guideKeys)
 {
-    return WordJudge(table, reading, style).guide();
+    return WordJudge(table, reading, style, {}, guideKeys).guide();
 }
 
 } // namespace keyflow

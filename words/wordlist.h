@@ -14,6 +14,7 @@ class KanaTable;
 struct Word {
     QString surface; // as written: 漢字, かな or カナ
     QString reading; // in hiragana
+    bool operator==(const Word&) const = default;
 };
 
 struct WordListRead {

@@ -1,6 +1,7 @@
-// The graph window's pages, charts and buttons, built from the data the program hands the module.
+// The graph window the module builds: a page of the alphabet drills and one of the Japanese drills.
 #include "graphwindow.h"
 
+#include "graphscale.h"
 #include "keypicture.h"
 
 #include <QAreaSeries>
@@ -8,6 +9,8 @@
 #include <QChartView>
 #include <QDateTimeAxis>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
@@ -28,12 +31,8 @@ namespace {
     constexpr qsizetype MarkedDays = 62;
 
     const QColor DrillColors[GraphDrillCount] = { QColor(32, 96, 200), QColor(0, 150, 80), QColor(210, 60, 40) };
-
-    // A day's point stands at its noon, its bar fills it from morning to night but for a gap.
-    qreal DayX(const QDate& day, int hour = 12)
-    {
-        return static_cast<qreal>(QDateTime(day, QTime(hour, 0)).toMSecsSinceEpoch());
-    }
+    const QColor BarEdge(70, 70, 70);
+    const QColor BarFill(110, 110, 110);
 
     // The figures of one item each, filled into lines of the width: a line breaks between two items,
     // never inside one, as a text layout would for Japanese text.
@@ -74,7 +73,7 @@ namespace {
         return view;
     }
 
-    QDateTimeAxis* addDateAxis(QChart* chart, const GraphData& data, const QFont& font)
+    QDateTimeAxis* addDateAxis(QChart* chart, const GraphData& data, const DayScale& scale, const QFont& font)
     {
         auto* axis = new QDateTimeAxis();
         // Every day of the period whole, the last one (today) to its end, so that no point or bar
@@ -91,7 +90,8 @@ namespace {
             axis->setFormat(QStringLiteral("MM/dd"));
         axis->setLabelsFont(font);
         axis->setTickCount(static_cast<int>(std::clamp<qint64>(days + 1, 2, days > 400 ? 6 : 8)));
-        axis->setRange(QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
+        axis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(scale.at(0, 0))),
+            QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(scale.at(days, 0))));
         chart->addAxis(axis, Qt::AlignBottom);
         return axis;
     }
@@ -105,6 +105,10 @@ namespace {
         axis->setLabelFormat(QStringLiteral("%d"));
         axis->setRange(0, std::max(1, static_cast<int>(std::ceil(largest * 1.1))));
         axis->applyNiceNumbers();
+        // The labels are whole numbers: a tick between two of them would repeat one.
+        const qint64 top = static_cast<qint64>(std::ceil(axis->max() - 1e-6));
+        axis->setRange(0, static_cast<qreal>(top));
+        axis->setTickCount(WholeTickCount(0, top, axis->tickCount()));
         chart->addAxis(axis, Qt::AlignLeft);
         return axis;
     }
@@ -114,6 +118,30 @@ namespace {
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
+    }
+
+    // A line over days, broken where days without a value make a break that shows: a series for each
+    // stretch, named once in the legend, where a line with no point at all keeps its place too.
+    // `values` are the days with a value (x the day's index in the period).
+    void addBrokenLine(QChart* chart, const QList<QPointF>& values, const DayScale& scale, int gap, const QString& name,
+        const QString& objectName, const QPen& pen, bool marked, QAbstractAxis* x, QAbstractAxis* y)
+    {
+        QList<QList<QPointF>> stretches = LineStretches(values, scale, gap);
+        if (stretches.isEmpty())
+            stretches.append(QList<QPointF>());
+        for (qsizetype part = 0; part < stretches.size(); ++part) {
+            auto* line = new QLineSeries();
+            line->setName(name);
+            line->setObjectName(objectName);
+            line->setPen(pen);
+            // A day alone between breaks would have no line to show it.
+            line->setPointsVisible(marked || stretches[part].size() == 1);
+            // All points at once: appending one by one makes the series signal each of them.
+            line->replace(stretches[part]);
+            attach(chart, line, x, y);
+            if (part > 0)
+                chart->legend()->markers(line).value(0)->setVisible(false);
+        }
     }
 
 } // namespace
@@ -139,23 +167,30 @@ frmGraph::frmGraph(const GraphData& graph, QWidget* parent)
     m_pages->addWidget(buildAlphabetPage(graph));
     m_pages->addWidget(buildWordsPage(graph));
 
+    m_wordsCaption = graph.wordsPageCaption;
     m_cmdPage = new QPushButton(this);
     m_cmdPage->setObjectName(QStringLiteral("cmdPage"));
-    m_cmdPage->setGeometry(Width - 184, Height - 34, 105, 28);
+    // Wide enough for either caption, its right edge where it always was.
+    int pageWidth = 105;
+    for (const QString& caption : { m_wordsCaption, QStringLiteral("アルファベット(&A)") }) {
+        m_cmdPage->setText(caption);
+        pageWidth = std::max(pageWidth, m_cmdPage->sizeHint().width());
+    }
+    m_cmdPage->setGeometry(Width - 79 - pageWidth, Height - 34, pageWidth, 28);
     connect(m_cmdPage, &QPushButton::clicked, this, [this] { showPage(1 - m_pages->currentIndex()); });
     auto* close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setGeometry(Width - 73, Height - 34, 65, 28);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     // The page of the drills the period holds: the alphabet's unless there are romaji drills alone.
-    showPage(graph.isEmpty() && !graph.wordDays.isEmpty() ? 1 : 0);
+    showPage(graph.isEmpty() && !graph.wordInputs.isEmpty() ? 1 : 0);
     close->setFocus();
 }
 
 void frmGraph::showPage(int page)
 {
     m_pages->setCurrentIndex(page);
-    m_cmdPage->setText(page == 0 ? QStringLiteral("ローマ字(&W)") : QStringLiteral("アルファベット(&A)"));
+    m_cmdPage->setText(page == 0 ? m_wordsCaption : QStringLiteral("アルファベット(&A)"));
 }
 
 QWidget* frmGraph::buildAlphabetPage(const GraphData& graph)
@@ -177,19 +212,34 @@ QWidget* frmGraph::buildWordsPage(const GraphData& graph)
 {
     auto* page = new QWidget();
     page->setObjectName(QStringLiteral("pageWords"));
-    if (graph.wordDays.isEmpty()) {
+    if (graph.wordInputs.isEmpty()) {
         QLabel* empty = addLabel(page, "lblWordsEmpty", QStringLiteral("この期間のローマ字練習の記録はありません。"),
             QRect(8, 28, 704, Height - 80), graph.textFont);
         empty->setAlignment(Qt::AlignCenter);
         return page;
     }
-    const bool marked = graph.wordDays.size() <= MarkedDays;
-    QChartView* view = addChartView(page, "chartWords", QRect(8, 26, 704, 420), graph.textFont);
+    // One input fills the page; two share it, each chart with its weakest kana below it, the last of
+    // them left of the buttons.
+    if (graph.wordInputs.size() == 1) {
+        buildWordInput(page, graph, graph.wordInputs.first(), QRect(8, 26, 704, 420), QRect(8, 454, 630, 80));
+    } else {
+        buildWordInput(page, graph, graph.wordInputs.at(0), QRect(8, 26, 704, 222), QRect(8, 250, 630, 44));
+        buildWordInput(page, graph, graph.wordInputs.at(1), QRect(8, 298, 704, 222), QRect(8, 522, Width - 200, 76));
+    }
+    return page;
+}
+
+void frmGraph::buildWordInput(QWidget* page, const GraphData& graph, const GraphWordInput& input,
+    const QRect& chartRect, const QRect& weakestRect)
+{
+    const bool marked = input.days.size() <= MarkedDays;
+    QChartView* view = addChartView(page, input.kana ? "chartKanaInput" : "chartWords", chartRect, graph.textFont);
     QChart* chart = view->chart();
-    chart->setTitle(QStringLiteral("ローマ字練習: 1日のかな/分と正確さ"));
-    QDateTimeAxis* days = addDateAxis(chart, graph, graph.textFont);
+    chart->setTitle(input.title);
+    const DayScale scale(graph.from);
+    QDateTimeAxis* days = addDateAxis(chart, graph, scale, graph.textFont);
     double fastest = 1;
-    for (const GraphWordDay& day : graph.wordDays)
+    for (const GraphWordDay& day : input.days)
         fastest = std::max(fastest, day.kanaPerMinute);
     QValueAxis* speed
         = addValueAxis(chart, QStringLiteral("かな/分"), static_cast<int>(std::ceil(fastest)), graph.textFont);
@@ -200,98 +250,95 @@ QWidget* frmGraph::buildWordsPage(const GraphData& graph)
     accuracyAxis->setLabelFormat(QStringLiteral("%d"));
     accuracyAxis->setRange(0, 100);
     chart->addAxis(accuracyAxis, Qt::AlignRight);
-    auto* kana = new QLineSeries();
-    kana->setName(QStringLiteral("かな/分"));
-    kana->setObjectName(QStringLiteral("kanaPerMinute"));
-    kana->setPen(QPen(QColor(32, 96, 200), 2));
-    kana->setPointsVisible(marked);
-    auto* accuracy = new QLineSeries();
-    accuracy->setName(QStringLiteral("正確さ"));
-    accuracy->setObjectName(QStringLiteral("accuracy"));
-    accuracy->setPen(QPen(QColor(0, 150, 80), 2));
-    accuracy->setPointsVisible(marked);
+    // Each line breaks over the days without a drill, as the alphabet's lines do.
+    const int gap = BreakingGap(graph.from.daysTo(graph.to) + 1, view->width());
     QList<QPointF> speeds;
     QList<QPointF> accuracies;
-    for (const GraphWordDay& day : graph.wordDays) {
-        speeds.append(QPointF(DayX(day.day), day.kanaPerMinute));
-        accuracies.append(QPointF(DayX(day.day), day.accuracy));
+    for (const GraphWordDay& day : input.days) {
+        const auto index = static_cast<qreal>(graph.from.daysTo(day.day));
+        speeds.append(QPointF(index, day.kanaPerMinute));
+        accuracies.append(QPointF(index, day.accuracy));
     }
-    kana->replace(speeds);
-    accuracy->replace(accuracies);
-    attach(chart, kana, days, speed);
-    attach(chart, accuracy, days, accuracyAxis);
+    addBrokenLine(chart, speeds, scale, gap, QStringLiteral("かな/分"), QStringLiteral("kanaPerMinute"),
+        QPen(QColor(32, 96, 200), 2), marked, days, speed);
+    addBrokenLine(chart, accuracies, scale, gap, QStringLiteral("正確さ"), QStringLiteral("accuracy"),
+        QPen(QColor(0, 150, 80), 2), marked, days, accuracyAxis);
 
-    const QRect weakestRect(8, 454, 630, 80);
-    QLabel* weakest = addLabel(page, "lblWeakestKana",
-        UnbrokenParts(graph.weakestKanaLead, graph.weakestKanaParts, graph.textFont, weakestRect.width()), weakestRect,
+    QLabel* weakest = addLabel(page, input.kana ? "lblWeakestKanaInput" : "lblWeakestKana",
+        UnbrokenParts(input.weakestKanaLead, input.weakestKanaParts, graph.textFont, weakestRect.width()), weakestRect,
         graph.textFont);
     weakest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return page;
 }
 
 void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
 {
     const bool marked = graph.days.size() <= MarkedDays;
+    const DayScale scale(graph.from);
 
     QChartView* best = addChartView(page, "chartBest", QRect(8, 26, 704, 226), graph.textFont);
     QChart* chart = best->chart();
     chart->setTitle(QStringLiteral("ドリルごとの1日の最高タイム"));
-    QDateTimeAxis* days = addDateAxis(chart, graph, graph.textFont);
+    QDateTimeAxis* days = addDateAxis(chart, graph, scale, graph.textFont);
     int slowest = 1;
     for (const GraphDay& day : graph.days) {
         for (int seconds : day.best)
             slowest = std::max(slowest, seconds);
     }
     QValueAxis* seconds = addValueAxis(chart, QStringLiteral("秒"), slowest, graph.textFont);
+    // A line of each drill breaks where the drill was not run for a day, or for as many days as make
+    // a break that shows.
+    const int gap = BreakingGap(graph.days.size(), best->width());
     for (int i = 0; i < GraphDrillCount; ++i) {
-        auto* line = new QLineSeries();
-        line->setName(graph.drillNames[static_cast<size_t>(i)]);
-        line->setObjectName(graph.drillNames[static_cast<size_t>(i)]);
-        line->setPen(QPen(DrillColors[i], 2));
-        line->setPointsVisible(marked);
-        // All points at once: appending one by one makes the series signal each of them.
-        QList<QPointF> points;
-        for (const GraphDay& day : graph.days) {
-            if (day.best[static_cast<size_t>(i)] >= 0)
-                points.append(QPointF(DayX(day.day), day.best[static_cast<size_t>(i)]));
+        const auto drill = static_cast<size_t>(i);
+        QList<QPointF> times;
+        for (qsizetype day = 0; day < graph.days.size(); ++day) {
+            if (graph.days[day].best[drill] >= 0)
+                times.append(QPointF(static_cast<qreal>(day), graph.days[day].best[drill]));
         }
-        line->replace(points);
-        attach(chart, line, days, seconds);
+        addBrokenLine(chart, times, scale, gap, graph.drillNames[drill], graph.drillNames[drill],
+            QPen(DrillColors[i], 2), marked, days, seconds);
     }
 
     QChartView* runs = addChartView(page, "chartRuns", QRect(8, 254, 704, 120), graph.textFont);
     chart = runs->chart();
     chart->legend()->hide();
     chart->setTitle(QStringLiteral("1日の練習回数"));
-    days = addDateAxis(chart, graph, graph.textFont);
+    days = addDateAxis(chart, graph, scale, graph.textFont);
     int most = 1;
-    for (const GraphDay& day : graph.days)
+    QList<int> counts;
+    counts.reserve(graph.days.size());
+    for (const GraphDay& day : graph.days) {
         most = std::max(most, day.runs);
-    QValueAxis* counts = addValueAxis(chart, QStringLiteral("回"), most, graph.textFont);
+        counts.append(day.runs);
+    }
+    QValueAxis* countAxis = addValueAxis(chart, QStringLiteral("回"), most, graph.textFont);
     // A low chart: few ticks, so that the numbers are not squeezed out.
     const int top = std::max(2, static_cast<int>(std::ceil(most * 1.1)));
-    counts->setRange(0, top + top % 2);
-    counts->setTickCount(3);
+    countAxis->setRange(0, top + top % 2);
+    countAxis->setTickCount(3);
     // A bar for every day of the period, a day without runs a bar of none: the outline of the bars
-    // is one series, filled down to the axis.
+    // is one series, filled down to the axis. Where the days outnumber the pixel columns, a column
+    // has one bar, of its day with the most runs, in the colour that its days' edges gave it.
     auto* outline = new QLineSeries();
     outline->setObjectName(QStringLiteral("runs"));
-    QList<QPointF> points;
-    points.reserve(graph.days.size() * 4);
-    for (const GraphDay& day : graph.days) {
-        const qreal start = DayX(day.day, 2);
-        const qreal end = DayX(day.day, 22);
-        points << QPointF(start, 0) << QPointF(start, day.runs) << QPointF(end, day.runs) << QPointF(end, 0);
-    }
-    outline->replace(points);
     auto* bars = new QAreaSeries(outline);
     bars->setName(QStringLiteral("回数"));
     bars->setObjectName(QStringLiteral("bars"));
-    bars->setPen(QPen(QColor(70, 70, 70), 1));
-    bars->setBrush(QColor(110, 110, 110));
+    bars->setPen(QPen(BarEdge, 1));
+    auto fit = [outline, bars, counts, scale, columns = 0](int width) mutable {
+        if (width == columns)
+            return;
+        columns = width;
+        outline->replace(RunBarOutline(counts, scale, columns));
+        bars->setBrush(BarsTouch(counts.size(), columns) ? BarEdge : BarFill);
+    };
+    // The plot's width is known once the chart is laid out; until then the view's stands for it.
+    fit(runs->width());
+    connect(chart, &QChart::plotAreaChanged, bars,
+        [fit = std::move(fit)](const QRectF& area) mutable { fit(static_cast<int>(std::floor(area.width()))); });
     chart->addSeries(bars);
     bars->attachAxis(days);
-    bars->attachAxis(counts);
+    bars->attachAxis(countAxis);
 }
 
 void frmGraph::buildKeys(QWidget* page, const GraphData& graph)

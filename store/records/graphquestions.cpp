@@ -55,20 +55,25 @@ Outcome LoadGraphNumbers(const QDate& from, const QDate& to, GraphNumbers& numbe
     if (!outcome.ok())
         return outcome;
 
-    outcome = SQLite3QueryBound(QStringLiteral("select ymd, sum(kana), sum(keys), sum(misses), sum(ms) from t_wordrun\n"
-                                               "where ymd between ?1 and ?2 group by ymd order by ymd"),
+    // The Japanese drills apart by their input; an input the program does not know is none of them.
+    outcome = SQLite3QueryBound(
+        QStringLiteral("select input, ymd, sum(kana), sum(keys), sum(misses), sum(ms) from t_wordrun\n"
+                       "where ymd between ?1 and ?2 group by input, ymd order by input, ymd"),
         period, [&](const SqlRow& row) {
-            const QDate day = ParseYmd(row.text(0));
-            if (day.isValid())
-                numbers.wordDays.push_back({ day, row.integer(1), row.integer(2), row.integer(3), row.integer(4) });
+            const std::optional<KanaInput> input = KanaInputNamed(row.text(0));
+            const QDate day = ParseYmd(row.text(1));
+            if (input && day.isValid())
+                numbers.of(*input).days.push_back(
+                    { day, row.integer(2), row.integer(3), row.integer(4), row.integer(5) });
         });
     if (!outcome.ok())
         return outcome;
 
-    return SQLite3QueryBound(QStringLiteral("select kana, sum(typed), sum(misses) from t_day_kana\n"
-                                            "where ymd between ?1 and ?2 group by kana"),
+    return SQLite3QueryBound(QStringLiteral("select input, kana, sum(typed), sum(misses) from t_day_kana\n"
+                                            "where ymd between ?1 and ?2 group by input, kana"),
         period, [&](const SqlRow& row) {
-            numbers.kana.push_back({ row.text(0), row.integer(1), row.integer(2) });
+            if (const std::optional<KanaInput> input = KanaInputNamed(row.text(0)))
+                numbers.of(*input).kana.push_back({ row.text(1), row.integer(2), row.integer(3) });
         });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "outcome.h"
+#include "wordrun.h"
 
 #include <QDate>
 #include <QString>
@@ -12,8 +13,8 @@
 namespace keyflow {
 
 // The graph window's questions over a period of days, answered from the day summaries: each
-// drill's best time and the runs day by day, each letter's count, misses and time, and the romaji
-// drills' speed and accuracy day by day with each kana's misses.
+// drill's best time and the runs day by day, each letter's count, misses and time, and for each input
+// the Japanese drills' speed and accuracy day by day with each kana's misses.
 
 struct DrillDayNumbers {
     QDate day;
@@ -42,13 +43,20 @@ struct KanaNumbers {
     qint64 misses = 0;
 };
 
+// The Japanese drills of one input in the period.
+struct WordInputNumbers {
+    std::vector<WordDayNumbers> days; // days with drills, in date order
+    std::vector<KanaNumbers> kana; // every kana typed
+};
+
 struct GraphNumbers {
     QDate from;
     QDate to;
     std::vector<DrillDayNumbers> days; // days with runs, in date order
     std::array<LetterNumbers, 26> letters; // A to Z
-    std::vector<WordDayNumbers> wordDays; // days with romaji drills, in date order
-    std::vector<KanaNumbers> kana; // every kana typed in the period
+    WordInputNumbers romaji; // the Japanese drills typed in romaji
+    WordInputNumbers kana; // and those typed on the kana keys
+    WordInputNumbers& of(KanaInput input) { return input == KanaInput::Kana ? kana : romaji; }
 };
 
 // Fills `numbers` for the days from `from` to `to`. Sums that a hand-edited file could push past the

@@ -157,6 +157,48 @@ namespace {
         return sql;
     }
 
+    // Version 3: what kind of drill a romaji drill was: ten entries of a list, a stretch of a text from
+    // the sentence it started at, or a test of a fixed length in seconds.
+    QStringList DrillKinds()
+    {
+        return {
+            QStringLiteral("alter table t_wordrun add column kind text not null default 'words'\n"
+                           "    check (kind in ('words', 'text', 'test'))"),
+            QStringLiteral("alter table t_wordrun add column test_sec integer\n"
+                           "    check ((kind = 'test') = (test_sec is not null)\n"
+                           "           and (test_sec is null or (typeof(test_sec) = 'integer'\n"
+                           "                                     and test_sec between 1 and 86400)))"),
+            QStringLiteral("alter table t_wordrun add column text_start integer\n"
+                           "    check ((kind = 'text') = (text_start is not null)\n"
+                           "           and (text_start is null or (typeof(text_start) = 'integer'\n"
+                           "                                       and text_start between 0 and 2147483647)))"),
+        };
+    }
+
+    // Version 4: the input a Japanese drill was typed in, romaji or the kana keys; the day summaries of
+    // the kana keep the two apart, since a kana typed in romaji and one typed on its key are different
+    // skills.
+    QStringList KanaInput()
+    {
+        QStringList sql;
+        sql << QStringLiteral("alter table t_wordrun add column input text not null default 'romaji'\n"
+                              "    check (input in ('romaji', 'kana'))");
+        sql << QStringLiteral("create table t_day_kana_v4(\n"
+                              "    ymd    text    not null %1,\n"
+                              "    input  text    not null check (input in ('romaji', 'kana')),\n"
+                              "    kana   text    not null,\n"
+                              "    typed  integer not null,\n"
+                              "    misses integer not null,\n"
+                              "    primary key (ymd, input, kana)\n"
+                              ") without rowid")
+                   .arg(YmdCheck);
+        sql << QStringLiteral("insert into t_day_kana_v4(ymd, input, kana, typed, misses)\n"
+                              "select ymd, 'romaji', kana, typed, misses from t_day_kana");
+        sql << QStringLiteral("drop table t_day_kana")
+            << QStringLiteral("alter table t_day_kana_v4 rename to t_day_kana");
+        return sql;
+    }
+
     struct Step {
         Migration migration;
         // The tables the migration makes, with the shape a file that has one already must show.
@@ -175,6 +217,9 @@ namespace {
                     { QStringLiteral("t_day_run"), {} }, { QStringLiteral("t_day_key"), {} },
                     { QStringLiteral("t_wordrun"), {} }, { QStringLiteral("t_kana"), {} },
                     { QStringLiteral("t_day_kana"), {} }, { QStringLiteral("t_setting"), {} } } },
+            { { 3, "the kinds of romaji drill", &DrillKinds }, {} },
+            { { 4, "the input a Japanese drill was typed in", &KanaInput },
+                { { QStringLiteral("t_day_kana_v4"), {} } } },
         };
         return steps;
     }
@@ -246,9 +291,11 @@ const std::vector<TableShape>& CurrentTables()
         { QStringLiteral("t_key"), names({ "run", "pos", "letter", "misses", "ms" }) },
         { QStringLiteral("t_day_run"), names({ "ymd", "target", "runs", "best" }) },
         { QStringLiteral("t_day_key"), names({ "ymd", "letter", "typed", "misses", "ms_total", "timed" }) },
-        { QStringLiteral("t_wordrun"), names({ "id", "ymd", "hns", "list", "words", "kana", "keys", "misses", "ms" }) },
+        { QStringLiteral("t_wordrun"),
+            names({ "id", "ymd", "hns", "list", "words", "kana", "keys", "misses", "ms", "kind", "test_sec",
+                "text_start", "input" }) },
         { QStringLiteral("t_kana"), names({ "run", "word", "pos", "kana", "typed", "misses", "ms" }) },
-        { QStringLiteral("t_day_kana"), names({ "ymd", "kana", "typed", "misses" }) },
+        { QStringLiteral("t_day_kana"), names({ "ymd", "input", "kana", "typed", "misses" }) },
         { QStringLiteral("t_setting"), names({ "name", "value" }) },
     };
     return tables;

@@ -17,8 +17,8 @@ namespace keyflow {
 // caller has made sure its identity is not stored yet.
 Outcome AddWordRun(const WordRun& run);
 
-// The miss rate (misses per typed unit) of every kana the learner has typed in the romaji window,
-// and of every letter typed in the alphabet drills, over the whole history.
-Outcome LoadWeakSpots(MissRates& rates);
+// The miss rate (misses per typed unit) of every kana the learner has typed in the given input, and
+// for romaji input of every letter typed in the alphabet drills, over the whole history.
+Outcome LoadWeakSpots(MissRates& rates, KanaInput input = KanaInput::Romaji);
 
 } // namespace keyflow

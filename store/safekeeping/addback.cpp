@@ -79,19 +79,41 @@ namespace {
     std::optional<WordRun> ReadWordRun(const QString& file, qint64 id, const QString& uid)
     {
         std::optional<WordRun> run;
-        // A row that cannot be read gives no run, and the caller counts it as left out.
-        std::ignore = SQLite3FileQuery(file,
-            QStringLiteral("select ymd, hns, list, words, kana, keys, misses, ms from t_wordrun where id = ?1"), { id },
-            [&](const SqlRow& row) {
-                const QDateTime moment = MomentOf(row.text(0), row.text(1));
-                if (!moment.isValid() || row.text(2).isEmpty() || row.text(2).size() > 255 || !InRange(row, 3, 1, 1000)
-                    || !InRange(row, 4, 1, IntMax) || !InRange(row, 5, 1, IntMax) || !InRange(row, 6, 0, IntMax)
-                    || !InRange(row, 7, 0, IntMax))
+        const auto take = [&](const SqlRow& row) {
+            const QDateTime moment = MomentOf(row.text(0), row.text(1));
+            if (!moment.isValid() || row.text(2).isEmpty() || row.text(2).size() > 255
+                || !InRange(row, 3, 1, MaxDrillEntries) || !InRange(row, 4, 1, IntMax) || !InRange(row, 5, 1, IntMax)
+                || !InRange(row, 6, 0, IntMax) || !InRange(row, 7, 0, IntMax))
+                return;
+            WordRun found { uid, moment, row.text(2), static_cast<int>(row.integer(3)),
+                static_cast<int>(row.integer(4)), static_cast<int>(row.integer(5)), static_cast<int>(row.integer(6)),
+                static_cast<int>(row.integer(7)), {} };
+            // A file of a version before the kinds and inputs were kept has ten entries typed in romaji.
+            if (row.columns() > 8) {
+                const std::optional<DrillKind> kind = DrillKindNamed(row.text(8));
+                const std::optional<KanaInput> input = KanaInputNamed(row.text(11));
+                if (!kind || !input)
                     return;
-                run = WordRun { uid, moment, row.text(2), static_cast<int>(row.integer(3)),
-                    static_cast<int>(row.integer(4)), static_cast<int>(row.integer(5)),
-                    static_cast<int>(row.integer(6)), static_cast<int>(row.integer(7)), {} };
-            });
+                found.kind = *kind;
+                found.input = *input;
+                if (found.kind == DrillKind::Test && !InRange(row, 9, 1, 86400))
+                    return;
+                if (found.kind == DrillKind::Text && !InRange(row, 10, 0, IntMax))
+                    return;
+                found.testSeconds = found.kind == DrillKind::Test ? static_cast<int>(row.integer(9)) : 0;
+                found.textStart = found.kind == DrillKind::Text ? static_cast<int>(row.integer(10)) : -1;
+            }
+            run = found;
+        };
+        const Outcome current = SQLite3FileQuery(file,
+            QStringLiteral("select ymd, hns, list, words, kana, keys, misses, ms, kind, test_sec, text_start, input\n"
+                           "from t_wordrun where id = ?1"),
+            { id }, take);
+        // A row that cannot be read in either shape gives no run, and the caller counts it as left out.
+        if (!current.ok())
+            std::ignore = SQLite3FileQuery(file,
+                QStringLiteral("select ymd, hns, list, words, kana, keys, misses, ms from t_wordrun where id = ?1"),
+                { id }, take);
         if (!run)
             return run;
         QList<KanaStroke> units;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -110,25 +111,53 @@ namespace {
         return true;
     }
 
+    // The signs a sentence holds besides its kana, as they are typed: 、。・「」 and the printable ASCII
+    // characters (punctuation, digits, latin letters, the space).
+    bool IsSign(QChar c)
+    {
+        return (c >= u' ' && c <= u'~') || c == u'\u3001' || c == u'\u3002' || c == u'\u30FB' || c == u'\u300C'
+            || c == u'\u300D';
+    }
+
+    bool IsKana(QChar c)
+    {
+        return (c >= u'\u3041' && c <= u'\u3096') || c == u'\u30FC';
+    }
+
     bool IsKanaText(const QString& kana)
     {
         if (kana.isEmpty() || kana.size() > 4)
             return false;
-        for (const QChar c : kana) {
-            if (!((c >= u'\u3041' && c <= u'\u3096') || c == u'\u30FC'))
-                return false;
-        }
-        return true;
+        return std::all_of(kana.begin(), kana.end(), [](QChar c) { return IsKana(c) || IsSign(c); });
     }
 
-    bool IsKeysText(const QString& typed)
+    // Romaji input types ASCII keys; kana input the kana keys, ゛ and ゜ among them, and the signs.
+    bool IsKeysText(const QString& typed, KanaInput input)
     {
         if (typed.isEmpty() || typed.size() > 16)
             return false;
-        for (const QChar c : typed) {
-            if (!((c >= u'a' && c <= u'z') || c == u'-' || c == u'\''))
-                return false;
-        }
+        if (input == KanaInput::Romaji)
+            return std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u' ' && c <= u'~'; });
+        return std::all_of(typed.begin(), typed.end(),
+            [](QChar c) { return IsKana(c) || IsSign(c) || c == u'\u309B' || c == u'\u309C'; });
+    }
+
+    // The drill's kind, its test length or text start, and its input; a side file written before they
+    // were kept holds ten entries of a list typed in romaji.
+    bool ReadKind(const QJsonObject& o, WordRun& run)
+    {
+        const std::optional<DrillKind> kind = DrillKindNamed(o.value(u"kind").toString(QStringLiteral("words")));
+        const std::optional<KanaInput> input = KanaInputNamed(o.value(u"input").toString(QStringLiteral("romaji")));
+        if (!kind || !input)
+            return false;
+        run.kind = *kind;
+        run.input = *input;
+        run.testSeconds = 0;
+        run.textStart = -1;
+        if (run.kind == DrillKind::Test)
+            return WholeNumber(o.value(u"testSeconds"), 1, 86400, run.testSeconds);
+        if (run.kind == DrillKind::Text)
+            return WholeNumber(o.value(u"textStart"), 0, IntMax, run.textStart);
         return true;
     }
 
@@ -136,7 +165,8 @@ namespace {
     {
         run.list = o.value(u"list").toString();
         if (!ReadId(o.value(u"id"), run.id) || !ReadMoment(o.value(u"moment"), run.moment) || run.list.isEmpty()
-            || run.list.size() > 255 || !WholeNumber(o.value(u"words"), 1, 1000, run.words)
+            || run.list.size() > 255 || !ReadKind(o, run)
+            || !WholeNumber(o.value(u"words"), 1, MaxDrillEntries, run.words)
             || !WholeNumber(o.value(u"kana"), 1, IntMax, run.kana)
             || !WholeNumber(o.value(u"keys"), 1, IntMax, run.keys)
             || !WholeNumber(o.value(u"misses"), 0, IntMax, run.misses)
@@ -153,8 +183,8 @@ namespace {
             unit.kana = u.value(u"kana").toString();
             unit.typed = u.value(u"typed").toString();
             if (!WholeNumber(u.value(u"word"), 0, run.words - 1, unit.word)
-                || !WholeNumber(u.value(u"pos"), 0, 255, unit.pos) || !IsKanaText(unit.kana) || !IsKeysText(unit.typed)
-                || !WholeNumber(u.value(u"misses"), 0, IntMax, unit.misses)
+                || !WholeNumber(u.value(u"pos"), 0, 255, unit.pos) || !IsKanaText(unit.kana)
+                || !IsKeysText(unit.typed, run.input) || !WholeNumber(u.value(u"misses"), 0, IntMax, unit.misses)
                 || !WholeNumber(u.value(u"ms"), i == 0 ? -1 : 0, i == 0 ? -1 : IntMax, unit.ms))
                 return false;
             misses += unit.misses;
@@ -181,9 +211,16 @@ namespace {
             units.append(QJsonObject { { "word", unit.word }, { "pos", unit.pos }, { "kana", unit.kana },
                 { "typed", unit.typed }, { "misses", unit.misses }, { "ms", unit.ms } });
         }
-        return { { "id", run.id }, { "moment", QLocale::c().toString(run.moment.toLocalTime(), MomentFormat) },
-            { "list", run.list }, { "words", run.words }, { "kana", run.kana }, { "keys", run.keys },
-            { "misses", run.misses }, { "ms", run.ms }, { "units", units } };
+        QJsonObject object { { "id", run.id },
+            { "moment", QLocale::c().toString(run.moment.toLocalTime(), MomentFormat) }, { "list", run.list },
+            { "kind", DrillKindName(run.kind) }, { "input", KanaInputName(run.input) }, { "words", run.words },
+            { "kana", run.kana }, { "keys", run.keys }, { "misses", run.misses }, { "ms", run.ms },
+            { "units", units } };
+        if (run.kind == DrillKind::Test)
+            object.insert(QStringLiteral("testSeconds"), run.testSeconds);
+        if (run.kind == DrillKind::Text)
+            object.insert(QStringLiteral("textStart"), run.textStart);
+        return object;
     }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The cue player, which loads the sound module when sound is first wanted.
+// The cue player: the sound module, loaded on the first cue, or the beep where it cannot be.
 #include "cueplayer.h"
 
 #include "paths.h"
@@ -22,8 +22,10 @@ struct SoundEffectCuePlayer::Private {
         if (tried)
             return;
         tried = true;
-        module.setFileName(
-            modulePath.isEmpty() ? ProgramFolder() + PathSeparator + QStringLiteral("keyflow_sound") : modulePath);
+        // The very file the start verified, by its whole name: never another name the loader would try.
+        module.setFileName(modulePath.isEmpty()
+                ? ProgramFolder() + PathSeparator + QStringLiteral("libkeyflow_sound.so")
+                : modulePath);
         if (!module.load())
             return;
         const auto create = reinterpret_cast<CreateSoundOutputFunction>(module.resolve(CreateSoundOutputName));

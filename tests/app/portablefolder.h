@@ -1,7 +1,7 @@
 #pragma once
 
-// A portable folder in a temporary folder: bin/ with the start-up probe and the delivered runtime
-// files, db/ with a copy of the shipped database. The probe runs in it as a child process,
+// A portable folder in a temporary folder: bin/ with the start-up probe, every file the start verifies
+// where the install puts it, db/ with a copy of the shipped database. The probe runs in it as a child process,
 // optionally as the unprivileged user or with a limit on the size of the files it writes.
 
 #include "childlimits.h"
@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,18 @@
 namespace keyflow::test {
 
 inline const QString Stage = QStringLiteral(KEYFLOW_STAGE_DIR);
+
+// Where the files the start verifies lie in the portable folder, as "bin/qtbase_ja.qm".
+inline QStringList verifiedPlaces()
+{
+    return QStringLiteral(KEYFLOW_VERIFIED_PLACES).split(u',');
+}
+
+// The rights the install gives: folders and programs 0755 (read and run by everyone, changed by the
+// owner), other files 0644.
+inline const auto ReadAndRunRights = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+inline const auto ReadRights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
 
 // The line that a message (title "Keyflow") leaves on standard error.
 inline QString messageLine(const QString& text)
@@ -57,8 +70,13 @@ public:
         root.mkpath(QStringLiteral("bin"));
         root.mkpath(QStringLiteral("db"));
         copy(QStringLiteral(KEYFLOW_TEST_BIN_DIR "/app/keyflow_probe"), bin(QStringLiteral("keyflow_probe")));
-        copy(Stage + QStringLiteral("/bin/qtbase_ja.qm"), bin(QStringLiteral("qtbase_ja.qm")));
-        copy(Stage + QStringLiteral("/bin/libsqlite3.so.0"), bin(QStringLiteral("libsqlite3.so.0")));
+        for (const QString& place : verifiedPlaces()) {
+            const QString folder = QFileInfo(path(place)).path();
+            root.mkpath(folder);
+            QFile::setPermissions(folder, ReadAndRunRights);
+            copy(Stage + u'/' + place, path(place));
+        }
+        QFile::setPermissions(path(QStringLiteral("bin")), ReadAndRunRights);
         copy(Stage + QStringLiteral("/db/kf.sqlite3"), db());
     }
 
@@ -68,11 +86,12 @@ public:
     QString sideFile() const { return path(QStringLiteral("db/kf-unstored-runs.json")); }
     QString lockFile() const { return path(QStringLiteral("db/keyflow.lock")); }
 
+    // A copy with the rights the install gives, whatever the umask of the build.
     static void copy(const QString& from, const QString& to)
     {
         QFile::remove(to);
         QVERIFY2(QFile::copy(from, to), qPrintable(from));
-        QFile::setPermissions(to, QFile::permissions(from) | QFile::WriteOwner);
+        QFile::setPermissions(to, QFile::permissions(from) & QFile::ExeOwner ? ReadAndRunRights : ReadRights);
     }
 
     void changeOneByte(const QString& file, qint64 offset)
@@ -89,13 +108,8 @@ public:
     // Lets the unprivileged user into every folder and read every file.
     void openToEveryone()
     {
-        const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-            | QFile::ReadOther | QFile::ExeOther;
         for (const QString& folder : { m_dir.path(), path(QStringLiteral("bin")), path(QStringLiteral("db")) })
-            QFile::setPermissions(folder, all);
-        for (const QString& name :
-            { QStringLiteral("keyflow_probe"), QStringLiteral("qtbase_ja.qm"), QStringLiteral("libsqlite3.so.0") })
-            QFile::setPermissions(bin(name), all);
+            QFile::setPermissions(folder, ReadAndRunRights);
         QFile::setPermissions(db(), QFile::permissions(db()) | QFile::ReadOther | QFile::ReadGroup);
     }
 

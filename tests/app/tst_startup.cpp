@@ -1,6 +1,7 @@
 // The real start-up in child processes, run from fixture program folders.
 #include "fontsets.h"
 #include "portablefolder.h"
+#include "schema.h"
 #include "sqliteaccess.h"
 
 #include <QDir>
@@ -331,7 +332,7 @@ private slots:
         const auto r = f.run(QStringLiteral("--query"));
         QCOMPARE(r.status, 0);
         QVERIFY2(r.out.contains(QStringLiteral("first=2023/01/02")), qPrintable(r.out + r.err));
-        QCOMPARE(queryFile(db, QStringLiteral("pragma user_version")).value(1), QStringLiteral("2"));
+        QCOMPARE(queryFile(db, QStringLiteral("pragma user_version")).value(1), QString::number(SchemaVersion));
         QCOMPARE(queryFile(db, QStringLiteral("select runs from t_day_run")).value(1), QStringLiteral("1"));
     }
 

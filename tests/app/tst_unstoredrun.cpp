@@ -3,6 +3,7 @@
 // processes, from fixture portable folders, with another process holding the database's lock.
 #include "pendingrun.h"
 #include "portablefolder.h"
+#include "schema.h"
 #include "sqliteaccess.h"
 
 #include <QDir>
@@ -246,7 +247,7 @@ private slots:
     void exclusiveLockAtStart_data()
     {
         QTest::addColumn<int>("version");
-        QTest::newRow("at the program's version") << 2;
+        QTest::newRow("at the program's version") << SchemaVersion;
         QTest::newRow("a migration needed") << 1;
     }
 
@@ -254,7 +255,7 @@ private slots:
     {
         QFETCH(int, version);
         PortableFolder f;
-        if (version != 2) {
+        if (version != SchemaVersion) {
             QVERIFY(QFile::remove(f.db()));
             QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB),
                          { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), f.db(),
@@ -274,7 +275,7 @@ private slots:
         ClosePracticeDb();
 
         QCOMPARE(fileBytes(f.sideFile()), side);
-        if (version == 2) {
+        if (version == SchemaVersion) {
             QCOMPARE(r.status, 0);
             QVERIFY2(r.out.contains(QStringLiteral("started")), qPrintable(r.err));
             QCOMPARE(r.out.count(QStringLiteral("box[Keyflow]")), 2);
@@ -291,7 +292,8 @@ private slots:
             QVERIFY2(r.err.contains(messageLine(QStringLiteral("記録のファイルをこの版のKeyflowの形に変える必要が"
                                                                "ありますが、ほかのプログラムが記録のファイルを使って"
                                                                "いるため変えられません（ファイルの版 1、"
-                                                               "このプログラムの版 2）。"))),
+                                                               "このプログラムの版 %1）。")
+                                                    .arg(SchemaVersion))),
                 qPrintable(r.err));
             QVERIFY2(r.err.contains(QStringLiteral("\r\n\r\n　") + f.db()), qPrintable(r.err));
             QCOMPARE(fileBytes(f.db()), before);

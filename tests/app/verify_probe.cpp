@@ -1,6 +1,6 @@
-// Runs the start-up check of the runtime files on the folder given, as the program does, with a
-// message service that does not wait for a click.
-//   kf_verify_probe <program folder>
+// Runs the start-up check of the delivered files on the portable folder given, as the program does, with
+// a message service that does not wait for a click.
+//   kf_verify_probe <portable folder>
 #include "messages.h"
 #include "runtimefiles.h"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The uninstall command takes the menu entry and the program away and keeps the records unless asked,
-# in a home and XDG data folder of its own.
+# The uninstall command takes the menu entry and the program away, file by file as the install listed
+# them, and keeps the records unless asked, then deletes only what Keyflow wrote; in a home and XDG data
+# folder of its own.
 #   uninstall.sh <build-dir>
 set -uo pipefail
 build="$1"
@@ -34,6 +35,11 @@ mkdir -p "$home" "$data/applications"
 echo "[Desktop Entry]" >"$data/applications/other.desktop"
 install_at "$prefix" "$data" || { echo "FAIL: install"; exit 1; }
 records="$(cksum <"$prefix/db/kf.sqlite3")"
+# A list of the learner's among the shipped ones, and one more shipped list than the uninstall has
+# ever heard of: the install's own list of what it delivered names it.
+echo "mine" >"$prefix/lists/my-words.tsv"
+echo "shipped" >"$prefix/lists/5-new-level.tsv"
+echo "lists/5-new-level.tsv" >>"$prefix/share/keyflow/installed-files.txt"
 
 out="$(HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" "$prefix" 2>&1)"
 status=$?
@@ -41,9 +47,13 @@ echo "$out"
 expect "uninstalling succeeds" test "$status" = 0
 expect "the menu entry, the metainfo and the icons are gone" test "$(registered "$data")" = 0
 expect "another program's menu entry stays" test -f "$data/applications/other.desktop"
-for part in bin wav lists share; do
+for part in bin wav data share; do
     expect "$part/ is gone" absent "$prefix/$part"
 done
+expect "the learner's list in lists/ stays" test -f "$prefix/lists/my-words.tsv"
+expect "and is named" grep -qxF "  $prefix/lists/my-words.tsv" <<<"$out"
+expect "while every shipped list goes, by the install's list" \
+    test "$(ls "$prefix/lists")" = my-words.tsv
 expect "the records are kept" test "$(cksum <"$prefix/db/kf.sqlite3")" = "$records"
 expect "and their daily copies" test -f "$prefix/db/backup/kf-20261218.sqlite3"
 expect "the learner is told where the records are" grep -qF "Your records are kept: $prefix/db" <<<"$out"
@@ -53,8 +63,48 @@ out="$(HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" "$prefix" 2>&1
 expect "uninstalling again succeeds and keeps the records" \
     test "$?" = 0 -a "$(cksum <"$prefix/db/kf.sqlite3")" = "$records"
 
+rm "$prefix/lists/my-words.tsv"
 HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" --delete-records "$prefix" >/dev/null 2>&1
 expect "--delete-records deletes the records and the folder" absent "$prefix"
+
+# --delete-records takes only what Keyflow writes in db/: an export or a note the learner keeps there
+# stays, and is named.
+install_at "$prefix" "$data" || { echo "FAIL: install for the records"; exit 1; }
+db="$prefix/db"
+written=(kf.sqlite3-journal kf-unstored-runs.json kf-unstored-runs.kept-1.json keyflow.lock keyflow.show
+    kf.set-aside-1.sqlite3 kf.set-aside-1.sqlite3-journal kf.restoring.sqlite3 backup/kf-20261217.sqlite3
+    backup/kf-20261219.sqlite3.tmp backup/checked-copies.txt)
+for f in "${written[@]}"; do echo "Keyflow's" >"$db/$f"; done
+echo "mine" >"$db/history.csv" && echo "mine" >"$db/backup/kf-notes.txt" && echo "mine" >"$prefix/words/notes.txt"
+echo "mine" >"$prefix/words/my-words.tsv"
+out="$(HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" --delete-records "$prefix" 2>&1)"
+expect "the records, their companions and copies are deleted" \
+    test "$(cd "$prefix" && find db words -type f | LC_ALL=C sort | tr '\n' ' ')" = \
+    "db/backup/kf-notes.txt db/history.csv words/notes.txt "
+for f in db/backup/kf-notes.txt db/history.csv words/notes.txt; do
+    expect "what was left is named: $f" grep -qxF "  $prefix/$f" <<<"$out"
+done
+rm -rf "$prefix"
+
+# What the install's list names is taken only inside the folder, never through a link and never from
+# the records; an install older than the list has its shipped lists taken by name.
+install_at "$prefix" "$data" || { echo "FAIL: install for the list"; exit 1; }
+echo "mine" >"$work/outside.txt" && echo "mine" >"$work/linked.txt"
+ln -sf "$work/linked.txt" "$prefix/lists/LICENSE-EDICT.txt"
+printf '%s\n' ../outside.txt "$work/outside.txt" db/kf.sqlite3 ./db/kf.sqlite3 lists//../../outside.txt \
+    >>"$prefix/share/keyflow/installed-files.txt"
+HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" "$prefix" >/dev/null 2>&1
+expect "a place outside the folder is never taken" test -f "$work/outside.txt"
+expect "nor a file through a link" test -f "$work/linked.txt" -a -L "$prefix/lists/LICENSE-EDICT.txt"
+expect "nor the records" test -f "$prefix/db/kf.sqlite3"
+rm -rf "$prefix"
+install_at "$prefix" "$data" || { echo "FAIL: install without the list"; exit 1; }
+rm "$prefix/share/keyflow/installed-files.txt"
+echo "mine" >"$prefix/lists/my-words.tsv"
+HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" "$prefix" >/dev/null 2>&1
+expect "an older install's lists go by name, the learner's stays" test "$(ls "$prefix/lists")" = my-words.tsv
+expect "and its program goes all the same" absent "$prefix/bin" -a ! -e "$prefix/share"
+rm -rf "$prefix"
 
 # The defaults: ~/keyflow and ~/.local/share. A program deleted by hand still leaves its menu entry,
 # which the uninstall then takes away.

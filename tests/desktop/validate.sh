@@ -50,6 +50,13 @@ expect "the entry starts the installed program" \
     test "$(grep '^Exec=' "$entry")" = "Exec=\"$work/キー フロー \\\\\$HOME/bin/keyflow\""
 expect "the entry names the icon" grep -qx "Icon=$id" "$entry"
 expect "the metainfo has a Japanese name" grep -q '<name xml:lang="ja">' "$meta"
+# Both describe the whole program, not only its alphabet drills, in English and in Japanese.
+for word in romaji kana proverbs "own texts" MeCab "Timed tests" ローマ字 かな入力 ことわざ 自分の文章 テスト; do
+    expect "the metainfo speaks of $word" grep -qF "$word" "$meta"
+done
+for word in romaji kana ローマ字 かな入力; do
+    expect "the menu entry speaks of $word" grep -q "^Comment.*$word" "$entry"
+done
 expect "the metainfo names the licence of the LICENSE file" \
     grep -qx '  <project_license>MIT</project_license>' "$meta"
 expect "the LICENSE file is the MIT licence" grep -qx 'MIT License' "$here/../../LICENSE"

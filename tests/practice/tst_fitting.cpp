@@ -1,5 +1,5 @@
-// The typed letters, the result and the yen key are painted whole, whichever of the Japanese fonts
-// (or none) is installed: each check runs under the machine's fonts and again in a child process
+// The typed letters, the result, the yen key and the buttons' captions are painted whole, whichever of
+// the Japanese fonts (or none) is installed: each check runs under the machine's fonts and again in a child process
 // under each font set.
 #include "fontsets.h"
 #include "practicewindow.h"
@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using namespace keyflow;
 using namespace keyflow::test;
@@ -192,6 +194,35 @@ private slots:
         QVERIFY2(likeYen >= 0.6, qPrintable(figures));
     }
 
+    // Every caption of the window's buttons stands inside the button's bevel, clear of its edges.
+    void buttonCaptionsFit_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name :
+            { "cmdAP", "cmdQZ", "cmdAZ", "cmdDemo", "cmdCancel", "cmdRomaji", "cmdOpenFfmRecord", "cmdEnd" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void buttonCaptionsFit()
+    {
+        QFETCH(QString, name);
+        auto w = f.makeWindow();
+        auto* button = child<QPushButton>(w.get(), name);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        // Inside the frame, with the margin the style sets around a button's caption.
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        const qreal caption = QFontMetricsF(button->font()).horizontalAdvance(QString(button->text()).remove(u'&'));
+        QVERIFY2(caption + margin <= room.width(),
+            qPrintable(QStringLiteral("%1: caption %2 and margin %3 in %4 of %5")
+                           .arg(button->text())
+                           .arg(caption)
+                           .arg(margin)
+                           .arg(room.width())
+                           .arg(button->width())));
+    }
+
     void underFontSet_data()
     {
         QTest::addColumn<QString>("set");
@@ -203,7 +234,7 @@ private slots:
         QFETCH(QString, set);
         runUnderFontSet(set,
             { QStringLiteral("fontsInForce"), QStringLiteral("allLettersShow"), QStringLiteral("resultShowsWhole"),
-                QStringLiteral("yenKey") });
+                QStringLiteral("yenKey"), QStringLiteral("buttonCaptionsFit") });
     }
 };
 

@@ -1,5 +1,7 @@
 // The letter boxes are pictures of keys: whatever the mouse does, they show no caret and no
 // selection, and no widget that holds the focus takes input-method text.
+#include "kanacap.h"
+#include "keyboardlayout.h"
 #include "practicewindow.h"
 
 #include <QInputMethodQueryEvent>
@@ -134,6 +136,39 @@ private slots:
         typeLetters(w.get(), "ABC");
         QCOMPARE(child<QLabel>(w.get(), QStringLiteral("lblInput"))->text(), QStringLiteral("ABC"));
         QCOMPARE(letterKey(w.get(), 'K')->text(), QStringLiteral("K"));
+    }
+
+    // The keyboard the practice window draws is its designed one, before and after a drill: each box
+    // where the layout puts it with its legend, drawn in an opaque colour, with nothing over it; the
+    // kana captions of kana input never reach this window.
+    void boxesAsDesigned()
+    {
+        auto w = f.makeWindow();
+        for (const bool afterDrill : { false, true }) {
+            if (afterDrill) {
+                child<QPushButton>(w.get(), QStringLiteral("cmdQZ"))->click();
+                typeLetters(w.get(), "QRSTUVWXYZ");
+            }
+            const auto check = [&](QLineEdit* box, const KeyBoxSpec& spec, double points) {
+                const QString what = box->objectName() + (afterDrill ? QStringLiteral(" after a drill") : QString());
+                QVERIFY2(box->geometry() == spec.rect, qPrintable(what));
+                QVERIFY2(box->text() == QString::fromUtf8(spec.caption), qPrintable(what));
+                QVERIFY2(box->font().pointSizeF() == points && !box->font().bold(), qPrintable(what));
+                for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+                    QVERIFY2(box->palette().color(group, QPalette::Text).alpha() == 255, qPrintable(what));
+            };
+            for (const KeyBoxSpec& spec : LetterKeyLayout())
+                check(key(w.get(), spec.element), spec, 15);
+            for (const KeyBoxSpec& spec : OtherKeyLayout()) {
+                auto* box = child<QLineEdit>(w.get(), QStringLiteral("txtOther_%1").arg(spec.element));
+                check(box, spec, 12);
+                QCOMPARE(box->palette().color(QPalette::Base), Grey);
+            }
+            QWidget* space = child(w.get(), QStringLiteral("Shape1"));
+            QCOMPARE(space->geometry(), SpaceBarRect());
+            QVERIFY(!space->autoFillBackground());
+            QVERIFY(w->findChildren<KanaCap*>().isEmpty());
+        }
     }
 
     void noDropsOnTheBoxes()

@@ -3,9 +3,10 @@
 //   kf_dbtool count <db>              prints the number of stored runs
 //   kf_dbtool last <db>               prints the last stored run as "ymd hns target sec"
 //   kf_dbtool words <db>              prints the romaji drills stored and their kana units, "drills units"
-//   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few alphabet runs with their letters, and a
-//                                              romaji drill every other day, on each of the days
-//                                              before the date
+//   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few alphabet runs with their letters, a
+//                                              romaji drill every other day, and over the last three
+//                                              weeks a kana-input drill every third day, on each of
+//                                              the days before the date
 #include "runs.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
@@ -78,6 +79,48 @@ template <typename Random> int SampleWords(const QDate& last, int days, Random& 
     return 0;
 }
 
+// A kana-input drill every third day of the last three weeks, as a learner who has begun kana input
+// types it: the voiced kana (two keys) and the small ones (Shift) are missed more often.
+template <typename Random> int SampleKanaWords(const QDate& last, int days, Random& next)
+{
+    struct Unit {
+        const char16_t* kana;
+        const char16_t* typed;
+    };
+    static const QList<QList<Unit>> words = {
+        { { u"が", u"か゛" }, { u"っ", u"っ" }, { u"こ", u"こ" }, { u"う", u"う" } },
+        { { u"き", u"き" }, { u"し", u"し" }, { u"ゃ", u"ゃ" } },
+        { { u"ぱ", u"は゜" }, { u"ん", u"ん" } },
+        { { u"と", u"と" }, { u"け", u"け" }, { u"い", u"い" } },
+    };
+    for (int d = std::min(days, 21) - 1; d >= 0; d -= 3) {
+        WordRun run;
+        run.id = NewRunId();
+        run.moment = QDateTime(last.addDays(-d), QTime(20, static_cast<int>((next() >> 4) % 60)));
+        run.list = QStringLiteral("ホーム段");
+        run.input = KanaInput::Kana;
+        for (int w = 0; w < words.size(); ++w) {
+            for (int pos = 0; pos < words[w].size(); ++pos) {
+                const Unit& unit = words[w][pos];
+                const QString typed = QString::fromUtf16(unit.typed);
+                const bool hard = typed.size() > 1 || QStringView(u"っゃ").contains(typed);
+                const int misses = static_cast<int>((next() >> 16) % (hard ? 3 : 8)) == 0 ? 1 : 0;
+                const int ms
+                    = run.units.isEmpty() ? -1 : 520 + static_cast<int>((next() >> 8) % 240) + (hard ? 300 : 0);
+                run.units.append(KanaStroke { w, pos, QString::fromUtf16(unit.kana), typed, misses, ms });
+                run.keys += static_cast<int>(typed.size()) + misses;
+                run.misses += misses;
+                run.ms += std::max(ms, 0);
+            }
+        }
+        run.words = static_cast<int>(words.size());
+        run.kana = static_cast<int>(run.units.size());
+        if (const Outcome outcome = AddWordRun(run); !outcome.ok())
+            return Fail(outcome.errorText);
+    }
+    return 0;
+}
+
 // A few runs a day, as a learner types them: letters far from the home row are missed more often,
 // and every letter takes about its share of the run's time.
 int Sample(const QDate& last, int days)
@@ -111,7 +154,9 @@ int Sample(const QDate& last, int days)
     }
     if (const Outcome outcome = StorePracticeRuns(runs); !outcome.ok())
         return Fail(outcome.errorText);
-    return SampleWords(last, days, next);
+    if (const int status = SampleWords(last, days, next); status != 0)
+        return status;
+    return SampleKanaWords(last, days, next);
 }
 
 } // namespace

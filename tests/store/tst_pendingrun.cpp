@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,6 +100,75 @@ private slots:
         // A side file with nothing left in it goes.
         QVERIFY(WritePendingRuns(path, {}).ok());
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // A drill's kind, its test length or text start and its input come back as they went; an entry
+    // written before they were kept is ten entries typed in romaji; a kind without its figure, or one
+    // the program does not know, is refused.
+    void keepsWhatKindOfDrill_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("figure");
+        QTest::addColumn<int>("input");
+        const int words = int(DrillKind::Words);
+        const int test = int(DrillKind::Test);
+        const int text = int(DrillKind::Text);
+        const int romaji = int(KanaInput::Romaji);
+        const int kana = int(KanaInput::Kana);
+        QTest::newRow("written before kinds were kept")
+            << QByteArray(R"("kind":"words",)") << QByteArray() << true << words << 0 << romaji;
+        QTest::newRow("written before inputs were kept")
+            << QByteArray(R"("input":"romaji",)") << QByteArray() << true << words << 0 << romaji;
+        QTest::newRow("a test of three minutes")
+            << QByteArray(R"("kind":"words",)") << QByteArray(R"("kind":"test","testSeconds":180,)") << true << test
+            << 180 << romaji;
+        QTest::newRow("a text from its fifth sentence")
+            << QByteArray(R"("kind":"words",)") << QByteArray(R"("kind":"text","textStart":4,)") << true << text << 4
+            << romaji;
+        QTest::newRow("typed on the kana keys")
+            << QByteArray(R"("input":"romaji",)") << QByteArray(R"("input":"kana",)") << true << words << 0 << kana;
+        QTest::newRow("a test without its length")
+            << QByteArray(R"("kind":"words",)") << QByteArray(R"("kind":"test",)") << false << 0 << 0 << 0;
+        QTest::newRow("a kind no program keeps")
+            << QByteArray(R"("kind":"words",)") << QByteArray(R"("kind":"race",)") << false << 0 << 0 << 0;
+        QTest::newRow("an input no program keeps")
+            << QByteArray(R"("input":"romaji",)") << QByteArray(R"("input":"voice",)") << false << 0 << 0 << 0;
+    }
+
+    void keepsWhatKindOfDrill()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, taken);
+        QFETCH(int, kind);
+        QFETCH(int, figure);
+        QFETCH(int, input);
+        QByteArray json = QJsonDocument::fromJson(PendingRunsJson(PendingRuns { {}, { SampleWordRun() } }))
+                              .toJson(QJsonDocument::Compact);
+        QVERIFY(json.contains(from));
+        json.replace(from, to);
+        if (KanaInput(input) == KanaInput::Kana)
+            json.replace(R"("typed":"shi")", R"("typed":"し")").replace(R"("typed":"xya")", R"("typed":"ゃ")");
+        ParsedRuns parsed;
+        QVERIFY(ParsePendingRuns(json, parsed).ok());
+        QCOMPARE(parsed.pending.wordRuns.size(), taken ? 1 : 0);
+        QCOMPARE(parsed.refused, taken ? 0 : 1);
+        if (!taken)
+            return;
+        const WordRun& run = parsed.pending.wordRuns[0];
+        QCOMPARE(int(run.kind), kind);
+        QCOMPARE(run.kind == DrillKind::Test  ? run.testSeconds
+                : run.kind == DrillKind::Text ? run.textStart
+                                              : 0,
+            figure);
+        QCOMPARE(int(run.input), input);
+        // And the same again when written back.
+        ParsedRuns again;
+        QVERIFY(ParsePendingRuns(PendingRunsJson(parsed.pending), again).ok());
+        QCOMPARE(again.pending.wordRuns.size(), 1);
     }
 
     // Only what a drill can finish comes back; one such entry does not spoil the others.

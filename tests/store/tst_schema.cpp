@@ -2,8 +2,10 @@
 // side file in play, and the files the program must leave alone.
 #include "pendingrun.h"
 #include "recordsfile.h"
+#include "runs.h"
 #include "runsaver.h"
 #include "schema.h"
+#include "sqliteaccess.h"
 #include "storefixture.h"
 
 #include <QJsonArray>
@@ -155,6 +157,52 @@ private slots:
         QCOMPARE(
             Query(QStringLiteral("select misses from t_day_key where ymd = '2024/05/07' and letter = 'S'")).value(1),
             QStringLiteral("3"));
+    }
+
+    // The romaji drills kept before their kinds and inputs were: ten entries typed in romaji, their
+    // kana's day figures kept as romaji input's; afterwards a test and a drill on the kana keys are
+    // kept with what they were, and the day figures of the two inputs apart.
+    void drillKindsAndInputs()
+    {
+        const QString db = MakeDbOfVersion(*m_dir, 2);
+        QVERIFY(Open(db));
+        QVERIFY(Exec({ QStringLiteral("insert into t_wordrun(ymd, hns, list, words, kana, keys, misses, ms) "
+                                      "values('2024/05/07', '09:00:00', 'mine', 1, 1, 3, 1, 800)"),
+            QStringLiteral("insert into t_run(uid, wordrun) values('w-old', 1)"),
+            QStringLiteral("insert into t_kana values(1, 0, 0, 'し', 'shi', 1, null)"),
+            QStringLiteral("insert into t_day_kana values('2024/05/07', 'し', 1, 1)") }));
+        QVERIFY(MigrateRecords().ok());
+        QCOMPARE(Version(), QString::number(SchemaVersion));
+        QCOMPARE(Query(QStringLiteral("select kind || ' ' || coalesce(test_sec, '-') || ' ' || coalesce(text_start, "
+                                      "'-') || ' ' || input as k from t_wordrun"))
+                     .value(1),
+            QStringLiteral("words - - romaji"));
+
+        WordRun test { QStringLiteral("w-test"), QDateTime(QDate(2024, 5, 7), QTime(10, 0, 0)), QStringLiteral("mine"),
+            1, 1, 2, 0, 700, { KanaStroke { 0, 0, QStringLiteral("し"), QStringLiteral("し"), 0, -1 } } };
+        test.kind = DrillKind::Test;
+        test.testSeconds = 60;
+        test.input = KanaInput::Kana;
+        WordRun text = test;
+        text.id = QStringLiteral("w-text");
+        text.kind = DrillKind::Text;
+        text.textStart = 12;
+        text.input = KanaInput::Romaji;
+        text.units[0].typed = QStringLiteral("si");
+        text.units[0].misses = 2;
+        text.misses = 2;
+        QVERIFY(StoreRuns(PendingRuns { {}, { test, text } }).ok());
+        QCOMPARE(Query(QStringLiteral("select kind || ' ' || coalesce(test_sec, '-') || ' ' || coalesce(text_start, "
+                                      "'-') || ' ' || input as k from t_wordrun order by id"))
+                     .mid(1),
+            QStringList({ QStringLiteral("words - - romaji"), QStringLiteral("test 60 - kana"),
+                QStringLiteral("text - 12 romaji") }));
+        QCOMPARE(Query(QStringLiteral("select input || ' ' || typed || ' ' || misses as d from t_day_kana "
+                                      "order by input"))
+                     .mid(1),
+            QStringList({ QStringLiteral("kana 1 0"), QStringLiteral("romaji 2 3") }));
+        // A test without its length is no drill the table takes.
+        QVERIFY(!SQLite3Run(QStringLiteral("update t_wordrun set test_sec = null where kind = 'test'")).ok());
     }
 
     // Files the program must not change: one from a newer program, one with a table of its own under

@@ -4,12 +4,14 @@
 #include "frmromaji.h"
 #include "kanafixture.h"
 #include "keyboardpicture.h"
+#include "keycodes.h"
 #include "storefixture.h"
 #include "wordjudge.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace keyflow;
 using namespace keyflow::test;
@@ -29,17 +32,29 @@ QString ReadingShown(QWidget* window, const QMap<QString, QString>& readings)
     return readings.value(window->findChild<QLabel*>(QStringLiteral("lblWord"))->text());
 }
 
+// Each key as Qt reports it: a letter's key whatever the case; a digit's, a mark's or the space's
+// key is its character's code (Key_Comma, Key_Exclam, Key_1, Key_Space).
 void Type(QWidget* window, const QString& keys)
 {
     for (const QChar c : keys) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        if (c == u'-')
-            QTest::keyClick(target, Qt::Key_Minus);
-        else if (c == u'\'')
-            QTest::keyClick(target, Qt::Key_Apostrophe);
-        else
+        if (c >= u'a' && c <= u'z')
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + (c.unicode() - u'a')));
+        else
+            QTest::keyClick(target, static_cast<Qt::Key>(c.unicode()), Qt::NoModifier);
     }
+}
+
+QString PlainText(QLabel* label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+bool Marked(QWidget* key)
+{
+    return key->palette().color(QPalette::Base) == QColor(255, 255, 255) && key->font().bold();
 }
 
 } // namespace
@@ -88,7 +103,7 @@ private slots:
         QByteArray mine = "# 自分の言葉\n";
         for (auto it = m_mine.begin(); it != m_mine.end(); ++it)
             mine += it.key().toUtf8() + '\t' + it.value().toUtf8() + '\n';
-        mine += "読めない\tabc\n";
+        mine += "読めない\t漢字\n";
         QVERIFY(WriteFile(root.filePath(QStringLiteral("words/自分.tsv")), mine));
         QVERIFY(Open(CopyShippedDb(*m_root, QStringLiteral("db/kf.sqlite3"))));
         m_cues.played.clear();
@@ -98,6 +113,10 @@ private slots:
 
     void chooserInItsOrder()
     {
+        for (const QString& text :
+            { QStringLiteral("5-phrases.tsv"), QStringLiteral("6-proverbs.tsv"), QStringLiteral("7-yoji.tsv") })
+            QVERIFY(QFile::copy(
+                QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + text, m_root->filePath(QStringLiteral("lists/") + text)));
         auto w = open();
         QCOMPARE(w->windowTitle(), QStringLiteral(" ローマ字練習"));
         QStringList names;
@@ -105,7 +124,8 @@ private slots:
             names << chooser(w.get())->itemText(i);
         QCOMPARE(names,
             QStringList({ QStringLiteral("自分"), QStringLiteral("レベル1 ホーム段と上段"),
-                QStringLiteral("レベル3 小さい字・っ・ん・ー"), QStringLiteral("苦手なキー") }));
+                QStringLiteral("レベル3 小さい字・っ・ん・ー"), QStringLiteral("フレーズ"), QStringLiteral("ことわざ"),
+                QStringLiteral("四字熟語"), QStringLiteral("苦手なキー") }));
         // The line the table cannot spell is skipped, and said.
         QVERIFY2(w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text().contains(QStringLiteral("1 行")),
             qPrintable(w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text()));
@@ -261,6 +281,52 @@ private slots:
             qPrintable(m_messages.texts[0]));
     }
 
+    // A sentence's marks and digits are typed on their keys: the comma for 、, Shift+1's ! for ！.
+    void marksAreTypedOnTheirKeys()
+    {
+        QVERIFY(WriteFile(m_root->filePath(QStringLiteral("words/文.tsv")), "はい、２つ！\tはい、２つ！\n"));
+        auto w = open();
+        const int sentence = chooser(w.get())->findText(QStringLiteral("文"));
+        chooser(w.get())->setCurrentIndex(sentence);
+        emit chooser(w.get())->activated(sentence);
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QCOMPARE(PlainText(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))), QStringLiteral("hai,2tsu!"));
+        Type(w.get(), QStringLiteral("hai,2tu!"));
+        QVERIFY(!w->drillRunning());
+        QCOMPARE(Query(QStringLiteral("select group_concat(kana || '=' || typed, ' ') as k from t_kana")).value(1),
+            QStringLiteral("は=ha い=i 、=, 2=2 つ=tu !=!"));
+        QCOMPARE(Query(QStringLiteral("select misses from t_wordrun")).value(1), QStringLiteral("0"));
+    }
+
+    // Level 1 is typed on the home and top rows: its guide shows ti for ち, in both styles, and the
+    // keyboard marks T, not C.
+    void levelOneKeepsToItsRows_data()
+    {
+        QTest::addColumn<bool>("kunrei");
+        QTest::newRow("Hepburn") << false;
+        QTest::newRow("Kunrei") << true;
+    }
+    void levelOneKeepsToItsRows()
+    {
+        QFETCH(bool, kunrei);
+        const QString level = m_root->filePath(QStringLiteral("lists/1-home-top.tsv"));
+        QVERIFY(QFile::remove(level));
+        QVERIFY(WriteFile(level, "苺\tいちご\n"));
+        auto w = open();
+        w->findChild<QRadioButton*>(kunrei ? QStringLiteral("optKunrei") : QStringLiteral("optHepburn"))
+            ->setChecked(true);
+        const int levelOne = chooser(w.get())->findText(QStringLiteral("レベル1 ホーム段と上段"));
+        chooser(w.get())->setCurrentIndex(levelOne);
+        emit chooser(w.get())->activated(levelOne);
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QCOMPARE(PlainText(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))), QStringLiteral("itigo"));
+        Type(w.get(), QStringLiteral("i"));
+        KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
+        QVERIFY(keyboard->letterBox('t' - 'a')->font().bold());
+        QVERIFY(!keyboard->letterBox('c' - 'a')->font().bold());
+        QCOMPARE(keyboard->letterBox('c' - 'a')->palette().color(QPalette::Base), RestingKeyColor);
+    }
+
     // Esc ends a drill unfinished: nothing is stored, and the window stays for the next.
     void escapeEndsUnfinished()
     {
@@ -291,6 +357,93 @@ private slots:
         const QString keys = PreferredSpelling(ShippedKanaTable(), reading, RomajiStyle::Kunrei);
         QTest::keyClick(holder, static_cast<Qt::Key>(Qt::Key_A + (keys.at(0).unicode() - u'a')), Qt::ShiftModifier);
         QCOMPARE(w->drill()->judge().typed(), keys.left(1));
+    }
+
+    // The guide's next key is marked whatever it is, the ー key's hyphen as well as a letter, and
+    // the mark moves on as the word is typed.
+    void marksTheLongVowelKey()
+    {
+        QVERIFY(WriteFile(
+            m_root->filePath(QStringLiteral("words/a.tsv")), QStringLiteral("コーヒー\tこーひー\n").toUtf8()));
+        auto w = open();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w->drillRunning());
+        KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
+        QWidget* minus = keyboard->keyAt(XKey::Minus);
+        QCOMPARE(minus->objectName(), QStringLiteral("txtOther_20"));
+        Type(w.get(), QStringLiteral("k"));
+        QVERIFY(Marked(keyboard->letterBox('o' - 'a')));
+        QVERIFY(!Marked(minus));
+        Type(w.get(), QStringLiteral("o"));
+        QVERIFY(Marked(minus));
+        QVERIFY(!Marked(keyboard->letterBox('o' - 'a')));
+        // Nothing but the key and, where it needs one, its Shift.
+        QVERIFY(!Marked(keyboard->keyAt(XKey::LeftShift)) && !Marked(keyboard->keyAt(XKey::RightShift)));
+        Type(w.get(), QStringLiteral("-"));
+        QVERIFY(!Marked(minus));
+        QVERIFY(Marked(keyboard->letterBox('h' - 'a')));
+        Type(w.get(), QStringLiteral("hi-"));
+        QVERIFY(!w->drillRunning());
+        QVERIFY(!Marked(minus) && !Marked(keyboard->letterBox('h' - 'a')));
+    }
+
+    // Every key the learner presses goes down on the picture and up again, the signs and Shift as
+    // well as the letters; where the event says where its key is, that key.
+    void pushesEveryKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("scanCode");
+        QTest::addColumn<QString>("box");
+        const struct {
+            const char* name;
+            Qt::Key key;
+            bool shift;
+            int scanCode;
+            const char* box;
+        } rows[] = {
+            { "a", Qt::Key_A, false, 0, "txtKey_0" },
+            { "-", Qt::Key_Minus, false, 0, "txtOther_20" },
+            { "' (Shift 7)", Qt::Key_Apostrophe, true, 0, "txtOther_16" },
+            { "Shift", Qt::Key_Shift, true, 0, "txtOther_28" },
+            { "right Shift by position", Qt::Key_Shift, true, XKey::RightShift, "txtOther_38" },
+            { ",", Qt::Key_Comma, false, 0, "txtOther_5" },
+            { ".", Qt::Key_Period, false, 0, "txtOther_6" },
+            { "/", Qt::Key_Slash, false, 0, "txtOther_7" },
+            { "[", Qt::Key_BracketLeft, false, 0, "txtOther_1" },
+            { "]", Qt::Key_BracketRight, false, 0, "txtOther_4" },
+            { "!", Qt::Key_Exclam, true, 0, "txtOther_10" },
+            { "?", Qt::Key_Question, true, 0, "txtOther_7" },
+            { "~", Qt::Key_AsciiTilde, true, 0, "txtOther_21" },
+            { "5", Qt::Key_5, false, 0, "txtOther_14" },
+            { "space", Qt::Key_Space, false, 0, "Shape1" },
+            { "¥ by position", Qt::Key_Backslash, false, XKey::Yen, "txtOther_22" },
+            { "ろ by position", Qt::Key_Backslash, false, XKey::Ro, "txtOther_8" },
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << int(row.key) << row.shift << row.scanCode << QString::fromLatin1(row.box);
+    }
+    void pushesEveryKey()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, scanCode);
+        QFETCH(QString, box);
+        auto w = open();
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QVERIFY(w->drillRunning());
+        QWidget* pushed = w->findChild<QWidget*>(box);
+        QVERIFY(pushed);
+        const QPoint rest = pushed->pos();
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        const QString text
+            = key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde ? QString(QChar(key)).toLower() : QString();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, quint32(scanCode), 0, 0, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        QCOMPARE(pushed->pos(), rest + QPoint(0, PressOffset));
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, quint32(scanCode), 0, 0, text);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+        QCOMPARE(pushed->pos(), rest);
     }
 };
 

@@ -1,4 +1,4 @@
-// Tests of the kana table: its spellings, its splitting of readings and its errors.
+// The kana table: its rows and spellings, how readings are split into its units, the reader's refusals.
 #include "kanafixture.h"
 #include "kanatable.h"
 
@@ -39,15 +39,18 @@ private slots:
     void canSpell();
     void toHiragana_data();
     void toHiragana();
+    void normalizeReading_data();
+    void normalizeReading();
     void rejectsBadTables_data();
     void rejectsBadTables();
     void loadFromFile();
+    void spaceSign();
 };
 
 void TestKanaTable::shippedTableHasEveryUnit()
 {
     const KanaTable& table = ShippedKanaTable();
-    QCOMPARE(table.size(), 250);
+    QCOMPARE(table.size(), 304);
     const QString singles
         = QStringLiteral("あいうえおかきくけこがぎぐげごさしすせそざじずぜぞたちつてとだぢづでどなにぬねの"
                          "はひふへほばびぶべぼぱぴぷぺぽまみむめもやゆよらりるれろわゐゑをんゔ"
@@ -59,6 +62,9 @@ void TestKanaTable::shippedTableHasEveryUnit()
         for (const QChar small : QStringLiteral("ゃゅょ"))
             QVERIFY2(table.indexOf(QString(first) + small) >= 0, qPrintable(QString(first) + small));
     }
+    // Every mark a sentence is typed with, every digit and latin letter, and the space.
+    for (const QChar c : QStringLiteral("、。・「」〜!?~,./[]()- 0123456789abcdefghijklmnopqrstuvwxyz"))
+        QVERIFY2(table.indexOf(QString(c)) >= 0, qPrintable(QString(c)));
     for (int i = 0; i < table.size(); ++i) {
         QVERIFY(!table.spellings(i, RomajiStyle::Hepburn).empty());
         QCOMPARE(table.spellings(i, RomajiStyle::Hepburn).front(), table.unit(i).hepburn.toStdString());
@@ -80,7 +86,11 @@ void TestKanaTable::guideSpellings_data()
         { u"ちぇ", "che", "tye" }, { u"ぢ", "di", "di" }, { u"づ", "du", "du" }, { u"を", "wo", "wo" },
         { u"ゐ", "wyi", "wyi" }, { u"ふぁ", "fa", "fa" }, { u"てぃ", "thi", "thi" }, { u"でゅ", "dhu", "dhu" },
         { u"うぃ", "wi", "wi" }, { u"ゔ", "vu", "vu" }, { u"ぁ", "xa", "xa" }, { u"ゖ", "xke", "xke" },
-        { u"ん", "nn", "nn" }, { u"っ", "xtsu", "xtu" }, { u"ー", "-", "-" }, { u"ねぁ", "nexa", "nexa" } };
+        { u"ん", "nn", "nn" }, { u"っ", "xtsu", "xtu" }, { u"ー", "-", "-" }, { u"ねぁ", "nexa", "nexa" },
+        // Marks as the input methods take them, full-width forms as their ASCII ones.
+        { u"、", ",", "," }, { u"。", ".", "." }, { u"・", "/", "/" }, { u"「", "[", "[" }, { u"」", "]", "]" },
+        { u"！", "!", "!" }, { u"？", "?", "?" }, { u"～", "~", "~" }, { u"〜", "~", "~" }, { u"，", ",", "," },
+        { u"　", " ", " " }, { u"７", "7", "7" }, { u"Ｑ", "q", "q" }, { u"Q", "q", "q" } };
     for (const auto& row : rows) {
         const QString kana = QString::fromUtf16(row.kana);
         QTest::newRow(qPrintable(kana)) << kana << QString::fromLatin1(row.hepburn) << QString::fromLatin1(row.kunrei);
@@ -184,7 +194,12 @@ void TestKanaTable::split_data()
     QTest::newRow("small ke") << QStringLiteral("ヶ") << QStringList { "ゖ" };
     QTest::newRow("small after a combined unit") << QStringLiteral("しゃゃ") << QStringList { "しゃ", "ゃ" };
     QTest::newRow("small kana alone") << QStringLiteral("ぁい") << QStringList { "ぁ", "い" };
-    QTest::newRow("unknown pieces") << QStringLiteral("a漢😀") << QStringList { "a", "漢", "😀" };
+    QTest::newRow("unknown pieces") << QStringLiteral("a漢😀『") << QStringList { "a", "漢", "😀", "『" };
+    QTest::newRow("a sentence") << QStringLiteral("「ＯＫ、ね。」")
+                                << QStringList { "「", "o", "k", "、", "ね", "。", "」" };
+    QTest::newRow("half-width katakana") << QStringLiteral("ｶﾞｯｺｳ･ｰ")
+                                         << QStringList { "が", "っ", "こ", "う", "・", "ー" };
+    QTest::newRow("spaces and digits") << QStringLiteral("か　な 10") << QStringList { "か", " ", "な", " ", "1", "0" };
 }
 
 void TestKanaTable::split()
@@ -205,11 +220,14 @@ void TestKanaTable::canSpell_data()
     QTest::newRow("katakana") << QStringLiteral("カナ") << true;
     QTest::newRow("long vowel") << QStringLiteral("ー") << true;
     QTest::newRow("kanji") << QStringLiteral("漢字") << false;
-    QTest::newRow("space") << QStringLiteral("か な") << false;
-    QTest::newRow("latin") << QStringLiteral("kana") << false;
+    QTest::newRow("space") << QStringLiteral("か な") << true;
+    QTest::newRow("latin") << QStringLiteral("Kana") << true;
+    QTest::newRow("full-width latin and digits") << QStringLiteral("ＣＤ２") << true;
+    QTest::newRow("marks") << QStringLiteral("「カ・ナ」！？〜") << true;
     QTest::newRow("katakana va") << QStringLiteral("ヷ") << false;
-    QTest::newRow("middle dot") << QStringLiteral("カ・ナ") << false;
     QTest::newRow("iteration mark") << QStringLiteral("いすゞ") << false;
+    QTest::newRow("marks no key types") << QStringLiteral("『か』…") << false;
+    QTest::newRow("emoji") << QStringLiteral("か😀") << false;
 }
 
 void TestKanaTable::canSpell()
@@ -234,6 +252,26 @@ void TestKanaTable::toHiragana()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(ToHiragana(text), expected);
+}
+
+void TestKanaTable::normalizeReading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("katakana") << QStringLiteral("ヴァイオリン") << QStringLiteral("ゔぁいおりん");
+    QTest::newRow("half-width katakana") << QStringLiteral("ﾊﾟﾝｰ") << QStringLiteral("ぱんー");
+    QTest::newRow("full-width marks") << QStringLiteral("！？～，．／［］（）－") << QStringLiteral("!?~,./[]()-");
+    QTest::newRow("Japanese marks stay") << QStringLiteral("、。・「」〜ー") << QStringLiteral("、。・「」〜ー");
+    QTest::newRow("latin in lower case") << QStringLiteral("ＡｂCd") << QStringLiteral("abcd");
+    QTest::newRow("digits and spaces") << QStringLiteral("１２　3 4") << QStringLiteral("12 3 4");
+    QTest::newRow("decomposed voicing") << QStringLiteral("か\u3099") << QStringLiteral("が");
+}
+
+void TestKanaTable::normalizeReading()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(NormalizeReading(text), expected);
 }
 
 void TestKanaTable::rejectsBadTables_data()
@@ -261,6 +299,13 @@ void TestKanaTable::rejectsBadTables_data()
                                         << QStringLiteral("かな表の 3 行目が正しくありません: t");
     QTest::newRow("no spelling at all") << Header + QStringLiteral("きゃ\tkya\tkya\t\n")
                                         << QStringLiteral("かな表の 2 行目が正しくありません: t");
+    QTest::newRow("a key no keyboard types")
+        << Header + QStringLiteral("＃\t#\t#\t#\n") << QStringLiteral("かな表の 2 行目が正しくありません: t");
+    // A row is found by its reading's normal form: a full-width or capital row would never be.
+    QTest::newRow("full-width row") << Header + QStringLiteral("！\t!\t!\t!\n")
+                                    << QStringLiteral("かな表の 2 行目が正しくありません: t");
+    QTest::newRow("capital row") << Header + QStringLiteral("A\ta\ta\ta\n")
+                                 << QStringLiteral("かな表の 2 行目が正しくありません: t");
 }
 
 void TestKanaTable::rejectsBadTables()
@@ -297,6 +342,17 @@ void TestKanaTable::loadFromFile()
     QVERIFY2(loaded.ok(), qPrintable(loaded.errorText));
     QCOMPARE(table.size(), 6);
     QCOMPARE(table.spellings(u"しゃ", RomajiStyle::Hepburn).value(0), QStringLiteral("sha"));
+}
+
+void TestKanaTable::spaceSign()
+{
+    // ␣ writes the space in every column, so that the space-separated list can hold it.
+    KanaTable table;
+    const Outcome parsed = table.parse(Header + QStringLiteral("␣\t␣\t␣\t␣\nね\tne\tne\tne\n"), QStringLiteral("t"));
+    QVERIFY2(parsed.ok(), qPrintable(parsed.errorText));
+    QCOMPARE(table.unit(0).kana, QStringLiteral(" "));
+    QCOMPARE(table.spellings(u" ", RomajiStyle::Kunrei), QStringList { " " });
+    QCOMPARE(table.split(u"ね　ね"), (QStringList { "ね", " ", "ね" }));
 }
 
 QTEST_GUILESS_MAIN(TestKanaTable)

@@ -1,4 +1,4 @@
-// Tests of the word judge: each key's verdict and the guide against every accepted spelling.
+// The romaji judge key by key: the spellings it takes and refuses, the guide, marks and digits.
 #include "judgekeys.h"
 #include "kanafixture.h"
 #include "wordjudge.h"
@@ -26,6 +26,10 @@ private slots:
     void rejects();
     void guide_data();
     void guide();
+    void marksAndDigits_data();
+    void marksAndDigits();
+    void guideWithinRows_data();
+    void guideWithinRows();
     void everySpellingOfEveryUnit();
     void followingTheGuideAlwaysWorks();
     void switchingSpellingMidUnit();
@@ -259,6 +263,120 @@ void TestWordJudge::guide()
     QCOMPARE(judge.guide(), guide);
     QCOMPARE(judge.completedUnits(), completed);
     QCOMPARE(judge.currentUnit(), completed);
+}
+
+void TestWordJudge::marksAndDigits_data()
+{
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("guide");
+    QTest::addColumn<QStringList>("accepted");
+    QTest::addColumn<QStringList>("refused"); // keys whose last one is wrong, the others right
+    const struct {
+        const char* name;
+        const char16_t* reading;
+        const char* guide;
+        QStringList accepted;
+        QStringList refused;
+    } rows[] = {
+        // A single n before a mark, a digit or a space is ん: no kana continues it.
+        { "、 after a single n", u"かん、", "kan,", { "kann,", "kan'," }, { "ka," } },
+        { "。 after a single n", u"ほん。", "hon.", { "honn.", "hoxn." }, { "ho." } },
+        { "！ full-width", u"ほん！", "hon!", { "honn!" }, { "hon1" } },
+        { "？", u"なに？", "nani?", {}, { "nani/" } },
+        { "・ as the slash", u"シンプル・イズ", "shinpuru/izu", { "sinpuru/izu" }, { "shinpuru." } },
+        { "「」 as brackets", u"「ねこ」", "[neko]", {}, { "(" } },
+        { "ー as the minus", u"ラーメン", "ra-men", {}, { "ra~" } },
+        { "～ full-width tilde", u"１～２", "1~2", {}, { "1-" } },
+        { "〜 wave dash", u"あ〜", "a~", {}, { "a-" } },
+        { "full-width comma and stop", u"ね，ね．", "ne,ne.", {}, { "ne." } },
+        { "digits, either width", u"１２3", "123", {}, { "13" } },
+        { "latin letters, either width and case", u"ＯＫとOk", "oktook", {}, { "oc" } },
+        { "space, either width", u"か　な な", "ka na na", {}, { "kan" } },
+        { "ん before a digit", u"ばん１", "ban1", { "bann1" }, {} },
+        { "ん before a space", u"ほん ほん", "hon hon", { "honn hon" }, {} },
+        { "ん before a latin vowel needs nn", u"かんa", "kanna", { "kan'a" }, { "kana" } },
+        { "ん before a latin n needs nn", u"かんn", "kannn", {}, {} },
+        // っ doubles a consonant only: before a mark or a digit it is typed on its own.
+        { "っ before a mark", u"あっ！", "axtsu!", { "altu!" }, { "a!" } },
+        { "っ before a digit", u"あっ１", "axtsu1", { "axtu1" }, { "a1" } },
+        { "っ before a latin consonant", u"あっk", "akk", { "axtuk" }, {} },
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.name) << QString::fromUtf16(row.reading) << QString::fromLatin1(row.guide) << row.accepted
+                                << row.refused;
+    }
+}
+
+void TestWordJudge::marksAndDigits()
+{
+    QFETCH(QString, reading);
+    QFETCH(QString, guide);
+    QFETCH(QStringList, accepted);
+    QFETCH(QStringList, refused);
+    const KanaTable& table = ShippedKanaTable();
+    WordJudge judge(table, reading, RomajiStyle::Hepburn);
+    QCOMPARE(judge.guide(), guide);
+    QString problem;
+    QVERIFY2(followGuide(judge, problem), qPrintable(problem));
+    for (const QString& keys : accepted) {
+        WordJudge other(table, reading, RomajiStyle::Hepburn);
+        QCOMPARE(typeKeys(other, keys), QString(keys.size(), u'R'));
+        QVERIFY2(other.done(), qPrintable(keys));
+        QCOMPARE(other.typed(), keys);
+    }
+    for (const QString& keys : refused) {
+        WordJudge other(table, reading, RomajiStyle::Hepburn);
+        QCOMPARE(typeKeys(other, keys), QString(keys.size() - 1, u'R') + u'W');
+    }
+}
+
+void TestWordJudge::guideWithinRows_data()
+{
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<RomajiStyle>("style");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("guide");
+    const RomajiStyle H = RomajiStyle::Hepburn;
+    const RomajiStyle K = RomajiStyle::Kunrei;
+    const struct {
+        const char16_t* reading;
+        RomajiStyle style;
+        const char* typed;
+        const char* guide;
+    } rows[] = {
+        { u"いちご", H, "", "itigo" },
+        { u"いちご", K, "", "itigo" },
+        { u"じしょ", H, "", "jisho" },
+        { u"じしょ", K, "", "jisyo" },
+        { u"ちゃ", H, "", "tya" },
+        { u"じゃ", K, "", "ja" },
+        { u"いっち", H, "", "itti" },
+        { u"いっち", H, "i", "tti" },
+        // The learner may still type outside the rows; the guide follows.
+        { u"いちご", H, "ic", "higo" },
+        // Where no spelling keeps to the rows, the style's own.
+        { u"ぜに", K, "", "zeni" },
+    };
+    for (const auto& row : rows) {
+        const QString reading = kanaOf(row.reading);
+        QTest::newRow(qPrintable(
+            reading + (row.style == H ? QStringLiteral(" H ") : QStringLiteral(" K ")) + QLatin1String(row.typed)))
+            << reading << row.style << QString::fromLatin1(row.typed) << QString::fromLatin1(row.guide);
+    }
+}
+
+void TestWordJudge::guideWithinRows()
+{
+    QFETCH(QString, reading);
+    QFETCH(RomajiStyle, style);
+    QFETCH(QString, typed);
+    QFETCH(QString, guide);
+    const KeySet rows = KeySet::of(HomeAndTopRowLetters);
+    WordJudge judge(ShippedKanaTable(), reading, style, {}, rows);
+    QCOMPARE(typeKeys(judge, typed), QString(typed.size(), u'R'));
+    QCOMPARE(judge.guide(), guide);
+    QString problem;
+    QVERIFY2(followGuide(judge, problem), qPrintable(problem));
 }
 
 void TestWordJudge::everySpellingOfEveryUnit()

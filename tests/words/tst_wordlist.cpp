@@ -1,6 +1,7 @@
 // Tests of the word lists and of drawing a drill from them.
 #include "drilldraw.h"
 #include "kanafixture.h"
+#include "layoutfixture.h"
 #include "wordlist.h"
 
 #include <QFile>
@@ -72,10 +73,14 @@ void TestWordList::parse_data()
                                                  "猫\t\n"
                                                  "漢字\t漢字\n"
                                                  "ABC\tえーびーしー\n"
-                                                 "猫\tね こ\n"
+                                                 "猫\tね😀\n"
                                                  "\xFF\xFE\tねこ\n"
                                                  "犬\tいぬ\n")
                                    << QStringList { "ABC", "犬" } << QStringList { "えーびーしー", "いぬ" } << 7;
+    // A reading may hold what a sentence does: marks, digits, latin letters, spaces.
+    QTest::newRow("sentence readings") << QByteArray("はい、ＯＫ！\tはい、ＯＫ！\n猫\tね こ\n")
+                                       << QStringList { "はい、ＯＫ！", "猫" }
+                                       << QStringList { "はい、ＯＫ！", "ね こ" } << 0;
 }
 
 void TestWordList::parse()
@@ -116,7 +121,7 @@ void TestWordList::readErrors()
     QVERIFY(read.words.isEmpty());
 
     // Lines that are all skipped leave no word either, and say how many there were.
-    const QString unusable = write(QStringLiteral("unusable.tsv"), QByteArray("# 単語\n漢字\t漢字\ncat\tcat\n"));
+    const QString unusable = write(QStringLiteral("unusable.tsv"), QByteArray("# 単語\n漢字\t漢字\ncat\t『』\n"));
     QCOMPARE(ReadWordList(unusable, table, read).errorText, QStringLiteral("単語がありません: ") + unusable);
     QCOMPARE(read.skipped, 2);
 
@@ -164,6 +169,15 @@ void TestWordList::weaknessScore()
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Hepburn, rates), 0.25 + 0.5 + 2 * 0.125);
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Kunrei, rates), 0.25 + 0.5);
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Hepburn, MissRates()), 0.0);
+
+    // In kana input しゃ is the two keys し and ゃ, が one kana, and no letter is typed at all.
+    const KanaLayout& layout = ShippedKanaLayout();
+    rates.kana.insert(QStringLiteral("し"), 2);
+    rates.kana.insert(QStringLiteral("ゃ"), 4);
+    rates.kana.insert(QStringLiteral("が"), 8);
+    QCOMPARE(WeaknessScore(word, layout, rates), 2 + 4 + 2 + 0.5);
+    QCOMPARE(WeaknessScore(Word { QStringLiteral("画家"), QStringLiteral("ガカ") }, layout, rates), 8.0);
+    QCOMPARE(WeaknessScore(Word { QStringLiteral("井"), QStringLiteral("ゐ") }, layout, rates), 0.0);
 }
 
 void TestWordList::drawWeakest_data()

@@ -104,10 +104,12 @@ private slots:
 
 void TestWordOracle::everyKeyOfShortWords()
 {
-    // Units of every kind, those with the most spellings, and those the context rules touch.
+    // Units of every kind, those with the most spellings, those the context rules touch, and marks,
+    // digits, latin letters and the space beside them.
     const QStringList sample = QStringLiteral("あ い う か く し ち つ ふ じ ぢ な に を ゐ ゔ ん っ ー "
-                                              "しゃ ちゃ じぇ ふぁ てぃ うぃ くぃ きゃ ゃ ぁ ゕ ねぁ")
-                                   .split(u' ');
+                                              "しゃ ちゃ じぇ ふぁ てぃ うぃ くぃ きゃ ゃ ぁ ゕ ねぁ 、 ！ 1 k a")
+                                   .split(u' ')
+        + QStringList { QStringLiteral(" ") };
     const QStringList middles { QString(), QStringLiteral("ん"), QStringLiteral("っ") };
     const KanaTable& table = ShippedKanaTable();
     for (const QString& a : sample) {

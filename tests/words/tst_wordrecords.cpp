@@ -1,4 +1,4 @@
-// Tests of what the word judge keeps of each typed kana unit.
+// What the romaji judge keeps of a finished word, and what the next word inherits from it.
 #include "judgekeys.h"
 #include "kanafixture.h"
 #include "wordjudge.h"
@@ -16,6 +16,8 @@ private slots:
     void records();
     void singleNCarriesOver_data();
     void singleNCarriesOver();
+    void claimShownWhileUnsettled();
+    void lastWordNeedsWholeN();
     void wordsItCannotJudge();
 };
 
@@ -71,20 +73,35 @@ void TestWordRecords::singleNCarriesOver_data()
     QTest::addColumn<QString>("reading");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("verdicts");
-    QTest::addColumn<int>("firstUnitMs");
-    // かばん is done at its single n; the learner's second n is the same ん.
+    QTest::addColumn<QString>("typed"); // the second word's own keys
+    QTest::addColumn<qint64>("secondNMs"); // -1 where the n is the second word's own
+    QTest::addColumn<qint64>("firstUnitMs");
+    // かばん is done at its single n; the learner's second n is the same ん, a right key.
     QTest::newRow("nn across") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("ninu")
-                               << QStringLiteral("NRRR") << 100;
+                               << QStringLiteral("RRRR") << QStringLiteral("inu") << qint64(1100) << qint64(100);
     QTest::newRow("other first key") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("inu")
-                                     << QStringLiteral("RRR") << 100;
-    QTest::newRow("only the first key") << QStringLiteral("kaban") << QStringLiteral("なつ") << QStringLiteral("nnatu")
-                                        << QStringLiteral("NRRRR") << 200;
+                                     << QStringLiteral("RRR") << QStringLiteral("inu") << qint64(-1) << qint64(100);
     QTest::newRow("wrong first key") << QStringLiteral("kaban") << QStringLiteral("いぬ") << QStringLiteral("xninu")
-                                     << QStringLiteral("WWRRR") << 300;
-    QTest::newRow("after xn") << QStringLiteral("kabaxn") << QStringLiteral("なつ") << QStringLiteral("natu")
-                              << QStringLiteral("RRRR") << 200;
-    QTest::newRow("after xn, n is judged") << QStringLiteral("kabaxn") << QStringLiteral("いぬ")
-                                           << QStringLiteral("ninu") << QStringLiteral("WRRR") << 200;
+                                     << QStringLiteral("WWRRR") << QStringLiteral("inu") << qint64(-1) << qint64(300);
+    QTest::newRow("after xn, n is judged")
+        << QStringLiteral("kabaxn") << QStringLiteral("いぬ") << QStringLiteral("ninu") << QStringLiteral("WRRR")
+        << QStringLiteral("inu") << qint64(-1) << qint64(200);
+    // A next word that begins with an n-spelling: the n is its own, or the ん's where the next key
+    // says so (kan + neko and kann + neko).
+    QTest::newRow("single n, then na") << QStringLiteral("kaban") << QStringLiteral("なつ") << QStringLiteral("natu")
+                                       << QStringLiteral("RRRR") << QStringLiteral("natu") << qint64(-1) << qint64(200);
+    QTest::newRow("nn, then na") << QStringLiteral("kaban") << QStringLiteral("なつ") << QStringLiteral("nnatu")
+                                 << QStringLiteral("RRRRR") << QStringLiteral("natu") << qint64(1100) << qint64(200);
+    QTest::newRow("single n, then neko") << QStringLiteral("kaban") << QStringLiteral("ねこ") << QStringLiteral("neko")
+                                         << QStringLiteral("RRRR") << QStringLiteral("neko") << qint64(-1)
+                                         << qint64(200);
+    QTest::newRow("nn, then neko") << QStringLiteral("kaban") << QStringLiteral("ねこ") << QStringLiteral("nneko")
+                                   << QStringLiteral("RRRRR") << QStringLiteral("neko") << qint64(1100) << qint64(200);
+    QTest::newRow("nn, then niwa") << QStringLiteral("kaban") << QStringLiteral("にわ") << QStringLiteral("nniwa")
+                                   << QStringLiteral("RRRRR") << QStringLiteral("niwa") << qint64(1100) << qint64(200);
+    QTest::newRow("nn, then a wrong key")
+        << QStringLiteral("kaban") << QStringLiteral("ねこ") << QStringLiteral("nnxeko") << QStringLiteral("RRWRRR")
+        << QStringLiteral("neko") << qint64(1100) << qint64(300);
 }
 
 void TestWordRecords::singleNCarriesOver()
@@ -93,7 +110,9 @@ void TestWordRecords::singleNCarriesOver()
     QFETCH(QString, reading);
     QFETCH(QString, keys);
     QFETCH(QString, verdicts);
-    QFETCH(int, firstUnitMs);
+    QFETCH(QString, typed);
+    QFETCH(qint64, secondNMs);
+    QFETCH(qint64, firstUnitMs);
     const KanaTable& table = ShippedKanaTable();
     WordJudge first(table, u"かばん", RomajiStyle::Hepburn);
     typeKeys(first, firstKeys, 1000 - 100 * (firstKeys.size() - 1));
@@ -104,19 +123,54 @@ void TestWordRecords::singleNCarriesOver()
     WordJudge second(table, reading, RomajiStyle::Hepburn, first.nextStart());
     QCOMPARE(typeKeys(second, keys, 1100), verdicts);
     QVERIFY(second.done());
-    // Only the right keys are the word's: neither the wrong ones nor the previous word's n.
-    QString right;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (verdicts[i] == u'R')
-            right += keys[i];
-    }
-    QCOMPARE(second.typed(), right);
-    QCOMPARE(second.records().value(0).ms, firstUnitMs);
+    // The previous word's n is not this word's, nor are the wrong keys.
+    QCOMPARE(second.typed(), typed);
+    QStringList spelled;
+    for (const KanaStroke& record : second.records())
+        spelled << record.typed;
+    QCOMPARE(spelled.join(QString()), typed);
+    QCOMPARE(second.previousNMs(), secondNMs);
+    QCOMPARE(qint64(second.records().value(0).ms), firstUnitMs);
+}
+
+void TestWordRecords::claimShownWhileUnsettled()
+{
+    // After kaban, an n before ねこ is shown as ね's until the next key says otherwise.
+    const KanaTable& table = ShippedKanaTable();
+    WordJudge first(table, u"かばん", RomajiStyle::Hepburn);
+    typeKeys(first, QStringLiteral("kaban"));
+    WordJudge second(table, u"ねこ", RomajiStyle::Hepburn, first.nextStart());
+    QCOMPARE(second.guide(), QStringLiteral("neko"));
+    QCOMPARE(second.press('n', 600), KeyResult::Right);
+    QCOMPARE(second.typed(), QStringLiteral("n"));
+    QCOMPARE(second.guide(), QStringLiteral("eko"));
+    QCOMPARE(second.press('n', 700), KeyResult::Right);
+    QCOMPARE(second.typed(), QStringLiteral("n"));
+    QCOMPARE(second.guide(), QStringLiteral("eko"));
+    QCOMPARE(second.currentUnit(), 0);
+}
+
+void TestWordRecords::lastWordNeedsWholeN()
+{
+    // Nothing follows the drill's last word: its final ん is not done at a single n.
+    const KanaTable& table = ShippedKanaTable();
+    WordStart last;
+    last.lastInDrill = true;
+    WordJudge judge(table, u"げんいん", RomajiStyle::Hepburn, last);
+    QCOMPARE(judge.guide(), QStringLiteral("genninn"));
+    QCOMPARE(typeKeys(judge, QStringLiteral("gen'in")), QStringLiteral("RRRRRR"));
+    QVERIFY(!judge.done());
+    QCOMPARE(judge.guide(), QStringLiteral("n"));
+    QCOMPARE(typeKeys(judge, QStringLiteral("xn")), QStringLiteral("WR"));
+    QVERIFY(judge.done());
+    QCOMPARE(judge.records().value(3).typed, QStringLiteral("nn"));
+    QCOMPARE(judge.records().value(3).misses, 1);
+    QVERIFY(!judge.endedWithSingleN());
 }
 
 void TestWordRecords::wordsItCannotJudge()
 {
-    for (const QString& reading : { QString(), QStringLiteral("漢字"), QStringLiteral("かa") }) {
+    for (const QString& reading : { QString(), QStringLiteral("漢字"), QStringLiteral("か😀") }) {
         WordStart start;
         start.firstInDrill = false;
         start.previousKeyMs = 500;

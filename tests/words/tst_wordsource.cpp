@@ -1,7 +1,8 @@
-// Tests of the word lists' generator and of the lists the build wrote.
+// The list tool's parts: EDICT's lines and marks, the levels and the texts, and the lists the build wrote.
 #include "edict.h"
 #include "kanafixture.h"
 #include "listlevels.h"
+#include "listtexts.h"
 #include "wordlist.h"
 
 #include <QFile>
@@ -11,6 +12,34 @@
 using namespace keyflow;
 
 Q_DECLARE_METATYPE(keyflow::ListLevel)
+Q_DECLARE_METATYPE(keyflow::ShippedText)
+
+namespace {
+QStringList texts(const QList<Word>& words)
+{
+    QStringList out;
+    for (const Word& word : words)
+        out << word.surface + u'\t' + word.reading;
+    return out;
+}
+
+// A list the build wrote: its lines as the learner's reader takes them, every one.
+Outcome readShipped(const QString& name, WordListRead& read)
+{
+    const QString path = QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + name;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failure(Fault::Missing, QStringLiteral("cannot read ") + path);
+    const QByteArray bytes = file.readAll();
+    const Outcome parsed = ParseWordList(bytes, ShippedKanaTable(), path, read);
+    if (!parsed.ok())
+        return parsed;
+    if (bytes.contains('\r') || bytes.startsWith("\xEF\xBB\xBF") || !bytes.endsWith('\n')
+        || read.words.size() != bytes.count('\n'))
+        return Outcome::failure(Fault::Other, QStringLiteral("not one entry a line: ") + path);
+    return {};
+}
+} // namespace
 
 class TestWordSource : public QObject {
     Q_OBJECT
@@ -19,11 +48,16 @@ private slots:
     void parseEdictLine_data();
     void parseEdictLine();
     void decodeEucJp();
+    void edictMarks_data();
+    void edictMarks();
     void classify_data();
     void classify();
     void buildWordLists();
+    void buildTextLists();
     void shippedLists_data();
     void shippedLists();
+    void shippedTexts_data();
+    void shippedTexts();
     void shippedLicence();
 };
 
@@ -87,6 +121,42 @@ void TestWordSource::decodeEucJp()
     QCOMPARE(decoder.decode(line), QStringLiteral("漢字 [かんじ] /(n) kanji/(P)/"));
 }
 
+void TestWordSource::edictMarks_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("expression");
+    QTest::addColumn<bool>("proverb");
+    QTest::addColumn<bool>("yoji");
+    QTest::newRow("proverb") << QStringLiteral(
+        "猿も木から落ちる [さるもきからおちる] /(exp) (proverb) even monkeys fall/")
+                             << true << true << false;
+    QTest::newRow("yoji") << QStringLiteral("一石二鳥 [いっせきにちょう] /(exp) (yoji) two birds with one stone/(P)/")
+                          << true << false << true;
+    QTest::newRow("exp in a group") << QStringLiteral("可能にする [かのうにする] /(exp,vs-i) to allow/(P)/") << true
+                                    << false << false;
+    QTest::newRow("exp of a later sense")
+        << QStringLiteral("お休み [おやすみ] /(n) (1) (pol) holiday/(n) (2) (hon) sleep/(exp) (3) (uk) Good night/(P)/")
+        << true << false << false;
+    // Words in a gloss's text are no marks.
+    QTest::newRow("proverb as a gloss") << QStringLiteral("格言 [かくげん] /(n,adj-no) saying/maxim/proverb/") << false
+                                        << false << false;
+    QTest::newRow("mark inside a gloss") << QStringLiteral("言う [いう] /(v5u) to say (exp) (yoji)/(P)/") << false
+                                         << false << false;
+}
+
+void TestWordSource::edictMarks()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, expression);
+    QFETCH(bool, proverb);
+    QFETCH(bool, yoji);
+    const std::optional<EdictEntry> entry = ParseEdictLine(line);
+    QVERIFY(entry);
+    QCOMPARE(entry->expression, expression);
+    QCOMPARE(entry->proverb, proverb);
+    QCOMPARE(entry->yoji, yoji);
+}
+
 void TestWordSource::classify_data()
 {
     QTest::addColumn<QString>("reading");
@@ -128,6 +198,12 @@ void TestWordSource::classify_data()
         { u"あいうえおかきくけこさし", longer },
         { u"あいうえおかきくけこさしす", none },
         { u"漢字", none },
+        // ち as ti: the guide of the level keeps to its rows, so いちご is Level 1 in both styles.
+        { u"いちご", homeTop },
+        // The levels hold words: marks, digits and latin letters are for sentences.
+        { u"カ・ナ", none },
+        { u"あお1", none },
+        { u"あおa", none },
     };
     for (const auto& row : rows) {
         const QString reading = QString::fromUtf16(row.reading);
@@ -161,17 +237,44 @@ void TestWordSource::buildWordLists()
         { QStringLiteral("漢字"), QStringLiteral("漢字"), true },
     };
     const auto lists = BuildWordLists(entries, ShippedKanaTable(), 3);
-    const auto texts = [](const QList<Word>& words) {
-        QStringList out;
-        for (const Word& word : words)
-            out << word.surface + u'\t' + word.reading;
-        return out;
-    };
     // Capped at the three shortest surfaces, then sorted by reading.
     QCOMPARE(texts(lists[std::size_t(ListLevel::HomeTop)]), (QStringList { "青\tあお", "赤い\tあかい", "家\tいえ" }));
     QCOMPARE(texts(lists[std::size_t(ListLevel::AllRows)]), QStringList { "紅\tべに" });
     QCOMPARE(texts(lists[std::size_t(ListLevel::SmallKana)]), QStringList { "ＣＤ\tしーでぃー" });
     QVERIFY(lists[std::size_t(ListLevel::Long)].isEmpty());
+}
+
+void TestWordSource::buildTextLists()
+{
+    const auto entry = [](const char16_t* surface, const char16_t* reading, const char* marks) {
+        EdictEntry e { QString::fromUtf16(surface), QString::fromUtf16(reading) };
+        const QByteArray m(marks);
+        e.common = m.contains('P');
+        e.expression = m.contains('e');
+        e.proverb = m.contains('p');
+        e.yoji = m.contains('y');
+        return e;
+    };
+    const QList<EdictEntry> entries {
+        entry(u"宜しく", u"よろしく", "eP"), entry(u"御免", u"ごめん", "e"), // not common
+        entry(u"有難う", u"ありがとう", "eP"), entry(u"猫", u"ねこ", "P"), // no expression
+        entry(u"猿も木から落ちる", u"さるもきからおちる", "ep"),
+        // One reading, katakana or hiragana: the shorter surface.
+        entry(u"アバタもエクボ", u"アバタもエクボ", "ep"), entry(u"痘痕も靨", u"あばたもえくぼ", "ep"),
+        entry(u"シンプル・イズ・ベスト", u"シンプル・イズ・ベスト", "p"),
+        entry(u"ABC", u"えーびーしー", "p"), // no surface the list can carry
+        entry(u"一石二鳥", u"いっせきにちょう", "eyP"),
+        entry(u"一所懸命に", u"いっしょけんめいに", "y"), // not four characters
+        entry(u"不可思議", u"ふかし議", "y"), // a reading the table cannot spell
+    };
+    const auto lists = BuildTextLists(entries, ShippedKanaTable());
+    QCOMPARE(texts(lists[std::size_t(ShippedText::Phrases)]),
+        (QStringList { "有難う\tありがとう", "一石二鳥\tいっせきにちょう", "宜しく\tよろしく" }));
+    // Readings as the dictionary gives them, katakana too, sorted as hiragana.
+    QCOMPARE(texts(lists[std::size_t(ShippedText::Proverbs)]),
+        (QStringList { "痘痕も靨\tあばたもえくぼ", "猿も木から落ちる\tさるもきからおちる",
+            "シンプル・イズ・ベスト\tシンプル・イズ・ベスト" }));
+    QCOMPARE(texts(lists[std::size_t(ShippedText::Yoji)]), QStringList { "一石二鳥\tいっせきにちょう" });
 }
 
 void TestWordSource::shippedLists_data()
@@ -211,6 +314,41 @@ void TestWordSource::shippedLists()
     }
 }
 
+void TestWordSource::shippedTexts_data()
+{
+    QTest::addColumn<ShippedText>("text");
+    QTest::addColumn<QString>("known"); // an entry every edition of EDICT has
+    QTest::newRow("phrases") << ShippedText::Phrases << QStringLiteral("お休みなさい\tおやすみなさい");
+    QTest::newRow("proverbs") << ShippedText::Proverbs << QStringLiteral("猿も木から落ちる\tさるもきからおちる");
+    QTest::newRow("yoji") << ShippedText::Yoji << QStringLiteral("一石二鳥\tいっせきにちょう");
+}
+
+void TestWordSource::shippedTexts()
+{
+    QFETCH(ShippedText, text);
+    QFETCH(QString, known);
+    const QString name = TextFileName(text);
+    // After the levels in the folder's order.
+    QVERIFY(name > ListFileName(ListLevel::Long));
+    WordListRead read;
+    const Outcome shipped = readShipped(name, read);
+    QVERIFY2(shipped.ok(), qPrintable(shipped.errorText));
+    QCOMPARE(read.skipped, 0);
+    QVERIFY(read.words.size() >= 300);
+    QVERIFY(texts(read.words).contains(known));
+    QSet<QString> readings;
+    QString previous;
+    for (const Word& word : read.words) {
+        const QString reading = NormalizeReading(word.reading);
+        QVERIFY2(!readings.contains(reading), qPrintable(word.reading));
+        readings.insert(reading);
+        QVERIFY(QString::compare(previous, reading) <= 0);
+        previous = reading;
+        if (text == ShippedText::Yoji)
+            QVERIFY2(word.surface.toUcs4().size() == 4, qPrintable(word.surface));
+    }
+}
+
 void TestWordSource::shippedLicence()
 {
     QFile file(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/LICENSE-EDICT.txt"));
@@ -219,6 +357,8 @@ void TestWordSource::shippedLicence()
     QVERIFY(text.contains(QStringLiteral("Electronic Dictionary Research and Development Group")));
     QVERIFY(text.contains(QStringLiteral("Creative Commons Attribution-ShareAlike")));
     QVERIFY(text.contains(QStringLiteral("http://creativecommons.org/licenses/by-sa/3.0/")));
+    for (const ShippedText shipped : { ShippedText::Phrases, ShippedText::Proverbs, ShippedText::Yoji })
+        QVERIFY(text.contains(TextFileName(shipped)));
 }
 
 QTEST_GUILESS_MAIN(TestWordSource)

@@ -7,6 +7,7 @@
 #include "drilldraw.h"
 #include "fonts.h"
 #include "keyboardpicture.h"
+#include "keycodes.h"
 #include "keypreview.h"
 #include "messages.h"
 #include "runs.h"
@@ -34,26 +35,24 @@
 namespace keyflow {
 
 namespace {
-    const QColor White(255, 255, 255);
     const QString ListSetting = QStringLiteral("romaji.list");
     const QString StyleSetting = QStringLiteral("romaji.style");
     const QString Kunrei = QStringLiteral("kunrei");
 
-    // The key a typed key stands for: its letter in lower case whatever Shift and Caps Lock say, the
-    // hyphen, the apostrophe; a space for any other key that types something; 0 for the keys that
-    // type nothing (Shift, Caps Lock, the other modifiers, arrows and the like), which are no keys of
-    // the drill.
+    // The key a typed key stands for: its letter in lower case whatever Shift and Caps Lock say; the
+    // character it types for a digit, a mark or the space (Qt gives the character's key: Key_Comma,
+    // Key_Exclam, Key_0 …, which are that character's code); a tab, which no spelling holds, for the
+    // other keys that type something; 0 for the keys that type nothing (Shift, Caps Lock, the other
+    // modifiers, arrows and the like), which are no keys of the drill.
     char DrillKey(int key)
     {
         if (key >= Qt::Key_A && key <= Qt::Key_Z)
             return static_cast<char>('a' + (key - Qt::Key_A));
-        if (key == Qt::Key_Minus)
-            return '-';
-        if (key == Qt::Key_Apostrophe)
-            return '\'';
-        if ((key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) || key == Qt::Key_Tab || key == Qt::Key_Return
-            || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_yen)
-            return ' ';
+        if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde)
+            return static_cast<char>(key);
+        if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace
+            || key == Qt::Key_yen)
+            return '\t';
         return 0;
     }
 
@@ -196,8 +195,14 @@ void frmRomaji::buildControls()
         if (drillRunning() && now && now != m_holder && now->window() == this)
             m_holder->setFocus(Qt::OtherFocusReason);
     });
+    // Every key the learner presses goes down on the picture where it is, whatever it types.
     m_keyPreview = new KeyPreview(
-        this, [this](int key, bool autoRepeat) { keyDown(key, autoRepeat); }, [this](int key, bool) { keyUp(key); });
+        this,
+        [this](const QKeyEvent& event) {
+            m_keyboard->pushKeyAt(PictureKeyCode(event));
+            keyDown(event.key(), event.isAutoRepeat());
+        },
+        [this](const QKeyEvent& event) { m_keyboard->releaseKeyAt(PictureKeyCode(event)); });
 }
 
 void frmRomaji::showPrompt()
@@ -292,7 +297,7 @@ void frmRomaji::cmdStart_Click()
     } else {
         words = DrawDrill(m_words, *QRandomGenerator::global());
     }
-    m_drill = std::make_unique<RomajiDrill>(*m_table, words, style(), entry.name);
+    m_drill = std::make_unique<RomajiDrill>(*m_table, words, style(), entry.name, entry.guideKeys);
     for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei, m_cmdStart })
         control->setEnabled(false);
     m_lblResult->clear();
@@ -347,8 +352,6 @@ bool frmRomaji::focusNextPrevChild(bool next)
 
 void frmRomaji::keyDown(int key, bool)
 {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        m_keyboard->pushKey(key - Qt::Key_A);
     if (!drillRunning()) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_cmdStart->isEnabled())
             cmdStart_Click();
@@ -369,12 +372,6 @@ void frmRomaji::keyDown(int key, bool)
     markNextKey();
 }
 
-void frmRomaji::keyUp(int key)
-{
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        m_keyboard->releaseKey(key - Qt::Key_A);
-}
-
 void frmRomaji::showWord()
 {
     const WordJudge& judge = m_drill->judge();
@@ -389,17 +386,11 @@ void frmRomaji::showWord()
 
 void frmRomaji::markNextKey()
 {
-    if (m_markedKey >= 0) {
-        m_keyboard->setKeyColor(m_markedKey, RestingKeyColor);
-        m_keyboard->setKeyBold(m_markedKey, false);
-        m_markedKey = -1;
-    }
+    // Whatever the guide asks for, on the JIS keyboard the picture shows: a letter, the ー key's
+    // hyphen, Shift with 7 for the apostrophe, a sign, a digit, the space bar.
     const char next = drillRunning() ? m_drill->nextKey() : 0;
-    if (next >= 'a' && next <= 'z') {
-        m_markedKey = next - 'a';
-        m_keyboard->setKeyBold(m_markedKey, true);
-        m_keyboard->setKeyColor(m_markedKey, White);
-    }
+    const std::optional<JisKey> key = next != 0 ? JisKeyFor(QLatin1Char(next)) : std::nullopt;
+    m_keyboard->markNextKey(key ? key->code : 0, key && key->shift);
 }
 
 void frmRomaji::finishDrill()

@@ -1,4 +1,4 @@
-// The romaji window frmRomaji.
+// The romaji practice window.
 #pragma once
 
 #include "kanatable.h"
@@ -52,7 +52,6 @@ private:
     void cmdStart_Click();
     void endDrill();
     void keyDown(int key, bool autoRepeat);
-    void keyUp(int key);
     void finishDrill();
     void showWord();
     void showPrompt();
@@ -70,7 +69,6 @@ private:
     std::unique_ptr<RomajiDrill> m_drill;
     // Stores a finished drill; while it does, the window neither closes nor stores another one.
     std::unique_ptr<SaveSequence> m_save;
-    int m_markedKey = -1;
 
     KeyPreview* m_keyPreview = nullptr;
     KeyboardPicture* m_keyboard = nullptr;

@@ -36,11 +36,21 @@ struct GraphLetter {
     QRect key; // where the practice keyboard has it
 };
 
-// A day of the period with romaji drills.
+// A day of the period with Japanese drills of one input.
 struct GraphWordDay {
     QDate day;
     double kanaPerMinute = 0;
     double accuracy = 0; // correct keys among all keys, in percent
+};
+
+// The Japanese drills of one input over the period: its chart and its weakest kana.
+struct GraphWordInput {
+    bool kana = false; // typed on the kana keys; in romaji otherwise
+    QString title; // the chart's, which names the input where the page shows more than romaji input
+    QList<GraphWordDay> days; // in date order
+    // The five weakest kana, each with its figures: a line breaks between them, never inside.
+    QString weakestKanaLead;
+    QStringList weakestKanaParts;
 };
 
 struct GraphData {
@@ -52,9 +62,8 @@ struct GraphData {
     // The five weakest letters, each with its figures: a line breaks between them, never inside.
     QString weakestLead; // "苦手なキー: ", or the whole text when no letter was typed
     QStringList weakestParts;
-    QList<GraphWordDay> wordDays; // in date order
-    QString weakestKanaLead;
-    QStringList weakestKanaParts;
+    QList<GraphWordInput> wordInputs; // the inputs of the period's Japanese drills, romaji input first
+    QString wordsPageCaption = QStringLiteral("ローマ字(&W)"); // the button that shows their page
     QFont textFont; // the lists' font of the records window
     QFont captionFont; // the buttons' font of the records window
 
