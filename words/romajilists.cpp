@@ -199,7 +199,7 @@ Outcome EntryWords(
     case WordListEntry::Kind::ShippedText:
         break;
     }
-    const Outcome outcome = ReadWordList(entry.path, *input.table, read);
+    Outcome outcome = ReadWordList(entry.path, *input.table, read);
     if (!outcome.ok())
         return outcome;
     KeepTypable(read, input);
