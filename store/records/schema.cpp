@@ -199,6 +199,20 @@ namespace {
         return sql;
     }
 
+    // Version 5: the indexes the records window's page of the Japanese drills answers from: each day's
+    // drills by input, the drills and tests of each input, and each test length's and list's tests
+    // fastest first, so that its summary of the whole history reads a few index entries.
+    QStringList JapaneseRecords()
+    {
+        return {
+            QStringLiteral("create index if not exists ix_t_wordrun_day_input on t_wordrun(ymd, input)"),
+            QStringLiteral("create index if not exists ix_t_wordrun_input on t_wordrun(input, kind)"),
+            QStringLiteral("create index if not exists ix_t_wordrun_best\n"
+                           "    on t_wordrun(input, test_sec, list, kana * 1.0 / ms desc, ymd, hns, id)\n"
+                           "    where kind = 'test' and ms > 0"),
+        };
+    }
+
     struct Step {
         Migration migration;
         // The tables the migration makes, with the shape a file that has one already must show.
@@ -220,6 +234,7 @@ namespace {
             { { 3, "the kinds of romaji drill", &DrillKinds }, {} },
             { { 4, "the input a Japanese drill was typed in", &KanaInput },
                 { { QStringLiteral("t_day_kana_v4"), {} } } },
+            { { 5, "the indexes of the records of the Japanese drills", &JapaneseRecords }, {} },
         };
         return steps;
     }
