@@ -10,6 +10,7 @@
 #include "daytext.h"
 #include "frmrecord.h"
 #include "historyfill.h"
+#include "must.h"
 #include "pendingrun.h"
 #include "practicerun.h"
 #include "recordlines.h"
@@ -32,6 +33,7 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Must;
 
 namespace {
 
@@ -127,15 +129,15 @@ void timeQuestions(int repeat)
         for (int r = 0; r < repeat; ++r) {
             std::vector<WordDayCount> days;
             timer.restart();
-            GetWordDayCounts(from, Today, days);
+            Must(GetWordDayCounts(from, Today, days));
             counts.push_back(timer.nsecsElapsed() / 1e6);
             WordSummary summary;
             timer.restart();
-            LoadWordSummary(from, Today, summary);
+            Must(LoadWordSummary(from, Today, summary));
             summaries.push_back(timer.nsecsElapsed() / 1e6);
             std::vector<WordDrill> drills;
             timer.restart();
-            GetWordDayPage(YmdText(Today), 0, false, 64, drills);
+            Must(GetWordDayPage(YmdText(Today), 0, false, 64, drills));
             pages.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::printf("questions, %d weeks: day counts %.2f ms, summary %.2f ms, today's first page %.3f ms\n", weeks,
@@ -158,7 +160,7 @@ bool runScenario(const Scenario& scenario, int repeat)
         std::fprintf(stderr, "bench_wordrecords: cannot copy the shipped database\n");
         return false;
     }
-    OpenPracticeDb(path);
+    Must(OpenPracticeDb(path));
     QElapsedTimer timer;
     timer.start();
     if (!Fill(scenario.drills, scenario.days))

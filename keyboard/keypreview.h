@@ -1,3 +1,4 @@
+// The key preview through which a window sees every key before its widgets do.
 #pragma once
 
 // The key preview of the windows that are typed in.

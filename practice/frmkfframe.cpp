@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "recordsfile.h"
+#include "savesequence.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -48,7 +49,7 @@ void frmKF::SetUpFrame()
 void frmKF::closeEvent(QCloseEvent* event)
 {
     // A run being stored is never cut off; the window can be closed once it is stored.
-    if (m_storing) {
+    if (m_save->saving()) {
         event->ignore();
         return;
     }

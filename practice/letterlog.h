@@ -1,3 +1,4 @@
+// The log of each typed letter's misses and time during a drill.
 #pragma once
 
 #include "practicerun.h"

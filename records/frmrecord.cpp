@@ -1,3 +1,4 @@
+// The records window frmRecord: its controls, its lists, the summary, the export and the graph button.
 #include "frmrecord.h"
 
 #include "appinfo.h"
@@ -263,26 +264,25 @@ void frmRecord::cmdExport_Click()
         if (existing.isEmpty() || dialogs.askReplace(this, existing))
             break;
     }
-    ExportResult result;
+    Outcome written;
     {
         const WaitCursor wait;
-        result = ExportHistoryCsv(path);
+        written = ExportHistoryCsv(path);
     }
-    if (!result.error.isEmpty())
-        dialogs.tellFailure(this, result.error);
+    if (!written.ok())
+        dialogs.tellFailure(this, written.errorText);
     else
         dialogs.tellWritten(this, ExportFiles(path));
 }
 
 void frmRecord::cmdGraph_Click()
 {
-    QString errorText;
-    const GraphFactory factory = LoadGraphModule(errorText);
-    if (!factory) {
+    GraphFactory factory = nullptr;
+    if (const Outcome loaded = LoadGraphModule(factory); !loaded.ok()) {
         // The records go on without the graph.
         m_cmdGraph->setText(QStringLiteral("グラフなし"));
         m_cmdGraph->setToolTip(
-            QStringLiteral("グラフを表示できません（グラフのモジュールを読み込めません）: ") + errorText);
+            QStringLiteral("グラフを表示できません（グラフのモジュールを読み込めません）: ") + loaded.errorText);
         m_cmdGraph->setEnabled(false);
         return;
     }

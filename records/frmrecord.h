@@ -1,3 +1,4 @@
+// The records window frmRecord.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The lines of the records window's page of the Japanese drills.
 #pragma once
 
 #include "wordrecords.h"

@@ -1,3 +1,4 @@
+// The records list's model of the Japanese drills, which reads a day's drills only when they are shown.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// The records window's page of the Japanese drills: its list and its summary.
 #pragma once
 
 #include "outcome.h"

@@ -106,11 +106,9 @@ KeyResult RomajiDrill::press(const InputKey& key, qint64 ms, bool repeat)
                 n.ms = static_cast<int>(
                     std::clamp<qint64>(n.ms + secondN - m_start.previousKeyMs, 0, std::numeric_limits<int>::max()));
         }
-        const QList<UnitRecord> records = m_judge->records();
-        for (qsizetype pos = 0; pos < records.size(); ++pos) {
-            const UnitRecord& unit = records.at(pos);
-            m_units.append(KanaStroke { m_index, int(pos), unit.kana, unit.typed, unit.misses,
-                static_cast<int>(std::clamp<qint64>(unit.ms, -1, std::numeric_limits<int>::max())) });
+        for (KanaStroke unit : m_judge->records()) {
+            unit.word = m_index;
+            m_units.append(unit);
         }
         const WordStart next = m_judge->nextStart();
         ++m_index;

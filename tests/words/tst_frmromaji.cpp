@@ -132,9 +132,10 @@ private:
     const QMap<QString, QString> m_mine { { QStringLiteral("練習"), QStringLiteral("れんしゅう") },
         { QStringLiteral("漢字"), QStringLiteral("かんじ") }, { QStringLiteral("切符"), QStringLiteral("きっぷ") } };
 
-    std::unique_ptr<frmRomaji> open(bool sound = false)
+    std::unique_ptr<frmRomaji> open(bool sound = false, MessageService* messages = nullptr)
     {
-        auto window = std::make_unique<frmRomaji>(m_clock, m_cues, m_messages, m_root->path(), sound);
+        auto window
+            = std::make_unique<frmRomaji>(m_clock, m_cues, messages ? *messages : m_messages, m_root->path(), sound);
         window->show();
         QApplication::setActiveWindow(window.get());
         if (!QTest::qWaitForWindowActive(window.get()))
@@ -258,6 +259,109 @@ private slots:
         QCOMPARE(Query(QStringLiteral("select count(*) as n from t_run where wordrun is not null")).value(1),
             QStringLiteral("1"));
         QCOMPARE(Query(QStringLiteral("select typed from t_kana where kana = 'っ'")).value(1), QStringLiteral("p"));
+    }
+
+    // The records refuse the finished drill until the learner tries again: it is stored once, and a
+    // key box pushed while the box was open, whose release the window never saw, is back at its place.
+    void drillStoredAfterAsking()
+    {
+        AskingMessages asking;
+        auto w = open(false, &asking);
+        KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
+        const int q = Qt::Key_Q - Qt::Key_A;
+        const int restingTop = keyboard->letterBox(q)->y();
+        asking.onAsk = [&] {
+            keyboard->pushKey(q);
+            return Open(m_root->filePath(QStringLiteral("db/kf.sqlite3")));
+        };
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        for (int word = 0; word < 3; ++word) {
+            const QString keys
+                = PreferredSpelling(ShippedKanaTable(), ReadingShown(w.get(), m_mine), RomajiStyle::Hepburn);
+            Type(w.get(), keys.chopped(1));
+            if (word == 2)
+                ClosePracticeDb();
+            Type(w.get(), keys.right(1));
+        }
+        QVERIFY(!w->drillRunning());
+        QCOMPARE(asking.asked.size(), 1);
+        QCOMPARE(Query(QStringLiteral("select count(*) as n from t_wordrun")).value(1), QStringLiteral("1"));
+        QVERIFY(keyboard->letterBox(q)->y() != restingTop);
+        QTRY_COMPARE(keyboard->letterBox(q)->y(), restingTop);
+    }
+
+    // Each kana's milliseconds reach the records: from the previous kana's last key to its own last
+    // key, across a word's end too; the drill's first kana has no time.
+    void kanaTimesAreStored()
+    {
+        auto w = open();
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        for (int word = 0; word < 3; ++word) {
+            const QString keys
+                = PreferredSpelling(ShippedKanaTable(), ReadingShown(w.get(), m_mine), RomajiStyle::Hepburn);
+            for (const QChar key : keys) {
+                m_clock.advance(0.25);
+                Type(w.get(), QString(key));
+            }
+            m_clock.advance(1.0);
+        }
+        QVERIFY(!w->drillRunning());
+        const QStringList rows
+            = Query(QStringLiteral("select word, pos, length(typed), ifnull(ms, -1) as ms from t_kana "
+                                   "order by word, pos"))
+                  .mid(1);
+        QVERIFY(rows.size() > 3);
+        for (const QString& row : rows) {
+            const QStringList f = row.split(u'\t');
+            const int word = f[0].toInt();
+            const int pos = f[1].toInt();
+            const int keys = f[2].toInt();
+            const int expected = word == 0 && pos == 0 ? -1 : 250 * keys + (pos == 0 ? 1000 : 0);
+            QVERIFY2(f[3].toInt() == expected, qPrintable(row + QStringLiteral(" expected ms %1").arg(expected)));
+        }
+    }
+
+    // The style chosen in the window is the style the drill's guide spells in.
+    void chosenStyleGuides_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("guide");
+        QTest::newRow("ヘボン式") << QStringLiteral("optHepburn") << QStringLiteral("chizu");
+        QTest::newRow("訓令式") << QStringLiteral("optKunrei") << QStringLiteral("tizu");
+    }
+
+    void chosenStyleGuides()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, guide);
+        QVERIFY(WriteFile(m_root->filePath(QStringLiteral("words/地図.tsv")), QByteArray("地図\tちず\n")));
+        auto w = open();
+        const int list = chooser(w.get())->findText(QStringLiteral("地図"));
+        QVERIFY(list >= 0);
+        chooser(w.get())->setCurrentIndex(list);
+        emit chooser(w.get())->activated(list);
+        w->findChild<QRadioButton*>(option)->click();
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QVERIFY(w->drillRunning());
+        QCOMPARE(w->drill()->judge().guide(), guide);
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))->text().contains(guide));
+    }
+
+    // Without the history there is nothing to draw the weakest keys by: the learner is told so, and
+    // no drill of words at random starts under that name.
+    void weakestWithoutTheHistory()
+    {
+        auto w = open();
+        const int weakest = chooser(w.get())->findText(QStringLiteral("苦手なキー"));
+        chooser(w.get())->setCurrentIndex(weakest);
+        emit chooser(w.get())->activated(weakest);
+        QVERIFY(Exec({ QStringLiteral("drop table t_day_kana") }));
+        w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QVERIFY(!w->drillRunning());
+        QCOMPARE(m_messages.texts.size(), 1);
+        QVERIFY2(m_messages.texts[0].startsWith(
+                     QStringLiteral("これまでの記録を読めないため、苦手なかなとキーの言葉を選べません。")),
+            qPrintable(m_messages.texts[0]));
     }
 
     // A sentence's marks and digits are typed on their keys: the comma for 、, Shift+1's ! for ！.

@@ -77,6 +77,8 @@ private slots:
     void entriesTheInputCannotType();
     void keysOfTheOtherInput();
     void kanaDrillStoredAndKept();
+    void resultText_data();
+    void resultText();
 };
 
 void TestRomajiDrill::finalNTypedNn_data()
@@ -392,7 +394,8 @@ void TestRomajiDrill::kanaDrillStoredAndKept()
     QVERIFY(drill.finished());
     const WordRun run = drill.run(NewRunId(), QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
 
-    const ParsedRuns kept = ParsePendingRuns(PendingRunsJson(PendingRuns { {}, { run } }));
+    ParsedRuns kept;
+    QVERIFY(ParsePendingRuns(PendingRunsJson(PendingRuns { {}, { run } }), kept).ok());
     QCOMPARE(kept.refused, 0);
     QCOMPARE(kept.pending.wordRuns.size(), 1);
     QCOMPARE(kept.pending.wordRuns[0].input, KanaInput::Kana);
@@ -408,6 +411,40 @@ void TestRomajiDrill::kanaDrillStoredAndKept()
         (QStringList { "group_concat(typed, ' ')", "「 か゛ っ こ う 」 、 は゜ ん 。 ー" }));
     QCOMPARE(Query(QStringLiteral("select distinct input from t_day_kana")), (QStringList { "input", "kana" }));
     ClosePracticeDb();
+}
+
+// The result as the learner reads it: the time, the speeds (keys per minute of the right keys, the
+// keys judged less the misses) and the accuracy, then the kana missed.
+void TestRomajiDrill::resultText_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<int>("kana");
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<int>("misses");
+    QTest::addColumn<QStringList>("weakest");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a minute") << qint64(60000) << 120 << 250 << 5 << QStringList()
+                              << QStringLiteral(
+                                     "60.0秒　120かな/分　245キー/分　正確さ 98.0%\nミスしたかなはありません。");
+    QTest::newRow("half a minute") << qint64(30000) << 45 << 70 << 0 << QStringList()
+                                   << QStringLiteral(
+                                          "30.0秒　90かな/分　140キー/分　正確さ 100.0%\nミスしたかなはありません。");
+    QTest::newRow("rounded speeds, weakest kana")
+        << qint64(12345) << 31 << 47 << 7 << QStringList { QStringLiteral("し"), QStringLiteral("っ") }
+        << QStringLiteral("12.3秒　151かな/分　194キー/分　正確さ 85.1%\n苦手なかな: し、っ");
+    QTest::newRow("no key") << qint64(0) << 0 << 0 << 0 << QStringList()
+                            << QStringLiteral("0.0秒　0かな/分　0キー/分　正確さ 100.0%\nミスしたかなはありません。");
+}
+
+void TestRomajiDrill::resultText()
+{
+    QFETCH(qint64, ms);
+    QFETCH(int, kana);
+    QFETCH(int, keys);
+    QFETCH(int, misses);
+    QFETCH(QStringList, weakest);
+    QFETCH(QString, expected);
+    QCOMPARE(RomajiResultText(RomajiResult { ms, kana, keys, misses, weakest }), expected);
 }
 
 QTEST_GUILESS_MAIN(TestRomajiDrill)
