@@ -30,22 +30,25 @@ double percentile(std::vector<double>& sorted, double p)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    QString error;
-    const std::optional<KanaLayout> layout
-        = KanaLayout::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"), error);
-    const std::optional<KanaTable> table
-        = KanaTable::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"), error);
-    if (!layout || !table) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    KanaLayout loadedLayout;
+    KanaTable loadedTable;
+    Outcome loaded = loadedLayout.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"));
+    if (loaded.ok())
+        loaded = loadedTable.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"));
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.errorText));
         return 1;
     }
+    const KanaLayout* const layout = &loadedLayout;
+    const KanaTable* const table = &loadedTable;
     QList<Word> words;
     int untypable = 0;
     for (const char* name : { "1-home-top.tsv", "2-all-rows.tsv", "3-small-kana.tsv", "4-long.tsv" }) {
-        const WordListRead read
-            = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table);
-        if (!read.error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(read.error));
+        WordListRead read;
+        const Outcome outcome
+            = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table, read);
+        if (!outcome.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(outcome.errorText));
             return 1;
         }
         for (const Word& word : read.words) {
@@ -85,7 +88,7 @@ int main(int argc, char** argv)
     std::vector<double> drillUs;
     for (int round = 0; round < rounds; ++round) {
         for (qsizetype first = 0; first < words.size(); first += 10) {
-            RomajiDrill drill(*layout, words.mid(first, 10), QStringLiteral("bench"));
+            RomajiDrill drill(*layout, words.mid(first, 10), QStringLiteral("bench"), 0);
             while (!drill.finished()) {
                 const KanaKeyPress key = ++keysSinceMiss % 12 == 0 ? slip : *drill.nextKanaKey();
                 const qint64 t0 = timer.nsecsElapsed();

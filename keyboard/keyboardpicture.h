@@ -1,3 +1,4 @@
+// The Japanese-layout keyboard picture that both practice windows show.
 #pragma once
 
 #include "keyboardlayout.h"

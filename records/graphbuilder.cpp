@@ -1,6 +1,7 @@
 // The graph window's data made from the store's numbers of the period.
 #include "graphbuilder.h"
 
+#include "drills.h"
 #include "keyboardlayout.h"
 #include "recordlines.h"
 
@@ -11,6 +12,8 @@
 #include <limits>
 
 namespace keyflow {
+
+static_assert(GraphDrillCount == DrillCount, "the graph shows every alphabet drill");
 
 namespace {
 
@@ -112,6 +115,8 @@ GraphData BuildGraphData(const GraphNumbers& numbers)
     GraphData data;
     data.from = numbers.from;
     data.to = numbers.to;
+    for (int i = 0; i < GraphDrillCount; ++i)
+        data.drillNames[static_cast<size_t>(i)] = TargetOf(i);
     // Every day of the period, the days without a run among them.
     auto stored = numbers.days.begin();
     for (QDate day = numbers.from; day.isValid() && day <= numbers.to; day = day.addDays(1)) {

@@ -10,7 +10,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd -P)"
 build="$(cd "${1:-build}" && pwd -P)"
-mapfile -t sources < <(git ls-files 'main.cpp' 'app/*.cpp' 'practice/*.cpp' 'keyboard/*.cpp' 'records/*.cpp' 'store/*.cpp' 'sqlite/*.cpp' 'support/*.cpp' 'modules/*.cpp' 'words/*.cpp' 'tools/*.cpp')
+mapfile -t sources < <(git ls-files 'main.cpp' 'app/*.cpp' 'practice/*.cpp' 'keyboard/*.cpp' 'records/*.cpp' 'saving/*.cpp' 'store/*.cpp' 'sqlite/*.cpp' 'support/*.cpp' 'modules/*.cpp' 'words/*.cpp' 'tools/*.cpp')
 # Inside the tree, so that clang-tidy finds the project's .clang-tidy above the batches.
 work="$build/tidy"
 rm -rf "$work"

@@ -6,7 +6,6 @@
 
 #include "paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <tuple>
 
 namespace keyflow {
 
@@ -203,30 +203,15 @@ bool PracticeDbIsOpen()
     return PracticeDbHandle != nullptr;
 }
 
-void PauseForLock()
-{
-    // The window is repainted meanwhile; keys and clicks wait in the queue until the write is over.
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(LockPauseMs));
-    QThread::msleep(LockPauseMs);
-}
-
 void SetLockWaits(const LockWaits& waits)
 {
     WriteLockWaitMs = waits.writeMs;
     QueryLockWaitMs = waits.queryMs;
 }
 
-Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
+LockWaits CurrentLockWaits()
 {
-    QElapsedTimer waited;
-    waited.start();
-    Outcome outcome = attempt();
-    while (outcome.fault == Fault::Locked && waited.elapsed() < WriteLockWaitMs) {
-        PauseForLock();
-        outcome = attempt();
-    }
-    return outcome;
+    return { WriteLockWaitMs, QueryLockWaitMs };
 }
 
 Outcome SQLite3Run(const QString& sql)
@@ -350,9 +335,9 @@ void ClosePracticeDb()
 {
     // Back to a journal that lives only during a write: SQLite removes the kept one, so a closed
     // database leaves nothing beside it. Where another connection is writing, it stays, zeroed,
-    // and is harmless.
+    // and is harmless; so is a journal the pragma could not remove, and the connection closes anyway.
     if (JournalKept)
-        SQLite3QueryBound(QStringLiteral("pragma journal_mode = delete"), {}, [](const SqlRow&) {});
+        std::ignore = SQLite3QueryBound(QStringLiteral("pragma journal_mode = delete"), {}, [](const SqlRow&) {});
     ClosePracticeDbHandle();
 }
 
@@ -364,9 +349,10 @@ SqlTransaction::SqlTransaction()
 
 SqlTransaction::~SqlTransaction()
 {
-    // A failed statement may have ended the transaction already; then there is nothing to undo.
+    // A failed statement may have ended the transaction already; then there is nothing to undo. A
+    // rollback that fails leaves the transaction to SQLite, which undoes it when the connection closes.
     if (m_open)
-        SQLite3Run(QStringLiteral("rollback"));
+        std::ignore = SQLite3Run(QStringLiteral("rollback"));
 }
 
 Outcome SqlTransaction::commit()

@@ -3,6 +3,7 @@
 
 #include "kanalayout.h"
 #include "kanatable.h"
+#include "missrates.h"
 #include "wordlist.h"
 
 #include <QChar>
@@ -15,12 +16,6 @@ class QRandomGenerator;
 namespace keyflow {
 
 inline constexpr int DrillWordCount = 10;
-
-// Misses per typed unit or key, as the learner's records give them.
-struct MissRates {
-    QHash<QString, double> kana; // per kana unit in hiragana (し, しゃ)
-    QHash<QChar, double> letters; // per lower-case key
-};
 
 // `count` different words of the list in random order; the whole list shuffled when it is shorter.
 QList<Word> DrawDrill(const QList<Word>& words, QRandomGenerator& random, int count = DrillWordCount);

@@ -40,7 +40,7 @@ public:
     // The key the guide asks for next; nothing when none.
     virtual std::optional<InputKey> nextKey() const = 0;
     // For each unit, once done(); empty before.
-    virtual QList<UnitRecord> records() const = 0;
+    virtual QList<KanaStroke> records() const = 0;
     // The start of the next entry of the same drill.
     virtual WordStart nextStart() const = 0;
     // Once done: when the entry's first key was the n that made the previous entry's ん nn (romaji
@@ -62,7 +62,7 @@ public:
     const QStringList& units() const override { return m_judge.units(); }
     int completedUnits() const override { return m_judge.completedUnits(); }
     std::optional<InputKey> nextKey() const override;
-    QList<UnitRecord> records() const override { return m_judge.records(); }
+    QList<KanaStroke> records() const override { return m_judge.records(); }
     WordStart nextStart() const override { return m_judge.nextStart(); }
     qint64 previousNMs() const override { return m_judge.previousNMs(); }
 
@@ -85,7 +85,7 @@ public:
     const QStringList& units() const override { return m_judge.units(); }
     int completedUnits() const override { return m_judge.completedUnits(); }
     std::optional<InputKey> nextKey() const override;
-    QList<UnitRecord> records() const override { return m_judge.records(); }
+    QList<KanaStroke> records() const override { return m_judge.records(); }
     WordStart nextStart() const override { return m_judge.nextStart(); }
     qint64 previousNMs() const override { return -1; }
 

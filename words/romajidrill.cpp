@@ -2,6 +2,8 @@
 // form.
 #include "romajidrill.h"
 
+#include "drillkeys.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -11,32 +13,33 @@
 
 namespace keyflow {
 
-RomajiDrill::RomajiDrill(
-    const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName, KeySet guideKeys)
+RomajiDrill::RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName,
+    qint64 startMs, KeySet guideKeys)
     : RomajiDrill(
         KanaInput::Romaji,
         [&table, style, guideKeys](QStringView reading, const WordStart& start) -> std::unique_ptr<EntryJudge> {
             return std::make_unique<RomajiEntry>(table, reading, style, start, guideKeys);
         },
-        [&table](QStringView reading) { return table.canSpell(reading); }, words, listName)
+        [&table](QStringView reading) { return table.canSpell(reading); }, words, listName, startMs)
 {
 }
 
-RomajiDrill::RomajiDrill(const KanaLayout& layout, const QList<Word>& words, const QString& listName)
+RomajiDrill::RomajiDrill(const KanaLayout& layout, const QList<Word>& words, const QString& listName, qint64 startMs)
     : RomajiDrill(
         KanaInput::Kana,
         [&layout](QStringView reading, const WordStart& start) -> std::unique_ptr<EntryJudge> {
             return std::make_unique<KanaEntry>(layout, reading, start);
         },
-        [&layout](QStringView reading) { return layout.canType(reading); }, words, listName)
+        [&layout](QStringView reading) { return layout.canType(reading); }, words, listName, startMs)
 {
 }
 
 RomajiDrill::RomajiDrill(KanaInput input, JudgeMaker makeJudge, const std::function<bool(QStringView)>& canType,
-    const QList<Word>& words, const QString& listName)
+    const QList<Word>& words, const QString& listName, qint64 startMs)
     : m_input(input)
     , m_makeJudge(std::move(makeJudge))
     , m_list(listName)
+    , m_startMs(startMs)
 {
     // An entry the input cannot type would wait for keys no one can press.
     for (const Word& word : words) {
@@ -70,13 +73,23 @@ void RomajiDrill::startWord(const WordStart& start)
     m_judge = m_makeJudge(m_finished ? QStringView() : QStringView(word().reading), m_start);
 }
 
-KeyResult RomajiDrill::press(const InputKey& key, qint64 ms)
+KeyResult RomajiDrill::press(const InputKey& key, qint64 ms, bool repeat)
 {
     if (m_finished)
         return KeyResult::Neutral;
-    const KeyResult verdict = m_judge->press(key, ms);
+    InputKey judged = key;
+    if (repeat) {
+        if (m_heldKey != key || m_heldMissed)
+            return KeyResult::Neutral;
+        // Judged as a key no entry holds: the hold's one miss, of the unit being typed.
+        judged = m_input == KanaInput::Kana ? InputKey(KanaKeyPress {}) : InputKey(NoSpellingKey);
+    } else {
+        m_heldKey = key;
+    }
+    const KeyResult verdict = m_judge->press(judged, ms);
     if (verdict == KeyResult::Neutral)
         return verdict;
+    m_heldMissed = verdict == KeyResult::Wrong;
     if (m_firstMs < 0)
         m_firstMs = ms;
     m_lastMs = ms;
@@ -93,11 +106,9 @@ KeyResult RomajiDrill::press(const InputKey& key, qint64 ms)
                 n.ms = static_cast<int>(
                     std::clamp<qint64>(n.ms + secondN - m_start.previousKeyMs, 0, std::numeric_limits<int>::max()));
         }
-        const QList<UnitRecord> records = m_judge->records();
-        for (qsizetype pos = 0; pos < records.size(); ++pos) {
-            const UnitRecord& unit = records.at(pos);
-            m_units.append(KanaStroke { m_index, int(pos), unit.kana, unit.typed, unit.misses,
-                static_cast<int>(std::clamp<qint64>(unit.ms, -1, std::numeric_limits<int>::max())) });
+        for (KanaStroke unit : m_judge->records()) {
+            unit.word = m_index;
+            m_units.append(unit);
         }
         const WordStart next = m_judge->nextStart();
         ++m_index;
@@ -130,7 +141,7 @@ std::optional<KanaKeyPress> RomajiDrill::nextKanaKey() const
 RomajiResult RomajiDrill::result() const
 {
     RomajiResult result;
-    result.ms = m_firstMs < 0 ? 0 : m_lastMs - m_firstMs;
+    result.ms = m_lastMs < 0 ? 0 : std::max<qint64>(0, m_lastMs - m_startMs);
     result.kana = int(m_units.size());
     result.keys = m_keys;
     result.misses = m_misses;
@@ -162,15 +173,20 @@ RomajiResult RomajiDrill::result() const
             return left > right;
         return double(x.ms) * y.count > double(y.ms) * x.count;
     });
+    // A kana typed without a miss is no weak spot, however slow.
+    order.removeIf([&tallies](const QString& kana) { return tallies[kana].misses == 0; });
     result.weakest = order.first(std::min<qsizetype>(5, order.size()));
     return result;
 }
 
 WordRun RomajiDrill::run(const QString& id, const QDateTime& moment) const
 {
+    // The records keep what they always kept: every key judged, wrong ones included (the right keys
+    // are keys - misses), and the time from the first key to the last.
     const RomajiResult done = result();
+    const qint64 ms = m_firstMs < 0 ? 0 : m_lastMs - m_firstMs;
     WordRun run { id, moment, m_list, wordCount(), done.kana, done.keys, done.misses,
-        static_cast<int>(std::min<qint64>(done.ms, std::numeric_limits<int>::max())), m_units };
+        static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max())), m_units };
     run.input = m_input;
     return run;
 }
@@ -183,10 +199,13 @@ QString RomajiResultText(const RomajiResult& result)
     QString text = QStringLiteral("%1秒　%2かな/分　%3キー/分　正確さ %4%")
                        .arg(c.toString(double(result.ms) / 1000.0, 'f', 1))
                        .arg(qRound(result.kana / minutes))
-                       .arg(qRound(result.keys / minutes))
+                       .arg(qRound(result.rightKeys() / minutes))
                        .arg(c.toString(accuracy, 'f', 1));
-    if (!result.weakest.isEmpty())
-        text += u'\n' + QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
+    text += u'\n';
+    if (result.weakest.isEmpty())
+        text += QStringLiteral("ミスしたかなはありません。");
+    else
+        text += QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
     return text;
 }
 

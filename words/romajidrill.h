@@ -21,30 +21,37 @@ namespace keyflow {
 
 // What a finished drill comes to.
 struct RomajiResult {
-    qint64 ms = 0; // from the first key to the last
+    qint64 ms = 0; // from the drill's start (its first entry shown) to the last key
     int kana = 0;
     int keys = 0; // every judged key, wrong ones included
     int misses = 0;
-    QStringList weakest; // the drill's weakest kana (no marks, digits or letters), at most five, the weakest first
+    // The kana the drill missed (no marks, digits or letters), at most five, the most missed first;
+    // empty when no kana was missed.
+    QStringList weakest;
+    int rightKeys() const { return keys - misses; }
 };
 
 // One drill of several entries, typed in romaji or on the kana keys: its entries one after the
-// other, each key judged by the input's judge, the time from the first key to the last. In romaji
-// input every accepted spelling counts and the guide keeps to `guideKeys` where a spelling does (a
-// level bound to rows); in kana input each kana is its key, a voiced one its base kana's then ゛ or
-// ゜. Entries the input cannot type are left out. The table or the layout must outlive the drill.
+// other, each key judged by the input's judge, timed from `startMs` (on the keys' clock), when its
+// first entry is shown. In romaji input every accepted spelling counts and the guide keeps to
+// `guideKeys` where a spelling does (a level bound to rows); in kana input each kana is its key, a
+// voiced one its base kana's then ゛ or ゜. Entries the input cannot type are left out. The table or
+// the layout must outlive the drill.
 class RomajiDrill {
 public:
     // In romaji input.
     RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName,
-        KeySet guideKeys = KeySet::all());
+        qint64 startMs, KeySet guideKeys = KeySet::all());
     // In kana input.
-    RomajiDrill(const KanaLayout& layout, const QList<Word>& words, const QString& listName);
+    RomajiDrill(const KanaLayout& layout, const QList<Word>& words, const QString& listName, qint64 startMs);
 
     KanaInput input() const { return m_input; }
     // A key as the input judges it (a character in romaji input, a KanaKeyPress in kana input) at `ms`
     // on a monotonic clock; a key of the other input, and every key after the last entry, is Neutral.
-    KeyResult press(const InputKey& key, qint64 ms);
+    // `repeat` is a press of a key already down: it types nothing, and a key held is one miss at most,
+    // however often the system repeats it (its first repeat after it was right, none after it was
+    // wrong); the repeats of a key pressed before the drill or before another key are nothing.
+    KeyResult press(const InputKey& key, qint64 ms, bool repeat = false);
 
     bool finished() const { return m_finished; }
     int wordIndex() const { return m_index; }
@@ -68,7 +75,7 @@ public:
 private:
     using JudgeMaker = std::function<std::unique_ptr<EntryJudge>(QStringView reading, const WordStart& start)>;
     RomajiDrill(KanaInput input, JudgeMaker makeJudge, const std::function<bool(QStringView)>& canType,
-        const QList<Word>& words, const QString& listName);
+        const QList<Word>& words, const QString& listName, qint64 startMs);
     void startWord(const WordStart& start);
     std::optional<InputKey> nextInputKey() const;
 
@@ -83,12 +90,17 @@ private:
     int m_index = 0;
     int m_keys = 0;
     int m_misses = 0;
+    qint64 m_startMs;
+    // The key pressed last, and whether its hold has counted a miss.
+    std::optional<InputKey> m_heldKey;
+    bool m_heldMissed = false;
     qint64 m_firstMs = -1;
     qint64 m_lastMs = -1;
     bool m_finished = false;
 };
 
-// "12.3秒　120かな/分　250キー/分　正確さ 95.0%" and the weakest kana.
+// "12.3秒　120かな/分　250キー/分　正確さ 95.0%" (the keys a minute are the right ones), and the kana
+// missed most, or that none was.
 QString RomajiResultText(const RomajiResult& result);
 
 } // namespace keyflow

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <tuple>
 
 namespace keyflow {
 
@@ -112,16 +113,19 @@ QList<WordListEntry> FindWordLists(const QString& dataRoot, KanaInput input)
     return entries;
 }
 
-const KanaTable* SharedKanaTable(const QString& dataRoot, QString& error)
+Outcome SharedKanaTable(const QString& dataRoot, const KanaTable*& table)
 {
-    static std::unique_ptr<KanaTable> table;
-    if (!table) {
-        std::optional<KanaTable> loaded = KanaTable::load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"), error);
-        if (!loaded)
-            return nullptr;
-        table = std::make_unique<KanaTable>(*std::move(loaded));
+    static std::unique_ptr<KanaTable> shared;
+    table = nullptr;
+    if (!shared) {
+        auto loaded = std::make_unique<KanaTable>();
+        Outcome read = loaded->load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"));
+        if (!read.ok())
+            return read;
+        shared = std::move(loaded);
     }
-    return table.get();
+    table = shared.get();
+    return {};
 }
 
 QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& table)
@@ -131,7 +135,10 @@ QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& ta
     for (const WordListEntry& entry : entries) {
         if (entry.kind != WordListEntry::Kind::Own && entry.kind != WordListEntry::Kind::Shipped)
             continue;
-        for (const Word& word : ReadWordList(entry.path, table).words) {
+        // A list that cannot be read adds nothing to the pool; the window says so when it is chosen.
+        WordListRead read;
+        std::ignore = ReadWordList(entry.path, table, read);
+        for (const Word& word : read.words) {
             if (!readings.contains(word.reading)) {
                 readings.insert(word.reading);
                 pool.append(word);
@@ -155,11 +162,12 @@ int EntryIndexOf(const QList<WordListEntry>& entries, const QString& key)
     return 0;
 }
 
-WordListRead EntryWords(const WordListEntry& entry, const QList<WordListEntry>& entries, const DrillInput& input)
+Outcome EntryWords(
+    const WordListEntry& entry, const QList<WordListEntry>& entries, const DrillInput& input, WordListRead& read)
 {
-    WordListRead read;
+    read = {};
     if (!input.table)
-        return read;
+        return {};
     switch (entry.kind) {
     case WordListEntry::Kind::Row: {
         // The row's own strings make a drill even where no level was shipped.
@@ -167,7 +175,10 @@ WordListRead EntryWords(const WordListEntry& entry, const QList<WordListEntry>& 
         for (const WordListEntry& level : entries) {
             if (level.kind != WordListEntry::Kind::Shipped)
                 continue;
-            for (const Word& word : ReadWordList(level.path, *input.table).words) {
+            // A level that cannot be read adds nothing; the window says so when it is chosen.
+            WordListRead levelRead;
+            std::ignore = ReadWordList(level.path, *input.table, levelRead);
+            for (const Word& word : levelRead.words) {
                 if (!readings.contains(word.reading)) {
                     readings.insert(word.reading);
                     read.words.append(word);
@@ -176,45 +187,54 @@ WordListRead EntryWords(const WordListEntry& entry, const QList<WordListEntry>& 
         }
         KeepTypable(read, input);
         read.skipped = 0;
-        return read;
+        return {};
     }
     case WordListEntry::Kind::Weakest:
         read.words = PooledWords(entries, *input.table);
         KeepTypable(read, input);
         read.skipped = 0;
-        return read;
+        return {};
     case WordListEntry::Kind::Own:
     case WordListEntry::Kind::Shipped:
     case WordListEntry::Kind::ShippedText:
         break;
     }
-    read = ReadWordList(entry.path, *input.table);
-    if (!read.error.isEmpty())
-        return read;
+    Outcome outcome = ReadWordList(entry.path, *input.table, read);
+    if (!outcome.ok())
+        return outcome;
     KeepTypable(read, input);
     if (read.words.isEmpty() && input.input == KanaInput::Kana)
-        read.error = QStringLiteral("かな入力で打てる言葉がありません: ") + entry.path;
-    return read;
+        return Outcome::failure(Fault::Other, QStringLiteral("かな入力で打てる言葉がありません: ") + entry.path);
+    return {};
 }
 
-QString EntryNotice(const WordListEntry& entry, const WordListRead& read, KanaInput input)
+QString EntryNotice(
+    const WordListEntry& entry, const Outcome& words, const WordListRead& read, KanaInput input, const MissRates& rates)
 {
+    const auto missed = [](const auto& perUnit) {
+        return std::any_of(perUnit.cbegin(), perUnit.cend(), [](double rate) { return rate > 0; });
+    };
     switch (entry.kind) {
     case WordListEntry::Kind::Row:
         return QStringLiteral("%1のかなを並べた文字列を10、続いてここまでの段のキーだけで打てる言葉を練習します。")
             .arg(entry.name);
     case WordListEntry::Kind::Weakest:
-        return input == KanaInput::Kana
-            ? QStringLiteral("かな入力の記録でミスの多いかなを多く含む言葉を選びます。")
+        // With no miss to go by, the drill draws its words at random, and says so.
+        if (input == KanaInput::Kana)
+            return missed(rates.kana)
+                ? QStringLiteral("かな入力の記録でミスの多いかなを多く含む言葉を選びます。")
+                : QStringLiteral("かな入力の記録にまだミスがないので、言葉をランダムに選びます。");
+        return missed(rates.kana) || missed(rates.letters)
+            ? QStringLiteral("ローマ字入力とアルファベットの練習の記録でミスの多いかなとキーを多く含む言葉を選びます。")
             : QStringLiteral(
-                "ローマ字入力とアルファベットの練習の記録でミスの多いかなとキーを多く含む言葉を選びます。");
+                "ローマ字入力とアルファベットの練習の記録にまだミスがないので、言葉をランダムに選びます。");
     case WordListEntry::Kind::Own:
     case WordListEntry::Kind::Shipped:
     case WordListEntry::Kind::ShippedText:
         break;
     }
-    if (!read.error.isEmpty())
-        return read.error;
+    if (!words.ok())
+        return words.errorText;
     if (read.skipped <= 0)
         return QString();
     return (input == KanaInput::Kana ? QStringLiteral("かな入力で打てない %1 行を飛ばしました: %2")
@@ -239,13 +259,13 @@ QList<Word> DrawEntryDrill(const WordListEntry& entry, const QList<Word>& words,
 }
 
 std::unique_ptr<RomajiDrill> MakeEntryDrill(
-    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input)
+    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input, qint64 startMs)
 {
     if (input.input == KanaInput::Kana && input.layout)
-        return std::make_unique<RomajiDrill>(*input.layout, drawn, entry.name);
+        return std::make_unique<RomajiDrill>(*input.layout, drawn, entry.name, startMs);
     if (!input.table)
         return nullptr;
-    return std::make_unique<RomajiDrill>(*input.table, drawn, input.style, entry.name, entry.guideKeys);
+    return std::make_unique<RomajiDrill>(*input.table, drawn, input.style, entry.name, startMs, entry.guideKeys);
 }
 
 } // namespace keyflow

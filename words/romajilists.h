@@ -58,12 +58,16 @@ struct DrillInput {
 // The words the chosen entry's drills are drawn from, those the input can type; a line it cannot is
 // counted among the skipped. A list's words; for a row drill those of the shipped levels (the drill
 // takes those within its rows); for the weakest keys the pool of PooledWords. `entries` are those
-// FindWordLists gave.
-WordListRead EntryWords(const WordListEntry& entry, const QList<WordListEntry>& entries, const DrillInput& input);
+// FindWordLists gave. Fails, for the learner, when a list gives no word the input can type.
+Outcome EntryWords(
+    const WordListEntry& entry, const QList<WordListEntry>& entries, const DrillInput& input, WordListRead& read);
 
-// What the window says of the chosen entry: what a row drill and the weakest keys' drill do in the
-// input, a list that cannot be read, or how many of its lines were skipped; empty for none of these.
-QString EntryNotice(const WordListEntry& entry, const WordListRead& read, KanaInput input);
+// What the window says of the chosen entry, given what EntryWords came to: what a row drill and the
+// weakest keys' drill do in the input (the latter by the records' miss rates: at random while they
+// hold no miss), a list that cannot be read, or how many of its lines were skipped; empty for none of
+// these.
+QString EntryNotice(const WordListEntry& entry, const Outcome& words, const WordListRead& read, KanaInput input,
+    const MissRates& rates);
 
 // The words of one drill of the entry, drawn from its EntryWords: a row drill's strings and words,
 // the weakest keys' by the miss rates of the input (kana only in kana input, kana and letters in
@@ -71,18 +75,18 @@ QString EntryNotice(const WordListEntry& entry, const WordListRead& read, KanaIn
 QList<Word> DrawEntryDrill(const WordListEntry& entry, const QList<Word>& words, const DrillInput& input,
     const MissRates& rates, QRandomGenerator& random);
 
-// The drill of those words in the input, named by the entry; a level bound to rows keeps its guide
-// to them in romaji input.
+// The drill of those words in the input, named by the entry and timed from `startMs`, when its first
+// entry is shown; a level bound to rows keeps its guide to them in romaji input.
 std::unique_ptr<RomajiDrill> MakeEntryDrill(
-    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input);
+    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input, qint64 startMs);
 
 // The name a shipped list's file shows, "レベル1 ホーム段と上段" for "1-home-top.tsv", "ことわざ" for
 // "6-proverbs.tsv"; the file name without its ending for anything else.
 QString ShippedListName(const QString& fileName);
 
 // The shipped kana table (<root>/data/kana-romaji.tsv), read the first time it is asked for and kept
-// for the rest of the run; nothing, with `error` set, when it cannot be read.
-const KanaTable* SharedKanaTable(const QString& dataRoot, QString& error);
+// for the rest of the run; a failure says why it cannot be read, and leaves `table` null.
+Outcome SharedKanaTable(const QString& dataRoot, const KanaTable*& table);
 
 // Every word of the word lists (the learner's and the levels), each reading once: the pool the
 // weakest keys' drill is drawn from.

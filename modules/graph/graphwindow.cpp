@@ -124,7 +124,7 @@ namespace {
     // stretch, named once in the legend, where a line with no point at all keeps its place too.
     // `values` are the days with a value (x the day's index in the period).
     void addBrokenLine(QChart* chart, const QList<QPointF>& values, const DayScale& scale, int gap, const QString& name,
-        const char* objectName, const QPen& pen, bool marked, QAbstractAxis* x, QAbstractAxis* y)
+        const QString& objectName, const QPen& pen, bool marked, QAbstractAxis* x, QAbstractAxis* y)
     {
         QList<QList<QPointF>> stretches = LineStretches(values, scale, gap);
         if (stretches.isEmpty())
@@ -132,7 +132,7 @@ namespace {
         for (qsizetype part = 0; part < stretches.size(); ++part) {
             auto* line = new QLineSeries();
             line->setName(name);
-            line->setObjectName(QLatin1String(objectName));
+            line->setObjectName(objectName);
             line->setPen(pen);
             // A day alone between breaks would have no line to show it.
             line->setPointsVisible(marked || stretches[part].size() == 1);
@@ -259,10 +259,10 @@ void frmGraph::buildWordInput(QWidget* page, const GraphData& graph, const Graph
         speeds.append(QPointF(index, day.kanaPerMinute));
         accuracies.append(QPointF(index, day.accuracy));
     }
-    addBrokenLine(chart, speeds, scale, gap, QStringLiteral("かな/分"), "kanaPerMinute", QPen(QColor(32, 96, 200), 2),
-        marked, days, speed);
-    addBrokenLine(chart, accuracies, scale, gap, QStringLiteral("正確さ"), "accuracy", QPen(QColor(0, 150, 80), 2),
-        marked, days, accuracyAxis);
+    addBrokenLine(chart, speeds, scale, gap, QStringLiteral("かな/分"), QStringLiteral("kanaPerMinute"),
+        QPen(QColor(32, 96, 200), 2), marked, days, speed);
+    addBrokenLine(chart, accuracies, scale, gap, QStringLiteral("正確さ"), QStringLiteral("accuracy"),
+        QPen(QColor(0, 150, 80), 2), marked, days, accuracyAxis);
 
     QLabel* weakest = addLabel(page, input.kana ? "lblWeakestKanaInput" : "lblWeakestKana",
         UnbrokenParts(input.weakestKanaLead, input.weakestKanaParts, graph.textFont, weakestRect.width()), weakestRect,
@@ -295,7 +295,7 @@ void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
             if (graph.days[day].best[drill] >= 0)
                 times.append(QPointF(static_cast<qreal>(day), graph.days[day].best[drill]));
         }
-        addBrokenLine(chart, times, scale, gap, QLatin1String(Drills[drill].target), Drills[drill].target,
+        addBrokenLine(chart, times, scale, gap, graph.drillNames[drill], graph.drillNames[drill],
             QPen(DrillColors[i], 2), marked, days, seconds);
     }
 

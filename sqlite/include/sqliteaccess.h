@@ -1,11 +1,10 @@
+// The access layer's practice connection and its statement runners.
 #pragma once
 
 #include "outcome.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace keyflow {
 
@@ -54,22 +53,15 @@ Outcome SQLite3RunScript(const QString& script);
 // and SQLite's own words.
 Outcome SQLite3Query(const QString& sql, QStringList& rows);
 
-// The pause between two tries of a write that met a lock: the window is repainted, and no key or
-// click is handled meanwhile.
-void PauseForLock();
-
-// Makes the attempt again, after a PauseForLock, for as long as it meets another process's lock,
-// up to about 2 s; returns the last outcome.
-Outcome RetryWhileLocked(const std::function<Outcome()>& attempt);
-
-// How long a write (RetryWhileLocked) and a query (SQLite3Query) go on waiting out another process's
-// lock before they report it. The program keeps these; tests that hold a lock on purpose shorten them
-// so as not to spend their time waiting.
+// How long a write (the store's RetryWhileLocked) and a query (SQLite3Query) go on waiting out another
+// process's lock before they report it. The program keeps these; tests that hold a lock on purpose
+// shorten them so as not to spend their time waiting.
 struct LockWaits {
     qint64 writeMs = 2000;
     qint64 queryMs = 4000;
 };
 void SetLockWaits(const LockWaits& waits);
+LockWaits CurrentLockWaits();
 
 // A write transaction on the practice connection: begun immediate, so that the lock is taken before
 // anything is read, and rolled back when the guard goes unless it was committed.

@@ -129,8 +129,8 @@ private slots:
         SetGraphModuleFolder(empty.path());
         auto record = showRecords();
         // Runs before any graph opens: a module once loaded stays loaded.
-        QString error;
-        if (LoadGraphModule(error))
+        GraphFactory factory = nullptr;
+        if (LoadGraphModule(factory).ok())
             QSKIP("the module is already loaded in this process");
         auto* button = record->findChild<QPushButton*>(QStringLiteral("cmdGraph"));
         button->click();

@@ -7,6 +7,10 @@
 //                                              romaji drill every other day, and over the last three
 //                                              weeks a kana-input drill every third day, on each of
 //                                              the days before the date
+//   kf_dbtool japanese <db> <yyyy/mm/dd> <days>  stores on each of the days before the date ten words
+//                                              and a one-minute test in romaji, a three-minute test
+//                                              every other day and a kana-input row drill on the
+//                                              last four
 #include "runs.h"
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
@@ -121,6 +125,85 @@ template <typename Random> int SampleKanaWords(const QDate& last, int days, Rand
     return 0;
 }
 
+// A learner who takes up tests and kana input: each day ten words in romaji and a one-minute test,
+// every other day a three-minute one, and in the last four days a row drill typed on the kana keys.
+// The contracted sounds and the voiced kana are missed more often.
+int SampleJapanese(const QDate& last, int days)
+{
+    struct Unit {
+        const char16_t* kana;
+        const char16_t* typed; // the letters in romaji input, the keys in kana input
+    };
+    static const QList<QList<Unit>> words = {
+        { { u"き", u"ki" }, { u"しゃ", u"sha" } },
+        { { u"が", u"ga" }, { u"っ", u"k" }, { u"こ", u"ko" }, { u"う", u"u" } },
+        { { u"しゅ", u"shu" }, { u"く", u"ku" }, { u"だ", u"da" }, { u"い", u"i" } },
+        { { u"で", u"de" }, { u"ん", u"n" }, { u"しゃ", u"sha" } },
+        { { u"ち", u"chi" }, { u"ず", u"zu" } },
+    };
+    static const QList<QList<Unit>> homeRow = {
+        { { u"ち", u"ち" }, { u"と", u"と" }, { u"は", u"は" } },
+        { { u"し", u"し" }, { u"き", u"き" }, { u"く", u"く" }, { u"ま", u"ま" } },
+        { { u"の", u"の" }, { u"り", u"り" }, { u"れ", u"れ" } },
+        { { u"け", u"け" }, { u"む", u"む" }, { u"ち", u"ち" } },
+    };
+    unsigned seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const auto drill = [&next](const QDateTime& moment, const QString& list, KanaInput input, int testSeconds,
+                           int entries, int msPerKana) {
+        const QList<QList<Unit>>& pool = input == KanaInput::Kana ? homeRow : words;
+        WordRun run;
+        run.id = NewRunId();
+        run.moment = moment;
+        run.list = list;
+        run.input = input;
+        if (testSeconds > 0) {
+            run.kind = DrillKind::Test;
+            run.testSeconds = testSeconds;
+        }
+        for (int w = 0; w < entries; ++w) {
+            const QList<Unit>& word = pool[static_cast<qsizetype>(next() % pool.size())];
+            for (int pos = 0; pos < word.size(); ++pos) {
+                const QString kana = QString::fromUtf16(word[pos].kana);
+                const QString typed = QString::fromUtf16(word[pos].typed);
+                const bool hard = kana.size() > 1 || kana == u"っ" || kana == u"が" || kana == u"だ";
+                const int misses = next() % (hard ? 3 : 12) == 0 ? 1 : 0;
+                const int ms = run.units.isEmpty() ? -1 : msPerKana + static_cast<int>(next() % 200) + (hard ? 200 : 0);
+                run.units.append(KanaStroke { w, pos, kana, typed, misses, ms });
+                run.keys += static_cast<int>(typed.size()) + misses;
+                run.misses += misses;
+                run.ms += std::max(ms, 0);
+            }
+        }
+        run.words = entries;
+        run.kana = static_cast<int>(run.units.size());
+        // A test's figures are those of its whole time.
+        if (testSeconds > 0)
+            run.ms = testSeconds * 1000;
+        return run;
+    };
+    PendingRuns pending;
+    for (int d = days - 1; d >= 0; --d) {
+        const QDate day = last.addDays(-d);
+        pending.wordRuns << drill(QDateTime(day, QTime(7, 30 + d)), QStringLiteral("レベル2"), KanaInput::Romaji, 0, 10,
+            420 - 10 * (days - d));
+        pending.wordRuns << drill(QDateTime(day, QTime(7, 40 + d)), QStringLiteral("フレーズ"), KanaInput::Romaji, 60,
+            28 + (days - d) % 4, 300);
+        if (d % 2 == 0)
+            pending.wordRuns << drill(QDateTime(day, QTime(20, 10 + d)), QStringLiteral("ことわざ"), KanaInput::Romaji,
+                180, 80 + days - d, 300);
+        if (d < 4)
+            pending.wordRuns << drill(
+                QDateTime(day, QTime(21, 5 + d)), QStringLiteral("ホーム段"), KanaInput::Kana, 0, 10, 900);
+    }
+    if (const Outcome outcome = StoreRuns(pending); !outcome.ok())
+        return Fail(outcome.errorText);
+    return 0;
+}
+
 // A few runs a day, as a learner types them: letters far from the home row are missed more often,
 // and every letter takes about its share of the run's time.
 int Sample(const QDate& last, int days)
@@ -166,7 +249,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 2)
-        return Fail(QStringLiteral("usage: kf_dbtool count|last|sample <db> ..."));
+        return Fail(QStringLiteral("usage: kf_dbtool count|last|sample|japanese <db> ..."));
     if (const Outcome loaded = LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")); !loaded.ok())
         return Fail(loaded.errorText);
     if (const Outcome opened = OpenPracticeDb(args[1]); !opened.ok())
@@ -182,6 +265,8 @@ int main(int argc, char** argv)
             QStringLiteral("select (select count(*) from t_wordrun) || ' ' || (select count(*) from t_kana)"));
     else if (args[0] == u"sample" && args.size() == 4)
         status = Sample(QDate::fromString(args[2], QStringLiteral("yyyy/MM/dd")), args[3].toInt());
+    else if (args[0] == u"japanese" && args.size() == 4)
+        status = SampleJapanese(QDate::fromString(args[2], QStringLiteral("yyyy/MM/dd")), args[3].toInt());
     ClosePracticeDb();
     return status;
 }

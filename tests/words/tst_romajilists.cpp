@@ -152,32 +152,50 @@ void TestRomajiLists::wordsTheInputCanType()
     const QList<WordListEntry> kana = FindWordLists(root.path(), KanaInput::Kana);
     const WordListEntry& mine = Named(kana, QStringLiteral("mine"));
 
-    const WordListRead romajiRead = EntryWords(mine, kana, Romaji());
+    WordListRead romajiRead;
+    const Outcome romajiWords = EntryWords(mine, kana, Romaji(), romajiRead);
     QCOMPARE(ReadingsOf(romajiRead.words), (QStringList { "ゐど", "ＡＢＣ", "ねこ" }));
     QCOMPARE(romajiRead.skipped, 1);
-    QCOMPARE(EntryNotice(mine, romajiRead, KanaInput::Romaji),
+    QCOMPARE(EntryNotice(mine, romajiWords, romajiRead, KanaInput::Romaji, {}),
         QStringLiteral("読みをローマ字にできない 1 行を飛ばしました: ") + mine.path);
 
-    const WordListRead kanaRead = EntryWords(mine, kana, Kana());
+    WordListRead kanaRead;
+    const Outcome kanaWords = EntryWords(mine, kana, Kana(), kanaRead);
     QCOMPARE(ReadingsOf(kanaRead.words), (QStringList { "ねこ" }));
     QCOMPARE(kanaRead.skipped, 3);
-    QCOMPARE(EntryNotice(mine, kanaRead, KanaInput::Kana),
+    QCOMPARE(EntryNotice(mine, kanaWords, kanaRead, KanaInput::Kana, {}),
         QStringLiteral("かな入力で打てない 3 行を飛ばしました: ") + mine.path);
 
     // A list with no word kana input can type says so, and gives no drill.
     const WordListEntry& old = Named(kana, QStringLiteral("old"));
-    const WordListRead none = EntryWords(old, kana, Kana());
+    WordListRead none;
+    const Outcome noWords = EntryWords(old, kana, Kana(), none);
+    QVERIFY(!noWords.ok());
     QVERIFY(none.words.isEmpty());
-    QCOMPARE(EntryNotice(old, none, KanaInput::Kana), QStringLiteral("かな入力で打てる言葉がありません: ") + old.path);
-    QVERIFY(EntryWords(old, kana, Romaji()).error.isEmpty());
+    QCOMPARE(EntryNotice(old, noWords, none, KanaInput::Kana, {}),
+        QStringLiteral("かな入力で打てる言葉がありません: ") + old.path);
+    QVERIFY(EntryWords(old, kana, Romaji(), none).ok());
 
     // The weakest keys' pool holds the words of the lists the input can type, each reading once.
     const WordListEntry& weak = Named(kana, QStringLiteral("苦手なキー"));
-    QCOMPARE(ReadingsOf(EntryWords(weak, kana, Kana()).words), (QStringList { "ねこ", "いぬ" }));
-    QCOMPARE(
-        ReadingsOf(EntryWords(weak, kana, Romaji()).words), (QStringList { "ゐど", "ＡＢＣ", "ねこ", "ゐ", "いぬ" }));
-    QVERIFY(EntryNotice(weak, {}, KanaInput::Kana) != EntryNotice(weak, {}, KanaInput::Romaji));
-    QVERIFY(EntryNotice(weak, {}, KanaInput::Kana).contains(QStringLiteral("かな入力")));
+    WordListRead pool;
+    QVERIFY(EntryWords(weak, kana, Kana(), pool).ok());
+    QCOMPARE(ReadingsOf(pool.words), (QStringList { "ねこ", "いぬ" }));
+    QVERIFY(EntryWords(weak, kana, Romaji(), pool).ok());
+    QCOMPARE(ReadingsOf(pool.words), (QStringList { "ゐど", "ＡＢＣ", "ねこ", "ゐ", "いぬ" }));
+    // Its notice says what it does in the input: picks what the learner misses most, or, while the
+    // records hold no miss the input goes by, words at random (the letters are romaji input's alone).
+    MissRates kanaMissed;
+    kanaMissed.kana.insert(QStringLiteral("し"), 0.2);
+    MissRates letterMissed;
+    letterMissed.letters.insert(u'q', 0.1);
+    const QString kanaPicks = EntryNotice(weak, {}, {}, KanaInput::Kana, kanaMissed);
+    QVERIFY2(kanaPicks.contains(QStringLiteral("かな入力")) && kanaPicks.contains(QStringLiteral("ミスの多い")),
+        qPrintable(kanaPicks));
+    QVERIFY(EntryNotice(weak, {}, {}, KanaInput::Kana, letterMissed).contains(QStringLiteral("ランダム")));
+    QVERIFY(EntryNotice(weak, {}, {}, KanaInput::Romaji, letterMissed).contains(QStringLiteral("ミスの多い")));
+    QVERIFY(EntryNotice(weak, {}, {}, KanaInput::Romaji, {}).contains(QStringLiteral("ランダム")));
+    QVERIFY(EntryNotice(weak, {}, {}, KanaInput::Kana, {}) != EntryNotice(weak, {}, {}, KanaInput::Romaji, {}));
 }
 
 void TestRomajiLists::rowDrillOfTheEntry()
@@ -190,10 +208,11 @@ void TestRomajiLists::rowDrillOfTheEntry()
     QVERIFY(WriteIn(root, QStringLiteral("lists/2-all-rows.tsv"), "父\tちち\n猫\tねこ\n"));
     const QList<WordListEntry> entries = FindWordLists(root.path(), KanaInput::Kana);
     const WordListEntry& home = entries[0];
-    const WordListRead read = EntryWords(home, entries, Kana());
-    QVERIFY(read.error.isEmpty());
+    WordListRead read;
+    const Outcome entryWords = EntryWords(home, entries, Kana(), read);
+    QVERIFY(entryWords.ok());
     QCOMPARE(ReadingsOf(read.words), (QStringList { "しき", "しか", "ちち", "ねこ" }));
-    QVERIFY(EntryNotice(home, read, KanaInput::Kana).startsWith(QStringLiteral("ホーム段の")));
+    QVERIFY(EntryNotice(home, entryWords, read, KanaInput::Kana, {}).startsWith(QStringLiteral("ホーム段の")));
 
     QRandomGenerator random(7);
     const QList<Word> drawn = DrawEntryDrill(home, read.words, Kana(), MissRates(), random);
@@ -207,7 +226,7 @@ void TestRomajiLists::rowDrillOfTheEntry()
     QCOMPARE(words, (QStringList { "しき", "ちち" }));
 
     // The drill is a kana-input drill named by the row, and the top row's takes the words of both rows.
-    const std::unique_ptr<RomajiDrill> drill = MakeEntryDrill(home, drawn, Kana());
+    const std::unique_ptr<RomajiDrill> drill = MakeEntryDrill(home, drawn, Kana(), 0);
     QVERIFY(drill);
     QCOMPARE(drill->input(), KanaInput::Kana);
     QCOMPARE(drill->run(QStringLiteral("id"), QDateTime()).list, QStringLiteral("ホーム段"));
@@ -251,11 +270,8 @@ void TestRomajiLists::weakestKeysOfTheInput()
     const WordListEntry weak = FindWordLists(root.path(), KanaInput::Kana).last();
     QCOMPARE(weak.kind, WordListEntry::Kind::Weakest);
     for (const KanaInput input : { KanaInput::Romaji, KanaInput::Kana }) {
-        WeakSpots spots;
-        QVERIFY(LoadWeakSpots(spots, input).ok());
         MissRates rates;
-        rates.kana = spots.kana;
-        rates.letters = spots.letters;
+        QVERIFY(LoadWeakSpots(rates, input).ok());
         QRandomGenerator random(3);
         QStringList drawn
             = ReadingsOf(DrawEntryDrill(weak, pool, input == KanaInput::Kana ? Kana() : Romaji(), rates, random));

@@ -1,5 +1,4 @@
-// The romaji judge against an oracle built from the kana table: every key after every typeable
-// beginning of short words.
+// The word judge held against an independent oracle of the accepted spellings.
 #include "kanafixture.h"
 #include "parallelsearch.h"
 #include "wordjudge.h"
