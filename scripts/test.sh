@@ -37,7 +37,8 @@ asan_pid=$!
 
 # The run command's build: optimisation brings warnings of its own, and they are errors too.
 echo "== release build"
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKEYFLOW_BUILD_TESTS=OFF -DKEYFLOW_SANITIZE=OFF || status=1
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKEYFLOW_BUILD_TESTS=OFF -DKEYFLOW_BUILD_BENCH=OFF \
+    -DKEYFLOW_SANITIZE=OFF || status=1
 ((status == 0)) && { cmake --build build-release -j "$jobs" || status=1; }
 
 # Static analysis reads the Release build's compilation database and waits for nothing else: it runs
