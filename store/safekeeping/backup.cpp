@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -106,17 +105,11 @@ namespace {
 
     void WriteNote(const QString& path, const std::vector<Copy>& good)
     {
-        if (KindOf(path) != EntryKind::OwnFile && KindOf(path) != EntryKind::Missing)
-            return;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        NarrowToOwner(static_cast<int>(file.handle()));
         QByteArray text;
         for (const Copy& copy : good)
             text += (copy.name + u'\t' + copy.stamp() + u'\n').toUtf8();
-        file.write(text);
-        file.commit();
+        // A note that cannot be written only means the copies are checked again next time.
+        std::ignore = ReplacePrivateFile(path, text);
     }
 
     QString Shown(const QString& path)

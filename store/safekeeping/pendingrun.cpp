@@ -2,6 +2,7 @@
 #include "pendingrun.h"
 
 #include "drills.h"
+#include "privatefiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -280,11 +280,17 @@ Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed)
 Outcome ReadPendingRuns(const QString& path, ParsedRuns& parsed)
 {
     parsed = {};
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    switch (KindOf(path)) {
+    case EntryKind::Missing:
         return {};
-    if (info.isSymLink() || !info.isFile())
-        return Outcome::failure(Fault::Other, QStringLiteral("not a regular file"));
+    case EntryKind::Link:
+        // Whatever it points to is another file of the learner's, never a side file.
+        return Outcome::failure(Fault::Other, QStringLiteral("シンボリックリンクなので、リンク先は読みません"));
+    default:
+        break;
+    }
+    if (!QFileInfo(path).isFile())
+        return Outcome::failure(Fault::Other, QStringLiteral("普通のファイルではありません"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::failure(Fault::ReadOnly, file.errorString());
@@ -294,30 +300,21 @@ Outcome ReadPendingRuns(const QString& path, ParsedRuns& parsed)
 Outcome WritePendingRuns(const QString& path, const PendingRuns& pending)
 {
     if (pending.isEmpty()) {
-        if (QFile::exists(path) && !QFile::remove(path))
+        if (KindOf(path) != EntryKind::Missing && !QFile::remove(path))
             return Outcome::failure(
                 Fault::ReadOnly, QStringLiteral("保存待ちのファイルを消せません: ") + QDir::cleanPath(path));
         return {};
     }
-    // Written beside the old file and renamed over it: a crash leaves the old file or the new one.
-    QSaveFile file(path);
-    const auto failed = [&path](const QString& why) {
-        return Outcome::failure(Fault::Other,
+    // Written beside the old file and renamed over it: a crash leaves the old file or the new one. A
+    // link in its place is replaced, so that nothing is written anywhere but in the records' folder.
+    const Outcome written = ReplacePrivateFile(path, PendingRunsJson(pending));
+    if (!written.ok()) {
+        const QString why = written.message.isEmpty() ? written.errorText : written.message;
+        return Outcome::failure(written.fault,
             QStringLiteral("保存待ちのファイルに書き込めませんでした: ") + QDir::cleanPath(path) + QStringLiteral(" (")
                 + why + u')',
             why);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = PendingRunsJson(pending);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return failed(error);
     }
-    if (!file.commit())
-        return failed(file.errorString());
     return {};
 }
 
@@ -325,23 +322,25 @@ Outcome SetPendingRunsAside(const QString& path, QString& aside)
 {
     aside.clear();
     const QFileInfo side(path);
-    // Only a side file the program wrote is moved; anything else under its name stays where it is.
-    if (side.isSymLink() || !side.isFile())
-        return Outcome::failure(Fault::Other, QStringLiteral("not a regular file"));
+    // Only a side file the program wrote, or a link in its place, is moved: a link moves as itself,
+    // what it points to untouched. Anything else under its name stays where it is.
+    const EntryKind kind = KindOf(path);
+    if (kind != EntryKind::Link && !(kind != EntryKind::Missing && side.isFile()))
+        return Outcome::failure(Fault::Other, QStringLiteral("普通のファイルではありません"));
     const QString stem = side.completeBaseName();
     for (int n = 1; n < 10000; ++n) {
         const QString name = side.dir().filePath(QStringLiteral("%1.kept-%2.json").arg(stem).arg(n));
         // A rename never replaces a file that is there already.
-        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink())
+        if (KindOf(name) != EntryKind::Missing)
             continue;
-        if (QFile::rename(path, name)) {
+        if (MoveWithoutReplacing(path, name).ok()) {
             aside = name;
             return {};
         }
-        if (!QFileInfo::exists(name))
-            return Outcome::failure(Fault::ReadOnly, QStringLiteral("cannot be renamed"));
+        if (KindOf(name) == EntryKind::Missing)
+            return Outcome::failure(Fault::ReadOnly, QStringLiteral("別の名前にできません"));
     }
-    return Outcome::failure(Fault::Other, QStringLiteral("no free name"));
+    return Outcome::failure(Fault::Other, QStringLiteral("空いている名前がありません"));
 }
 
 } // namespace keyflow

@@ -2,12 +2,12 @@
 #include "runsaver.h"
 
 #include "faulttext.h"
+#include "privatefiles.h"
 #include "runs.h"
 #include "sqliteaccess.h"
 #include "text.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSet>
 
 #include <tuple>
@@ -100,7 +100,7 @@ Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask)
     Outcome outcome = StoreRuns(runs);
     if (outcome.ok()) {
         // The runs that waited from an earlier failure go along now that the database takes runs.
-        if (QFileInfo(SidePath()).isFile()) {
+        if (KindOf(SidePath()) != EntryKind::Missing) {
             if (const Outcome pending = StorePendingRuns(); !pending.ok())
                 saved.notice = pending.errorText;
         }
@@ -141,7 +141,7 @@ Outcome KeepForLater(const PendingRuns& runs, QString& notice)
 Outcome StorePendingRuns()
 {
     const QString side = SidePath();
-    if (!QFileInfo::exists(side) && !QFileInfo(side).isSymLink())
+    if (KindOf(side) == EntryKind::Missing)
         return {};
     ParsedRuns parsed;
     const Outcome read = ReadPendingRuns(side, parsed);

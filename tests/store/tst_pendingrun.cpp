@@ -244,6 +244,36 @@ private slots:
         QVERIFY(QFileInfo(path).isDir());
     }
 
+    // A link under the side file's name is never followed: writing replaces the link with a file of
+    // the learner's alone, and setting aside moves the link itself; its target stays as it was.
+    void aLinkIsNeverFollowed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kf-unstored-runs.json"));
+        const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(WriteFile(notes, "the learner's notes"));
+        QVERIFY(QFile::link(notes, path));
+        QVERIFY(WritePendingRuns(path, PendingRuns { { SampleRun() }, {} }).ok());
+        QCOMPARE(FileBytes(notes), QByteArray("the learner's notes"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(ModeOf(path), 0600);
+        ParsedRuns read;
+        QVERIFY(ReadPendingRuns(path, read).ok());
+        QCOMPARE(read.pending.runs.size(), 1);
+        QCOMPARE(
+            Entries(dir.path()), QStringList({ QStringLiteral("kf-unstored-runs.json"), QStringLiteral("notes.txt") }));
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(notes, path));
+        QVERIFY(!ReadPendingRuns(path, read).ok());
+        QString aside;
+        const Outcome setAside = SetPendingRunsAside(path, aside);
+        QVERIFY2(setAside.ok(), qPrintable(setAside.errorText));
+        QVERIFY(QFileInfo(aside).isSymLink());
+        QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+        QCOMPARE(FileBytes(notes), QByteArray("the learner's notes"));
+    }
+
     // Every file set aside keeps its own name; none replaces another.
     void setAsideNeverOverwrites()
     {
