@@ -129,6 +129,8 @@ private slots:
             << QStringLiteral("running") << QStringLiteral("このプログラムは多重起動できません。");
         QTest::newRow("no copy passes its check") << QStringLiteral(
             "damaged") << QStringLiteral("記録を戻せませんでした。検査に通るバックアップがありません。");
+        QTest::newRow("an empty name") << QStringLiteral(
+            "empty") << QStringLiteral("記録を戻せませんでした。バックアップのファイルの名前が空です。");
         QTest::newRow("a named file that is no backup") << QStringLiteral(
             "named") << QStringLiteral("記録を戻せませんでした。このファイルは練習の記録のバックアップではありません");
     }
@@ -146,6 +148,8 @@ private slots:
             QVERIFY(running.waitForReadyRead(30000));
         } else if (kind == u"damaged") {
             QVERIFY(DamagePage(f.path(NewerCopy), 2));
+        } else if (kind == u"empty") {
+            arguments << QString();
         } else {
             const QString notes = f.path(QStringLiteral("notes.sqlite3"));
             QVERIFY(WriteFile(notes, QByteArray()));
