@@ -121,6 +121,21 @@ private slots:
         QCOMPARE(Runs(f.db()), 6);
     }
 
+    // Without a name, the copy that holds the newest runs is restored, not one named for a day that a
+    // clock a year ahead showed.
+    void newestCopyByWhatItHolds()
+    {
+        PortableFolder f;
+        const QString ahead = QStringLiteral("db/backup/kf-20250506.sqlite3");
+        FillWithCopies(f, 3, { ahead });
+        FillWithCopies(f, 2, { NewerCopy });
+        const auto r = f.run(QStringLiteral("--restore"));
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("記録をバックアップから戻しました。\n\n　") + f.path(NewerCopy)),
+            qPrintable(r.out + r.err));
+        QCOMPARE(Runs(f.db()), 5);
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("kind");
