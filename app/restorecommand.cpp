@@ -7,6 +7,7 @@
 #include "recordsfile.h"
 #include "restore.h"
 #include "runtimefiles.h"
+#include "sidefilejudge.h"
 #include "singleinstance.h"
 #include "startup.h"
 #include "text.h"
@@ -79,6 +80,8 @@ int RunRestoreCommand(int argc, char** argv)
     } else {
         backup = QFileInfo(arguments.first()).absoluteFilePath();
     }
+    // The side file's Japanese drills are stored after the restore as at the start: only as typed.
+    JudgeSideFileUnits(DataRoot());
     const Restored restored = RestoreRecords(DatabasePath(), backup);
     CloseRecords();
     if (!restored.outcome.ok())

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace keyflow {
 
@@ -176,6 +177,7 @@ namespace {
         if (units.size() != run.kana)
             return false;
         qint64 misses = 0;
+        qint64 letters = 0;
         run.units.clear();
         for (qsizetype i = 0; i < units.size(); ++i) {
             const QJsonObject u = units.at(i).toObject();
@@ -188,9 +190,20 @@ namespace {
                 || !WholeNumber(u.value(u"ms"), i == 0 ? -1 : 0, i == 0 ? -1 : IntMax, unit.ms))
                 return false;
             misses += unit.misses;
+            letters += unit.typed.size();
             run.units.append(unit);
         }
-        return misses == run.misses;
+        // Every key judged is a letter of a unit or a miss. A test whose time ended in the middle of a
+        // unit judged keys of it, right and wrong, that no unit keeps.
+        if (run.kind == DrillKind::Test)
+            return misses <= run.misses && letters + run.misses <= run.keys;
+        return misses == run.misses && letters + run.misses == run.keys;
+    }
+
+    TypedUnitsCheck& UnitsCheck()
+    {
+        static TypedUnitsCheck check;
+        return check;
     }
 
     QJsonObject RunObject(const PracticeRun& run)
@@ -225,6 +238,11 @@ namespace {
 
 } // namespace
 
+void SetTypedUnitsCheck(TypedUnitsCheck check)
+{
+    UnitsCheck() = std::move(check);
+}
+
 QString PendingRunsPath(const QString& dbPath)
 {
     return QFileInfo(dbPath).dir().filePath(QStringLiteral("kf-unstored-runs.json"));
@@ -248,12 +266,14 @@ Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed)
     QJsonParseError parse {};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError)
-        return Outcome::failure(Fault::NotADatabase, QStringLiteral("not JSON: ") + parse.errorString());
+        return Outcome::failure(
+            Fault::NotADatabase, QStringLiteral("JSON の形ではありません（%1）").arg(parse.errorString()));
     const QJsonObject root = document.object();
     const int version = root.value(u"version").toInt(-1);
     if (root.value(u"format").toString() != Format || (version != 1 && version != Version)
         || !root.value(u"runs").isArray())
-        return Outcome::failure(Fault::NotADatabase, QStringLiteral("not a side file of version 1 or %1").arg(Version));
+        return Outcome::failure(
+            Fault::NotADatabase, QStringLiteral("版 1 か版 %1 の保存待ちのファイルではありません").arg(Version));
     const auto refuse = [&parsed](const QString& why) {
         if (parsed.refused++ == 0)
             parsed.refusedWhy = why;
@@ -264,15 +284,22 @@ Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed)
         if (ParseRun(runs.at(i).toObject(), version, run))
             parsed.pending.runs.append(run);
         else
-            refuse(QStringLiteral("run %1 is not a run the program finishes").arg(i + 1));
+            refuse(QStringLiteral("英字の練習の %1 件目が、練習で終えた形ではありません").arg(i + 1));
     }
     const QJsonArray wordRuns = root.value(u"wordRuns").toArray();
     for (qsizetype i = 0; i < wordRuns.size(); ++i) {
         WordRun run;
-        if (ParseWordRun(wordRuns.at(i).toObject(), run))
-            parsed.pending.wordRuns.append(run);
-        else
-            refuse(QStringLiteral("romaji drill %1 is not a drill the program finishes").arg(i + 1));
+        if (!ParseWordRun(wordRuns.at(i).toObject(), run)) {
+            refuse(QStringLiteral("日本語の練習の %1 件目が、練習で終えた形ではありません").arg(i + 1));
+            continue;
+        }
+        if (UnitsCheck()) {
+            if (const Outcome typed = UnitsCheck()(run); !typed.ok()) {
+                refuse(QStringLiteral("日本語の練習の %1 件目の、%2").arg(i + 1).arg(typed.errorText));
+                continue;
+            }
+        }
+        parsed.pending.wordRuns.append(run);
     }
     return {};
 }

@@ -345,6 +345,33 @@ private slots:
         }
     }
 
+    // A Japanese drill of the side file whose units no input types as they say is not stored: the
+    // start stores the others and sets the file aside, saying which drill and why.
+    void japaneseDrillNotAsTyped()
+    {
+        PortableFolder f;
+        const QDateTime moment(QDate(2024, 5, 7), QTime(9, 5, 3));
+        const WordRun typed { NewRunId(), moment, QStringLiteral("mine"), 1, 1, 2, 0, 800,
+            { KanaStroke { 0, 0, QStringLiteral("か"), QStringLiteral("ka"), 0, -1 } } };
+        WordRun spelledOtherwise = typed;
+        spelledOtherwise.id = NewRunId();
+        spelledOtherwise.units[0].kana = QStringLiteral("し");
+        QVERIFY(WritePendingRuns(f.sideFile(), PendingRuns { {}, { typed, spelledOtherwise } }).ok());
+        const QByteArray side = fileBytes(f.sideFile());
+
+        const auto r = f.run();
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("保存待ちの記録 1 件を保存しました。")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("日本語の練習の 2 件目の、1 番目のかな「し」の記録「ka」は、")),
+            qPrintable(r.err));
+        QCOMPARE(queryFile(f.db(), QStringLiteral("select kana || typed from t_kana")).mid(1),
+            QStringList { QStringLiteral("かka") });
+        QCOMPARE(queryFile(f.db(), QStringLiteral("select kana from t_day_kana")).mid(1),
+            QStringList { QStringLiteral("か") });
+        QVERIFY(!QFile::exists(f.sideFile()));
+        QCOMPARE(fileBytes(f.path(QStringLiteral("db/kf-unstored-runs.kept-1.json"))), side);
+    }
+
     void unreadableSideFileIsSetAside()
     {
         PortableFolder f;
