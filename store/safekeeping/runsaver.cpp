@@ -8,6 +8,7 @@
 #include "text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include <tuple>
@@ -100,7 +101,8 @@ Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask)
     Outcome outcome = StoreRuns(runs);
     if (outcome.ok()) {
         // The runs that waited from an earlier failure go along now that the database takes runs.
-        if (KindOf(SidePath()) != EntryKind::Missing) {
+        // A link in the side file's place goes aside then too; a folder of that name is no side file.
+        if (KindOf(SidePath()) == EntryKind::Link || QFileInfo(SidePath()).isFile()) {
             if (const Outcome pending = StorePendingRuns(); !pending.ok())
                 saved.notice = pending.errorText;
         }
