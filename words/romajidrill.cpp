@@ -43,21 +43,8 @@ KeyResult RomajiDrill::press(char key, qint64 ms)
     if (verdict == KeyResult::Wrong)
         ++m_misses;
     if (m_judge->done()) {
-        // The word's first key made the previous word's single-n ん nn: the ん ends at that key.
-        const qint64 secondN = m_judge->previousNMs();
-        if (secondN >= 0 && !m_units.isEmpty()) {
-            KanaStroke& n = m_units.last();
-            n.typed += u'n';
-            if (n.ms >= 0)
-                n.ms = static_cast<int>(
-                    std::clamp<qint64>(n.ms + secondN - m_start.previousKeyMs, 0, std::numeric_limits<int>::max()));
-        }
-        const QList<UnitRecord> records = m_judge->records();
-        for (qsizetype pos = 0; pos < records.size(); ++pos) {
-            const UnitRecord& unit = records.at(pos);
-            m_units.append(KanaStroke { m_index, int(pos), unit.kana, unit.typed, unit.misses,
-                static_cast<int>(std::clamp<qint64>(unit.ms, -1, std::numeric_limits<int>::max())) });
-        }
+        giveBackSecondN();
+        keepUnits(m_judge->records());
         const WordStart next = m_judge->nextStart();
         ++m_index;
         m_finished = m_index >= wordCount();
@@ -65,6 +52,52 @@ KeyResult RomajiDrill::press(char key, qint64 ms)
             startWord(next);
     }
     return verdict;
+}
+
+void RomajiDrill::giveBackSecondN()
+{
+    // The word's first key made the previous word's single-n ん nn: the ん ends at that key.
+    const qint64 secondN = m_judge->previousNMs();
+    if (secondN >= 0 && !m_units.isEmpty()) {
+        KanaStroke& n = m_units.last();
+        n.typed += u'n';
+        if (n.ms >= 0)
+            n.ms = static_cast<int>(
+                std::clamp<qint64>(n.ms + secondN - m_start.previousKeyMs, 0, std::numeric_limits<int>::max()));
+    }
+}
+
+void RomajiDrill::keepUnits(const QList<UnitRecord>& records)
+{
+    for (qsizetype pos = 0; pos < records.size(); ++pos) {
+        const UnitRecord& unit = records.at(pos);
+        m_units.append(KanaStroke { m_index, int(pos), unit.kana, unit.typed, unit.misses,
+            static_cast<int>(std::clamp<qint64>(unit.ms, -1, std::numeric_limits<int>::max())) });
+    }
+    if (!records.isEmpty())
+        ++m_typedEntries;
+}
+
+void RomajiDrill::append(const QList<Word>& words)
+{
+    if (m_finished || words.isEmpty())
+        return;
+    const bool wasLast = m_index + 1 >= wordCount();
+    m_words += words;
+    // The entry being typed was the last: where none of its keys is typed yet, it is no longer.
+    if (wasLast && m_judge->typed().isEmpty() && m_judge->previousNMs() < 0)
+        startWord(m_start);
+}
+
+void RomajiDrill::cutShort(qint64 endMs)
+{
+    if (m_finished)
+        return;
+    giveBackSecondN();
+    keepUnits(m_judge->completedRecords());
+    if (m_firstMs >= 0)
+        m_lastMs = std::max(m_lastMs, endMs);
+    m_finished = true;
 }
 
 char RomajiDrill::nextKey() const
@@ -116,7 +149,7 @@ RomajiResult RomajiDrill::result() const
 WordRun RomajiDrill::run(const QString& id, const QDateTime& moment) const
 {
     const RomajiResult done = result();
-    return WordRun { id, moment, m_list, wordCount(), done.kana, done.keys, done.misses,
+    return WordRun { id, moment, m_list, m_typedEntries, done.kana, done.keys, done.misses,
         static_cast<int>(std::min<qint64>(done.ms, std::numeric_limits<int>::max())), m_units };
 }
 

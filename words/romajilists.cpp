@@ -1,9 +1,13 @@
 // The romaji window's word lists found below the data root, their names, and the kana table.
 #include "romajilists.h"
 
+#include "textsave.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -52,6 +56,8 @@ QString WordListEntry::key() const
     switch (kind) {
     case Kind::Own:
         return QStringLiteral("own:") + QFileInfo(path).fileName();
+    case Kind::Text:
+        return QStringLiteral("text:") + QFileInfo(path).fileName();
     case Kind::Shipped:
     case Kind::ShippedText:
         return QStringLiteral("level:") + QFileInfo(path).fileName();
@@ -59,6 +65,11 @@ QString WordListEntry::key() const
         break;
     }
     return QStringLiteral("weak");
+}
+
+QString WordListEntry::label() const
+{
+    return kind == Kind::Text ? name + QStringLiteral("（文章）") : name;
 }
 
 QString ShippedListName(const QString& fileName)
@@ -72,6 +83,14 @@ QList<WordListEntry> FindWordLists(const QString& dataRoot)
     QList<WordListEntry> entries;
     for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/words")))
         entries.append({ WordListEntry::Kind::Own, file.completeBaseName(), file.filePath() });
+    for (const QString& path : FindTexts(TextsFolder(dataRoot))) {
+        const QFileInfo file(path);
+        entries.append({ WordListEntry::Kind::Text, file.completeBaseName(), file.filePath() });
+    }
+    // The learner's lists and texts by file name, as a folder listing shows them.
+    std::stable_sort(entries.begin(), entries.end(), [](const WordListEntry& a, const WordListEntry& b) {
+        return QFileInfo(a.path).fileName() < QFileInfo(b.path).fileName();
+    });
     for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/lists"))) {
         const ShippedList* list = shippedList(file.fileName());
         WordListEntry entry { list ? list->kind : WordListEntry::Kind::Shipped, ShippedListName(file.fileName()),

@@ -12,20 +12,24 @@
 
 namespace keyflow {
 
-// The word lists the romaji window offers, in the chooser's order: the learner's own lists
-// (<root>/words/*.tsv, by file name), the shipped levels and texts (<root>/lists/*.tsv, the levels
-// first), then the drill of the learner's weakest keys. Nothing is read until the window first opens.
+// The word lists the romaji window offers, in the chooser's order: the learner's own lists and texts
+// (<root>/words/*.tsv and <root>/texts/*.txt, together by file name), the shipped levels and texts
+// (<root>/lists/*.tsv, the levels first), then the drill of the learner's weakest keys. Nothing is
+// read until the window first opens.
 
 struct WordListEntry {
     // ShippedText: the shipped phrases, proverbs and four-character compounds, whose entries are
-    // not words the weakest keys' drill draws.
-    enum class Kind { Own, Shipped, ShippedText, Weakest };
+    // not words the weakest keys' drill draws. Text: a text of the learner's own, typed sentence by
+    // sentence from where the learner left off.
+    enum class Kind { Own, Shipped, ShippedText, Weakest, Text };
     Kind kind = Kind::Own;
-    QString name; // as the chooser shows it, and as a stored drill names its list
+    QString name; // as a stored drill names its list: the file's name without its ending for the learner's
     QString path; // empty for the weakest keys
     KeySet guideKeys = KeySet::all(); // a level bound to rows: the keys its guide keeps to
-    // What the choice is remembered by: "own:<file>", "level:<file>" or "weak".
+    // What the choice is remembered by: "own:<file>", "text:<file>", "level:<file>" or "weak".
     QString key() const;
+    // As the chooser shows it: the name, and for a text a word that says it is one.
+    QString label() const;
 };
 
 // The entries of the lists found below the data root.

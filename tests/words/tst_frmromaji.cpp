@@ -1,5 +1,6 @@
 // The romaji window as a widget: its lists, a drill typed key by key, the result and the storing,
 // on a real database and a data root of its own.
+#include "drillline.h"
 #include "fakes.h"
 #include "frmromaji.h"
 #include "kanafixture.h"
@@ -19,7 +20,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 
 using namespace keyflow;
 using namespace keyflow::test;
@@ -29,7 +29,7 @@ namespace {
 // The word the window shows now, by its surface among the list's words.
 QString ReadingShown(QWidget* window, const QMap<QString, QString>& readings)
 {
-    return readings.value(window->findChild<QLabel*>(QStringLiteral("lblWord"))->text());
+    return readings.value(window->findChild<DrillLine*>(QStringLiteral("lblWord"))->text());
 }
 
 // Each key as Qt reports it: a letter's key whatever the case; a digit's, a mark's or the space's
@@ -45,11 +45,9 @@ void Type(QWidget* window, const QString& keys)
     }
 }
 
-QString PlainText(QLabel* label)
+QString Guide(QWidget* window)
 {
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
+    return window->findChild<DrillLine*>(QStringLiteral("lblRomaji"))->text();
 }
 
 bool Marked(QWidget* key)
@@ -149,7 +147,7 @@ private slots:
         KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
         for (int word = 0; word < 3; ++word) {
             const QString reading = ReadingShown(w.get(), m_mine);
-            QVERIFY2(!reading.isEmpty(), qPrintable(w->findChild<QLabel*>(QStringLiteral("lblWord"))->text()));
+            QVERIFY2(!reading.isEmpty(), qPrintable(w->findChild<DrillLine*>(QStringLiteral("lblWord"))->text()));
             const QString keys = PreferredSpelling(ShippedKanaTable(), reading, RomajiStyle::Hepburn);
             // The key the guide asks for is marked as the drills mark their target.
             QLineEdit* next = keyboard->letterBox(keys.at(0).unicode() - u'a');
@@ -186,7 +184,7 @@ private slots:
         chooser(w.get())->setCurrentIndex(sentence);
         emit chooser(w.get())->activated(sentence);
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
-        QCOMPARE(PlainText(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))), QStringLiteral("hai,2tsu!"));
+        QCOMPARE(Guide(w.get()), QStringLiteral("hai,2tsu!"));
         Type(w.get(), QStringLiteral("hai,2tu!"));
         QVERIFY(!w->drillRunning());
         QCOMPARE(Query(QStringLiteral("select group_concat(kana || '=' || typed, ' ') as k from t_kana")).value(1),
@@ -215,7 +213,7 @@ private slots:
         chooser(w.get())->setCurrentIndex(levelOne);
         emit chooser(w.get())->activated(levelOne);
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
-        QCOMPARE(PlainText(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))), QStringLiteral("itigo"));
+        QCOMPARE(Guide(w.get()), QStringLiteral("itigo"));
         Type(w.get(), QStringLiteral("i"));
         KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
         QVERIFY(keyboard->letterBox('t' - 'a')->font().bold());
