@@ -44,6 +44,11 @@ namespace {
         return 0;
     }
 
+    QString TestStartsText()
+    {
+        return QStringLiteral("テストは最初のキーを打つと始まります。");
+    }
+
     // A sentence takes a smaller type than a word, so that more of it is in view.
     constexpr double WordPoints = 28;
     constexpr double SentencePoints = 22;
@@ -84,6 +89,8 @@ void frmRomaji::cmdStart_Click()
     if (m_plan.testSeconds > 0)
         m_plan.kind = DrillKind::Test;
     m_drill = std::make_unique<RomajiDrill>(*m_table, entries, style(), entry.name, entry.guideKeys);
+    // A test's first entry is never its last, whatever the list: its final ん may be a single n.
+    topUpTest();
     setChoosing(false);
     m_lblResult->clear();
     m_lblResult->hide();
@@ -92,8 +99,10 @@ void frmRomaji::cmdStart_Click()
                                                                                                   : WordPoints));
     m_shownEntry = -1;
     m_holder->setFocus(Qt::OtherFocusReason);
+    m_lblProgress->setFont(
+        JapaneseFont(FontRole::PGothic, m_plan.kind == DrillKind::Test ? 12 : 9, m_plan.kind == DrillKind::Test));
     if (m_plan.kind == DrillKind::Test) {
-        m_lblNotice->setText(QStringLiteral("テストは最初のキーを打つと始まります。"));
+        m_lblNotice->setText(TestStartsText());
         m_ticker->start();
     }
     showWord();
@@ -215,6 +224,8 @@ void frmRomaji::showProgress()
     if (m_plan.kind == DrillKind::Test) {
         const qint64 first = m_drill->firstKeyMs();
         const qint64 length = qint64(m_plan.testSeconds) * 1000;
+        if (first >= 0 && m_lblNotice->text() == TestStartsText())
+            m_lblNotice->clear();
         m_lblProgress->setText(CountdownText(first < 0 ? length : first + length - m_clock.monotonicMs()));
         return;
     }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -57,12 +58,14 @@ void frmRomaji::showPreparing(qsizetype done, qsizetype total)
         m_progress->setMinimumDuration(0);
         connect(m_progress, &QProgressDialog::canceled, m_preparer, &TextPreparer::cancel);
     }
-    if (total > 0) {
-        m_progress->setMaximum(int(std::min<qsizetype>(total, INT_MAX)));
-        m_progress->setValue(int(std::min<qsizetype>(done, INT_MAX)));
-    }
+    // A modal progress dialog runs the events in setValue: the text may be ready when it returns.
+    const QPointer<QProgressDialog> progress = m_progress;
     if (!m_progressDelay->isActive())
-        m_progress->show();
+        progress->show();
+    if (total > 0) {
+        progress->setMaximum(int(std::min<qsizetype>(total, INT_MAX)));
+        progress->setValue(int(std::min<qsizetype>(done, INT_MAX)));
+    }
 }
 
 void frmRomaji::textPrepared(const QString& path, const PreparedText& text)
