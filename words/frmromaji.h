@@ -108,7 +108,8 @@ private:
     void showTextState();
     void cmdReadings_Click();
     void cmdAddText_Click();
-    void savePlace(int line);
+    // Keeps where the text goes on, after the line; true where that is its start again.
+    bool savePlace(int line);
 
     const Clock& m_clock;
     CuePlayer& m_cues;

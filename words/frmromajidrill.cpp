@@ -94,9 +94,8 @@ void frmRomaji::cmdStart_Click()
     setChoosing(false);
     m_lblResult->clear();
     m_lblResult->hide();
-    m_lblWord->setFont(JapaneseFont(FontRole::PGothic,
-        entry.kind == WordListEntry::Kind::Text || entry.kind == WordListEntry::Kind::ShippedText ? SentencePoints
-                                                                                                  : WordPoints));
+    m_lblWord->setFont(
+        JapaneseFont(FontRole::PGothic, entry.kind == WordListEntry::Kind::Text ? SentencePoints : WordPoints));
     m_shownEntry = -1;
     m_holder->setFocus(Qt::OtherFocusReason);
     m_lblProgress->setFont(
@@ -136,6 +135,8 @@ void frmRomaji::topUpTest()
 void frmRomaji::endDrill()
 {
     m_ticker->stop();
+    if (m_lblNotice->text() == TestStartsText())
+        m_lblNotice->clear();
     if (!m_drill)
         return;
     m_drill.reset();
@@ -256,7 +257,6 @@ void frmRomaji::finishDrill()
     m_ticker->stop();
     const RomajiResult result = m_drill->result();
     showPrompt();
-    m_lblNotice->clear();
     m_lblResult->setText(
         m_plan.kind == DrillKind::Test ? TestResultText(result, m_plan.testSeconds) : RomajiResultText(result));
     m_lblResult->show();
@@ -267,9 +267,16 @@ void frmRomaji::finishDrill()
     storeRun(run);
     // A text goes on after its last sentence typed through; one cut short by the time is typed again.
     const int finished = m_drill->wordIndex();
-    if (!m_plan.lines.isEmpty() && finished > 0)
-        savePlace(m_plan.lines.at(finished - 1));
+    const bool text = !m_plan.lines.isEmpty();
+    const bool wrapped = text && finished > 0 && savePlace(m_plan.lines.at(finished - 1));
     endDrill();
+    if (text) {
+        showTextState();
+        if (wrapped)
+            m_lblNotice->setText(m_lblNotice->text()
+                + (m_lblNotice->text().isEmpty() ? QString() : QStringLiteral("\n"))
+                + QStringLiteral("文章の終わりまで打ちました。次は初めからです。"));
+    }
 }
 
 void frmRomaji::storeRun(const WordRun& run)

@@ -146,13 +146,11 @@ void frmRomaji::cmdAddText_Click()
     m_cmdStart->setFocus(Qt::OtherFocusReason);
 }
 
-void frmRomaji::savePlace(int line)
+bool frmRomaji::savePlace(int line)
 {
-    const QList<Word>& lines = m_text.prepared.yomi.lines;
-    const TextPlace next = PlaceAfter(lines, line);
+    const TextPlace next = PlaceAfter(m_text.prepared.yomi.lines, line);
     WriteSetting(TextPlaceSetting(QFileInfo(m_text.path).fileName()), FormatTextPlace(next));
-    if (next.line == 0)
-        m_lblNotice->setText(QStringLiteral("文章の終わりまで打ちました。次は初めからです。"));
+    return next.line == 0;
 }
 
 } // namespace keyflow
