@@ -78,12 +78,13 @@ QString FingerprintOf(const QByteArray& bytes)
     return sums.fingerprint();
 }
 
-QString FileFingerprint(const QString& path, QString* errorText)
+Outcome FileFingerprint(const QString& path, QString& fingerprint)
 {
-    const auto fail = [errorText](const QFile& file) {
-        if (errorText)
-            *errorText = file.errorString();
-        return QString();
+    fingerprint.clear();
+    const auto fail = [](const QFile& file) {
+        return Outcome::failure(
+            file.error() == QFileDevice::OpenError && !file.exists() ? Fault::Missing : Fault::ReadOnly,
+            file.errorString());
     };
     // Read in pieces into one small buffer: the program's peak memory does not grow by the file,
     // and the file is not kept in memory beside the copy the system caches (and maps later).
@@ -102,7 +103,8 @@ QString FileFingerprint(const QString& path, QString* errorText)
             break;
         sums.add(reinterpret_cast<const unsigned char*>(buffer.data()), got);
     }
-    return sums.fingerprint();
+    fingerprint = sums.fingerprint();
+    return {};
 }
 
 } // namespace keyflow

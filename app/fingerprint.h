@@ -1,4 +1,7 @@
+// The fingerprint of the runtime files: its constants, and the fingerprint of bytes and of a file.
 #pragma once
+
+#include "outcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +17,8 @@ inline constexpr qint32 FingerprintWeights[3] = { 7, 131, 251 };
 // four uppercase hexadecimal digits.
 QString FingerprintOf(const QByteArray& bytes);
 
-// The fingerprint of the file at the path. When the file cannot be opened or read, returns an empty
-// text and, if errorText is given, puts the reason there.
-QString FileFingerprint(const QString& path, QString* errorText = nullptr);
+// The fingerprint of the file at the path. A file that cannot be opened or read fails with the
+// system's reason, and leaves `fingerprint` empty.
+Outcome FileFingerprint(const QString& path, QString& fingerprint);
 
 } // namespace keyflow

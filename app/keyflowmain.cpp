@@ -6,6 +6,7 @@
 #include "cueplayer.h"
 #include "fonts.h"
 #include "frmkf.h"
+#include "lockretry.h"
 #include "messages.h"
 #include "notices.h"
 #include "paths.h"
@@ -33,6 +34,14 @@ int RunKeyflow(
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("keyflow"));
+    // A write that waits out another program's lock repaints the windows, so that none looks frozen,
+    // and handles nothing else.
+    SetRecordsLockWait([] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->isVisible())
+                shown->repaint();
+        }
+    });
     static BoxMessageService boxes;
     if (!messages)
         messages = &boxes;

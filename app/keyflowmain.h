@@ -1,3 +1,4 @@
+// The program's entry, with the seams that tests set.
 #pragma once
 
 #include <functional>

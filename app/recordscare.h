@@ -1,3 +1,4 @@
+// The care of the records once the practice window is up: their checks, the daily backup and the restore offer.
 #pragma once
 
 #include "outcome.h"

@@ -1,3 +1,4 @@
+// The portable folder's restore command, run without a window.
 #pragma once
 
 namespace keyflow {

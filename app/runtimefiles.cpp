@@ -22,11 +22,11 @@ QString RuntimeFileProblem(const QString& dataRoot)
         // loaded: its fingerprint proves nothing.
         if (const OthersWrite others = OthersCanWrite(path, ::geteuid()); !others.none())
             return OthersWriteMessage(name, others);
-        QString reason;
-        const QString fingerprint = FileFingerprint(path, &reason);
+        QString fingerprint;
+        const Outcome read = FileFingerprint(path, fingerprint);
         // A file that is there but cannot be read is neither missing nor changed: say why it failed.
-        if (fingerprint.isEmpty())
-            return name + QStringLiteral("を読み込めません: ") + reason;
+        if (!read.ok())
+            return name + QStringLiteral("を読み込めません: ") + read.errorText;
         if (fingerprint != QLatin1String(file.fingerprint))
             return name + QStringLiteral("がダウンロードしたときのものとは不一致です");
     }

@@ -1,3 +1,4 @@
+// The request file by which a refused second copy brings the running window to the front.
 #include "showrequest.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The request by which a refused second copy brings the running window to the front.
 #pragma once
 
 #include <QFileSystemWatcher>

@@ -1,3 +1,4 @@
+// The lock file that lets one copy of the program run from a portable folder.
 #include "singleinstance.h"
 
 #include "text.h"

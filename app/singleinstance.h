@@ -1,3 +1,4 @@
+// The lock that lets one copy of the program run from a portable folder.
 #pragma once
 
 #include <QString>

@@ -16,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace keyflow {
 
 void StartupChecks(SingleInstance& instance)
@@ -56,8 +58,10 @@ QString BackupFolder()
 
 void TightenRecordsFolders()
 {
-    if (TightenFolder(RecordsFolder()))
-        TightenFolder(BackupFolder());
+    // A folder that is missing, or is not the learner's, is left as it is: the backup makes its own, and
+    // opening the records says what is wrong.
+    if (TightenFolder(RecordsFolder()).ok())
+        std::ignore = TightenFolder(BackupFolder());
 }
 
 QStringList OpenDatabase()
@@ -75,8 +79,8 @@ QStringList OpenDatabase()
         notices << locked;
     // The runs of an earlier failure are stored; what cannot be stored now waits, or is kept aside,
     // and never keeps the learner from practising.
-    if (const QString pending = StorePendingRuns(); !pending.isEmpty())
-        notices << pending;
+    if (const Outcome pending = StorePendingRuns(); !pending.ok())
+        notices << pending.errorText;
     return notices;
 }
 

@@ -1,3 +1,4 @@
+// The start-up's steps around the practice window, and the records' folders.
 #pragma once
 
 #include <QString>

@@ -8,6 +8,7 @@
 
 #include "backup.h"
 #include "historyfill.h"
+#include "must.h"
 #include "sqliteaccess.h"
 #include "sqlitefiles.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer check;
     check.start();
-    SQLite3FileIntegrity(db);
+    Must(SQLite3FileIntegrity(db));
     std::printf("integrity_check of the database alone: %lld ms\n", check.elapsed());
     std::printf("%d runs with their letters, database %.1f MiB: copy %s in %.0f ms\n", runs,
         QFileInfo(db).size() / 1048576.0, made ? "made and checked" : "NOT made", ms);

@@ -9,6 +9,7 @@
 // target.
 
 #include "historyfill.h"
+#include "must.h"
 #include "recordsfile.h"
 #include "runs.h"
 #include "sqliteaccess.h"
@@ -28,6 +29,7 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Must;
 
 using keyflow::bench::CopyDatabase;
 
@@ -78,13 +80,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const double open = MedianMs(50, [&] {
-        OpenPracticeDb(db);
+        Must(OpenPracticeDb(db));
         ClosePracticeDb();
     });
     QStringList rows;
     const double quick = MedianMs(5, [&] {
-        OpenPracticeDb(db);
-        SQLite3Query(QStringLiteral("pragma quick_check"), rows);
+        Must(OpenPracticeDb(db));
+        Must(SQLite3Query(QStringLiteral("pragma quick_check"), rows));
         ClosePracticeDb();
     });
     if (!OpenRecords(db).ok())
@@ -95,7 +97,7 @@ int main(int argc, char** argv)
         PracticeRun run { NewRunId(), later.addSecs(i++), QStringLiteral("A-Z"), 30, {} };
         for (char letter = 'A'; letter <= 'Z'; ++letter)
             run.letters.append(LetterStroke { letter, 0, letter == 'A' ? -1 : 150 });
-        StorePracticeRuns({ run });
+        Must(StorePracticeRuns({ run }));
     });
     CloseRecords();
 

@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         return 2;
 
     const QString path = dir.filePath(QStringLiteral("記録.csv"));
-    const auto exportAll = [&path] { return ExportHistoryCsv(path).error.isEmpty(); };
+    const auto exportAll = [&path] { return ExportHistoryCsv(path).ok(); };
     const double runsOnly = BestMs(exportAll);
     const qint64 runsBytes = QFileInfo(path).size();
     const double throughList = BestMs([&path] { return ExportThroughList(path); });

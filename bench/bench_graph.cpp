@@ -275,10 +275,9 @@ int main(int argc, char** argv)
         return 2;
     }
     SetGraphModuleFolder(QStringLiteral(KEYFLOW_STAGE_DIR "/bin"));
-    QString error;
-    const GraphFactory factory = LoadGraphModule(error);
-    if (!factory) {
-        std::fprintf(stderr, "graph module: %s\n", qPrintable(error));
+    GraphFactory factory = nullptr;
+    if (const Outcome loaded = LoadGraphModule(factory); !loaded.ok()) {
+        std::fprintf(stderr, "graph module: %s\n", qPrintable(loaded.errorText));
         return 2;
     }
     if (!shots.isEmpty())

@@ -1,8 +1,10 @@
 // The kana-input judge's cost per key, the guide's update included, over every word of the shipped
-// lists that kana input can type, a wrong key now and then as a learner makes them.
+// lists that kana input can type, a wrong key now and then as a learner makes them; and the same keys
+// through the drill of ten words, which keeps the books of both inputs.
 #include "kanajudge.h"
 #include "kanalayout.h"
 #include "kanatable.h"
+#include "romajidrill.h"
 #include "wordlist.h"
 
 #include <QElapsedTimer>
@@ -28,22 +30,25 @@ double percentile(std::vector<double>& sorted, double p)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    QString error;
-    const std::optional<KanaLayout> layout
-        = KanaLayout::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"), error);
-    const std::optional<KanaTable> table
-        = KanaTable::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"), error);
-    if (!layout || !table) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    KanaLayout loadedLayout;
+    KanaTable loadedTable;
+    Outcome loaded = loadedLayout.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"));
+    if (loaded.ok())
+        loaded = loadedTable.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"));
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(loaded.errorText));
         return 1;
     }
+    const KanaLayout* const layout = &loadedLayout;
+    const KanaTable* const table = &loadedTable;
     QList<Word> words;
     int untypable = 0;
     for (const char* name : { "1-home-top.tsv", "2-all-rows.tsv", "3-small-kana.tsv", "4-long.tsv" }) {
-        const WordListRead read
-            = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table);
-        if (!read.error.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(read.error));
+        WordListRead read;
+        const Outcome outcome
+            = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table, read);
+        if (!outcome.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(outcome.errorText));
             return 1;
         }
         for (const Word& word : read.words) {
@@ -79,16 +84,35 @@ int main(int argc, char** argv)
             start = judge.nextStart();
         }
     }
+    // The drill: the entry's judge behind the drill's face, the units kept at each word's end.
+    std::vector<double> drillUs;
+    for (int round = 0; round < rounds; ++round) {
+        for (qsizetype first = 0; first < words.size(); first += 10) {
+            RomajiDrill drill(*layout, words.mid(first, 10), QStringLiteral("bench"), 0);
+            while (!drill.finished()) {
+                const KanaKeyPress key = ++keysSinceMiss % 12 == 0 ? slip : *drill.nextKanaKey();
+                const qint64 t0 = timer.nsecsElapsed();
+                drill.press(key, ms += 150);
+                shown += drill.entry().guide().size() + drill.entry().completedUnits() + (drill.nextKanaKey() ? 1 : 0);
+                drillUs.push_back(double(timer.nsecsElapsed() - t0) / 1000.0);
+            }
+            shown += drill.run(QStringLiteral("id"), QDateTime()).units.size();
+        }
+    }
     std::sort(keyUs.begin(), keyUs.end());
     std::sort(startUs.begin(), startUs.end());
+    std::sort(drillUs.begin(), drillUs.end());
     const double median = percentile(keyUs, 0.5);
+    const double drillMedian = percentile(drillUs, 0.5);
     std::printf("words: %lld (%d the layout cannot type left out), %d rounds (%lld characters of guide read)\n",
         static_cast<long long>(words.size()), untypable, rounds, static_cast<long long>(shown));
     std::printf("key judged, guide updated : median %.2f us, 90%% %.2f us, 99%% %.2f us, worst %.1f us (%zu keys)\n",
         median, percentile(keyUs, 0.9), percentile(keyUs, 0.99), keyUs.empty() ? 0.0 : keyUs.back(), keyUs.size());
     std::printf("judge set up for a word   : median %.2f us, 99%% %.2f us (%zu words)\n", percentile(startUs, 0.5),
         percentile(startUs, 0.99), startUs.size());
-    std::printf(
-        "target: median under %.0f us per key: %s\n", TargetMedianUs, median < TargetMedianUs ? "met" : "MISSED");
-    return median < TargetMedianUs ? 0 : 1;
+    std::printf("key through the drill      : median %.2f us, 99%% %.2f us, worst %.1f us (%zu keys)\n", drillMedian,
+        percentile(drillUs, 0.99), drillUs.empty() ? 0.0 : drillUs.back(), drillUs.size());
+    const bool met = median < TargetMedianUs && drillMedian < TargetMedianUs;
+    std::printf("target: median under %.0f us per key: %s\n", TargetMedianUs, met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

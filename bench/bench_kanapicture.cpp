@@ -50,13 +50,12 @@ int main(int argc, char** argv)
         else
             paints = std::max(1, args[i].toInt());
     }
-    QString error;
-    const std::optional<KanaLayout> layout
-        = KanaLayout::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"), error);
-    if (!layout) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    KanaLayout loaded;
+    if (const Outcome read = loaded.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv")); !read.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(read.errorText));
         return 1;
     }
+    const KanaLayout* const layout = &loaded;
     const QList<KeyCaption> captions = KanaCaptions(*layout);
 
     // The romaji window's grey, and the picture where it puts it.

@@ -31,13 +31,18 @@ const QString ModuleFolder = QStringLiteral(KEYFLOW_STAGE_DIR "/bin");
 // sentences a line, until the text has `characters` characters.
 QString MakeText(qsizetype characters, QString& error)
 {
-    const std::optional<KanaTable> table
-        = KanaTable::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"), error);
-    if (!table)
+    KanaTable table;
+    if (const Outcome read = table.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv")); !read.ok()) {
+        error = read.errorText;
         return {};
+    }
     QList<Word> words;
-    for (const char* name : { "2-all-rows.tsv", "4-long.tsv" })
-        words += ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table).words;
+    for (const char* name : { "2-all-rows.tsv", "4-long.tsv" }) {
+        WordListRead read;
+        if (!ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), table, read).ok())
+            continue;
+        words += read.words;
+    }
     if (words.isEmpty()) {
         error = QStringLiteral("no shipped words");
         return {};

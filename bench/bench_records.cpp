@@ -8,6 +8,7 @@
 #include "clock.h"
 #include "frmrecord.h"
 #include "historyfill.h"
+#include "must.h"
 #include "recordlines.h"
 #include "sqliteaccess.h"
 
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Must;
 
 namespace {
 
@@ -126,7 +128,7 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
         std::fprintf(stderr, "bench_records: cannot copy the shipped database\n");
         return false;
     }
-    OpenPracticeDb(path);
+    Must(OpenPracticeDb(path));
     if (!index)
         dropIndexes();
     QElapsedTimer timer;

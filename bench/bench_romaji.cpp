@@ -104,20 +104,20 @@ void report(const char* what, Timing& timing)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    QString error;
-    const std::optional<KanaTable> table
-        = KanaTable::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"), error);
-    if (!table) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    KanaTable loaded;
+    if (const Outcome read = loaded.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv")); !read.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(read.errorText));
         return 1;
     }
+    const KanaTable* const table = &loaded;
     const auto read = [&table](const char* name, QList<Word>& into) {
-        const WordListRead list
-            = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table);
-        if (!list.error.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(list.error));
+        WordListRead list;
+        const Outcome outcome
+            = ReadWordList(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + QLatin1String(name), *table, list);
+        if (!outcome.ok())
+            std::fprintf(stderr, "%s\n", qPrintable(outcome.errorText));
         into += list.words;
-        return list.error.isEmpty();
+        return outcome.ok();
     };
     QList<Word> words;
     QList<Word> proverbs;

@@ -9,6 +9,7 @@
 
 #include "daysummary.h"
 #include "historyfill.h"
+#include "must.h"
 #include "recordpages.h"
 #include "recordsfile.h"
 #include "recordstore.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Must;
 
 using keyflow::bench::CopyDatabase;
 using keyflow::bench::Exec;
@@ -148,12 +150,12 @@ int main(int argc, char** argv)
         dayTexts.append(DayText(day));
     QStringList rows;
     // The first page of a day, as the records list reads it; a page holds more than a day's runs here.
-    const auto page = [&rows](const QString& day) { GetDayRecordsPage(day, PageStart {}, 128, rows); };
+    const auto page = [&rows](const QString& day) { Must(GetDayRecordsPage(day, PageStart {}, 128, rows)); };
     const auto dayQuery = [&](int i) { page(dayTexts[i % sharedDays]); };
 
-    OpenPracticeDb(small);
+    Must(OpenPracticeDb(small));
     const double daySmall = Measure(2000, dayQuery);
-    OpenPracticeDb(big);
+    Must(OpenPracticeDb(big));
     const double dayBig = Measure(2000, dayQuery);
     const double dayAnywhere = Measure(2000, [&](int i) { page(dayTexts[(i * 7919) % Days]); });
     page(DayText(0));
@@ -162,8 +164,8 @@ int main(int argc, char** argv)
     QString best;
     QString bestDay;
     QString answer;
-    GetBestAZSeconds(best);
-    GetBestAZDate(best, bestDay);
+    Must(GetBestAZSeconds(best));
+    Must(GetBestAZDate(best, bestDay));
     std::printf("\nat %d runs (%lld runs on a measured day; best A-Z time %s s on %s)\n", count,
         static_cast<long long>(runsOnDay), qPrintable(best), qPrintable(bestDay));
     Report("GetDayRecordsPage, first page (days of the 1000)", dayBig, 200);
@@ -174,16 +176,17 @@ int main(int argc, char** argv)
     for (const int weeks : { 1, 520, 5200 }) {
         const QDate from = lastDay.addDays(-(weeks * 7 - 1));
         const QByteArray what = QStringLiteral("GetDayCounts, %1 week%2").arg(weeks).arg(weeks > 1 ? "s" : "").toUtf8();
-        Report(what.constData(), Measure(weeks > 1 ? 50 : 2000, [&](int) { GetDayCounts(from, lastDay, counted); }),
+        Report(what.constData(),
+            Measure(weeks > 1 ? 50 : 2000, [&](int) { Must(GetDayCounts(from, lastDay, counted)); }),
             weeks > 1 ? 5000 : 200);
     }
-    Report("GetFirstRecordDate", Measure(2000, [&](int) { GetFirstRecordDate(answer); }), 200);
+    Report("GetFirstRecordDate", Measure(2000, [&](int) { Must(GetFirstRecordDate(answer)); }), 200);
     for (const QString& target : Targets) {
         const QByteArray what = QStringLiteral("CountTargetRecords(%1)").arg(target).toUtf8();
-        Report(what.constData(), Measure(50, [&](int) { CountTargetRecords(target, answer); }), 5000);
+        Report(what.constData(), Measure(50, [&](int) { Must(CountTargetRecords(target, answer)); }), 5000);
     }
-    Report("GetBestAZSeconds", Measure(2000, [&](int) { GetBestAZSeconds(answer); }), 200);
-    Report("GetBestAZDate", Measure(2000, [&](int) { GetBestAZDate(best, answer); }), 200);
+    Report("GetBestAZSeconds", Measure(2000, [&](int) { Must(GetBestAZSeconds(answer)); }), 200);
+    Report("GetBestAZDate", Measure(2000, [&](int) { Must(GetBestAZDate(best, answer)); }), 200);
 
     // Each run is its own transaction, synced to the disk, on the connection as the program opens it
     // (the journal kept between writes), with its letters as a drill gives them.
@@ -197,7 +200,7 @@ int main(int argc, char** argv)
                 PracticeRun run { NewRunId(), later.addSecs(i), Targets[2], 30, {} };
                 for (char letter = 'A'; letter <= 'Z'; ++letter)
                     run.letters.append(LetterStroke { letter, 0, letter == 'A' ? -1 : 150 });
-                StorePracticeRuns({ run });
+                Must(StorePracticeRuns({ run }));
             }),
         0);
 

@@ -2,7 +2,7 @@ add_executable(bench_minimal_window minimal_window.cpp)
 target_link_libraries(bench_minimal_window PRIVATE Qt6::Widgets)
 
 add_executable(bench_window_texts window_texts.cpp)
-target_link_libraries(bench_window_texts PRIVATE keyflow_app keyflow_store keyflow_sqlite)
+target_link_libraries(bench_window_texts PRIVATE keyflow_practice keyflow_store keyflow_sqlite keyflow_support_widgets)
 
 # Waits for a window on the X display itself rather than polling with a tool.
 find_library(KEYFLOW_XCB_LIBRARY xcb)
@@ -14,4 +14,4 @@ if(KEYFLOW_XCB_LIBRARY AND KEYFLOW_XCB_INCLUDE_DIR)
 endif()
 
 add_executable(bench_startup_steps startup_steps.cpp)
-target_link_libraries(bench_startup_steps PRIVATE keyflow_app keyflow_store keyflow_sqlite)
+target_link_libraries(bench_startup_steps PRIVATE keyflow_app keyflow_practice keyflow_store keyflow_sqlite keyflow_support_widgets)

@@ -18,6 +18,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <tuple>
 
 using namespace keyflow;
 
@@ -62,7 +63,8 @@ int main(int argc, char** argv)
     if (!OpenRecords(DataRoot() + QStringLiteral("/db/kf.sqlite3")).ok())
         return 1;
     report("records opened, migrated, checked");
-    StorePendingRuns();
+    // The start goes on whatever the side file holds; the step is timed all the same.
+    std::ignore = StorePendingRuns();
     report("side file looked for");
     window.show();
     report("show (activation)");

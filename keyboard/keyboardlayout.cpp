@@ -1,3 +1,4 @@
+// The table of the keyboard picture's boxes, lines and finger labels, built from the keys' rows.
 #include "keyboardlayout.h"
 
 #include <algorithm>

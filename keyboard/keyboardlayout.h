@@ -1,3 +1,4 @@
+// The layout of the Japanese keyboard picture: every box, line and label in the practice window's pixels.
 #pragma once
 
 #include <QRect>

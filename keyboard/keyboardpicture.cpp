@@ -213,6 +213,13 @@ QWidget* KeyboardPicture::keyAt(int code) const
 
 void KeyboardPicture::markKey(int code, const QColor& color, bool bold)
 {
+    // A next key marked otherwise is no longer marked as the next: the next call marks it again.
+    std::erase(m_nextMarks, code);
+    applyMark(code, color, bold);
+}
+
+void KeyboardPicture::applyMark(int code, const QColor& color, bool bold)
+{
     QWidget* key = keyAt(code);
     if (!key)
         return;
@@ -267,11 +274,11 @@ void KeyboardPicture::markNextKey(int code, bool shift)
     };
     for (const int marked : m_nextMarks) {
         if (!among(marks, marked))
-            unmarkKey(marked);
+            applyMark(marked, RestingKeyColor, false);
     }
     for (const int mark : marks) {
         if (!among(m_nextMarks, mark))
-            markKey(mark, Qt::white, true);
+            applyMark(mark, Qt::white, true);
     }
     m_nextMarks = std::move(marks);
 }

@@ -1,4 +1,4 @@
-// Lets a window see the keys bound for any of its widgets first.
+// Lets a window see the keys bound for any of its widgets first, and which of them are held.
 #include "keypreview.h"
 
 #include <QApplication>
@@ -9,8 +9,8 @@ namespace keyflow {
 
 KeyPreview::KeyPreview(QWidget* window, Handler keyDown, Handler keyUp)
     : KeyPreview(
-        window, [down = std::move(keyDown)](const QKeyEvent& event) { down(event.key(), event.isAutoRepeat()); },
-        [up = std::move(keyUp)](const QKeyEvent& event) { up(event.key(), event.isAutoRepeat()); })
+        window, [down = std::move(keyDown)](const QKeyEvent& event, bool repeat) { down(event.key(), repeat); },
+        [up = std::move(keyUp)](const QKeyEvent& event, bool held) { up(event.key(), held); })
 {
 }
 
@@ -31,6 +31,11 @@ KeyPreview::~KeyPreview()
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // The releases of keys held while another window has the keyboard go there.
+    if (type == QEvent::WindowDeactivate && watched == m_window) {
+        m_held.clear();
+        return false;
+    }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
         return false;
     auto* receiver = static_cast<QWidget*>(watched);
@@ -43,10 +48,13 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         return false;
 
     const auto& keyEvent = *static_cast<QKeyEvent*>(event);
-    if (type == QEvent::KeyPress)
-        m_keyDown(keyEvent);
-    else
-        m_keyUp(keyEvent);
+    if (type == QEvent::KeyPress) {
+        const bool repeat = m_held.press(keyEvent);
+        m_keyDown(keyEvent, repeat);
+    } else {
+        m_held.release(keyEvent);
+        m_keyUp(keyEvent, keyEvent.isAutoRepeat());
+    }
     return false;
 }
 

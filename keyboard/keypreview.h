@@ -1,6 +1,9 @@
+// The key preview through which a window sees every key before its widgets do.
 #pragma once
 
 // The key preview of the windows that are typed in.
+
+#include "heldkeys.h"
 
 #include <QObject>
 #include <QWidget>
@@ -13,15 +16,18 @@ namespace keyflow {
 
 // Lets a window see every key press and release bound for any of its widgets before that widget
 // does. The key is never swallowed: the widget with the focus receives it afterwards.
+//
+// Each press comes with whether it repeats a key held down, judged by which keys are down (see
+// HeldKeys), never by the event's auto-repeat flag alone; each release with whether the key is still
+// held (the flagged release some systems send before a repeat).
 class KeyPreview : public QObject {
     Q_OBJECT
 public:
-    // The key, and whether the press is one the system repeats while the key is held.
-    using Handler = std::function<void(int key, bool autoRepeat)>;
+    using Handler = std::function<void(int key, bool repeat)>;
     KeyPreview(QWidget* window, Handler keyDown, Handler keyUp);
     // The whole event, for a window that needs more of it: where the key is (its native scan code)
     // and the modifiers held.
-    using EventHandler = std::function<void(const QKeyEvent& event)>;
+    using EventHandler = std::function<void(const QKeyEvent& event, bool repeat)>;
     KeyPreview(QWidget* window, EventHandler keyDown, EventHandler keyUp);
     ~KeyPreview() override;
 
@@ -32,6 +38,7 @@ private:
     QWidget* m_window;
     EventHandler m_keyDown;
     EventHandler m_keyUp;
+    HeldKeys m_held;
 };
 
 } // namespace keyflow

@@ -1,3 +1,4 @@
+// The grades, the elapsed time and the target texts of the alphabet drills.
 #include "drill.h"
 
 namespace keyflow {

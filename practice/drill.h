@@ -1,3 +1,4 @@
+// The practice session's states and the pure computations of a drill: grade, result text, elapsed time, target text.
 #pragma once
 
 #include <QString>

@@ -7,6 +7,7 @@
 #include "frmkfstyle.h"
 #include "guidance.h"
 #include "keyboardpicture.h"
+#include "savesequence.h"
 #include "widgetcolor.h"
 
 #include <QApplication>
@@ -96,6 +97,10 @@ frmKF::frmKF(const Clock& clock, CuePlayer& cues, MessageService& messages, QWid
     SetBackground(this, QPalette::Window, RestingKeyColor);
     setFixedSize(OuterSize);
     buildControls();
+    m_save = std::make_unique<SaveSequence>(*this, m_messages, [this] {
+        for (size_t i = 0; i < txtKey.size(); ++i)
+            txtKey[i]->move(txtKey[i]->x(), KeyRestTop[i]);
+    });
 }
 
 frmKF::~frmKF()

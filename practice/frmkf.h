@@ -1,3 +1,4 @@
+// The practice window frmKF.
 #pragma once
 
 #include "letterlog.h"
@@ -25,6 +26,7 @@ class KeyPreview;
 class KeyboardPicture;
 class MessageService;
 class Notices;
+class SaveSequence;
 
 // The practice window: the drills, the on-screen keyboard, the demonstration and the advice.
 class frmKF : public QWidget {
@@ -48,8 +50,9 @@ public:
     // as the session is choosing and no other window or box is open; never during a drill.
     void setNotices(Notices* notices);
 
-    // The key handling that sees every key before the control with the focus.
-    void KeyDown(int keyCode, bool autoRepeat = false);
+    // The key handling that sees every key before the control with the focus; `repeat` is a press of
+    // a key that is already down.
+    void KeyDown(int keyCode, bool repeat = false);
     void KeyUp(int keyCode);
 
     const QString& sessionMode() const { return SessionMode; }
@@ -113,8 +116,8 @@ private:
     KeyPreview* m_keyPreview = nullptr;
     bool m_activatedOnce = false;
     bool m_textLinesFitted = false;
-    // A finished run is being stored: the window neither closes nor stores a second one meanwhile.
-    bool m_storing = false;
+    // Stores a finished run; while it does, the window neither closes nor stores a second one.
+    std::unique_ptr<SaveSequence> m_save;
     LetterLog m_letterLog;
     Notices* m_notices = nullptr;
     // A notice is being shown: the ones posted meanwhile follow it.

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "recordsfile.h"
+#include "savesequence.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -41,15 +42,14 @@ void frmKF::SetUpFrame()
     moveToTopCentre();
     if (!m_keyPreview) {
         m_keyPreview = new KeyPreview(
-            this, [this](int key, bool autoRepeat) { KeyDown(key, autoRepeat); },
-            [this](int key, bool) { KeyUp(key); });
+            this, [this](int key, bool repeat) { KeyDown(key, repeat); }, [this](int key, bool) { KeyUp(key); });
     }
 }
 
 void frmKF::closeEvent(QCloseEvent* event)
 {
     // A run being stored is never cut off; the window can be closed once it is stored.
-    if (m_storing) {
+    if (m_save->saving()) {
         event->ignore();
         return;
     }

@@ -1,7 +1,6 @@
 // The practice window's behaviour: activation, drills, keys and the demonstration.
 #include "frmkf.h"
 
-#include "appinfo.h"
 #include "clock.h"
 #include "cueplayer.h"
 #include "drill.h"
@@ -12,7 +11,7 @@
 #include "messages.h"
 #include "practicerun.h"
 #include "runs.h"
-#include "runsaver.h"
+#include "savesequence.h"
 #include "widgetcolor.h"
 
 #include <QApplication>
@@ -21,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -194,7 +192,7 @@ void frmKF::cmdCancel_Click()
 
 // ---- Keys ----
 
-void frmKF::KeyDown(int keyCode, bool autoRepeat)
+void frmKF::KeyDown(int keyCode, bool repeat)
 {
     if (keyCode >= Qt::Key_A && keyCode <= Qt::Key_Z) {
         const auto i = static_cast<size_t>(keyCode - Qt::Key_A);
@@ -204,9 +202,10 @@ void frmKF::KeyDown(int keyCode, bool autoRepeat)
         return;
 
     if (SessionMode == ModeTyping)
-        m_letterLog.press(keyCode, CurrentLetter, m_clock.monotonicMs(), autoRepeat);
+        m_letterLog.press(keyCode, CurrentLetter, m_clock.monotonicMs(), repeat);
     const bool cues = chkSound->isChecked() && SessionMode == ModeTyping;
-    if (keyCode != CurrentLetter + 64) {
+    // A held key types its letter once: every repeat of it is a wrong key.
+    if (repeat || keyCode != CurrentLetter + 64) {
         if (cues)
             PlaySoundCue(m_cues, QStringLiteral("notify.wav"));
         return;
@@ -249,33 +248,12 @@ void frmKF::CompleteDrill()
 void frmKF::StoreFinishedRun(qint32 elapsedSeconds)
 {
     // Demonstrations are shown, never stored.
-    if (SessionMode == ModeDemo || m_storing)
+    if (SessionMode == ModeDemo || m_save->saving())
         return;
     // The moment is read once, at the last letter: a store that has to be retried keeps it.
     const PracticeRun run { NewRunId(), m_clock.now(), TargetText(FirstLetter, LastLetter), elapsedSeconds,
         m_letterLog.letters() };
-    const QScopedValueRollback storing(m_storing, true);
-    const QString title = QString::fromLatin1(AppTitle);
-    const Saved saved = StoreOrKeep(PendingRuns { { run }, {} }, [this, &title](const QString& text) {
-        WriteToStderr(title, text);
-        return m_messages.askRetry(this, text, title);
-    });
-    if (!saved.notice.isEmpty()) {
-        WriteToStderr(title, saved.notice);
-        m_messages.show(this, saved.notice, title);
-    }
-    // The learner chose to end: the run waits in the side file for the next start.
-    if (saved.result == SaveResult::Kept || saved.result == SaveResult::Lost)
-        EndProgram(1);
-    if (saved.result == SaveResult::StoredAfterAsking) {
-        // The keys released while the learner was asked never reached this window, and the key
-        // that ended the drill is still on its way through the window's widgets: the boxes are
-        // put back once it has passed.
-        QTimer::singleShot(0, this, [this] {
-            for (size_t i = 0; i < txtKey.size(); ++i)
-                txtKey[i]->move(txtKey[i]->x(), KeyRestTop[i]);
-        });
-    }
+    m_save->save(PendingRuns { { run }, {} });
 }
 
 void frmKF::KeyUp(int keyCode)

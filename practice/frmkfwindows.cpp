@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "notices.h"
 #include "paths.h"
+#include "savesequence.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,7 +40,7 @@ void frmKF::tellNoticesSoon()
 
 void frmKF::TellNotices()
 {
-    if (!m_notices || m_telling || m_storing || SessionMode != ModeChoosing || !isVisible()
+    if (!m_notices || m_telling || m_save->saving() || SessionMode != ModeChoosing || !isVisible()
         || QApplication::activeModalWidget())
         return;
     const QScopedValueRollback telling(m_telling, true);

@@ -1,3 +1,4 @@
+// The texts and titles of the practice window's advice.
 #include "guidance.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// The advice the practice window shows when an advice label or the prompt is clicked.
 #pragma once
 
 #include <QString>

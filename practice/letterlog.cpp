@@ -1,3 +1,4 @@
+// The letters of a typed drill: the misses while each was expected, and the time to it.
 #include "letterlog.h"
 
 #include <QtGlobal>
@@ -16,18 +17,21 @@ void LetterLog::start()
     m_heldMissed = false;
 }
 
-void LetterLog::press(int keyCode, int expected, qint64 nowMs, bool autoRepeat)
+void LetterLog::press(int keyCode, int expected, qint64 nowMs, bool repeat)
 {
     if (keyCode < Qt::Key_A || keyCode > Qt::Key_Z || expected < 1 || expected > 26)
         return;
-    const bool held = autoRepeat && keyCode == m_heldKey;
-    if (!held) {
-        m_heldKey = keyCode;
-        m_heldMissed = false;
-    }
-    if (keyCode != Qt::Key_A + expected - 1) {
-        if (!m_heldMissed)
+    if (repeat) {
+        if (keyCode == m_heldKey && !m_heldMissed) {
             ++m_misses;
+            m_heldMissed = true;
+        }
+        return;
+    }
+    m_heldKey = keyCode;
+    m_heldMissed = false;
+    if (keyCode != Qt::Key_A + expected - 1) {
+        ++m_misses;
         m_heldMissed = true;
         return;
     }
@@ -41,8 +45,7 @@ void LetterLog::press(int keyCode, int expected, qint64 nowMs, bool autoRepeat)
     m_letters.append(stroke);
     m_misses = 0;
     m_previousMs = nowMs;
-    // The key that typed the letter may stay down: its repeats are one miss of the next letter.
-    m_heldMissed = false;
+    // The key that typed the letter may stay down: its first repeat is a miss of the next letter.
 }
 
 } // namespace keyflow

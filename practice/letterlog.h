@@ -1,3 +1,4 @@
+// The log of each typed letter's misses and time during a drill.
 #pragma once
 
 #include "practicerun.h"
@@ -14,9 +15,11 @@ public:
     void start();
 
     // A key press while the drill expects the letter number `expected` (1 = A), read at `nowMs` on a
-    // monotonic clock. Only the letter keys count: Shift, Caps Lock and the other keys are not misses,
-    // and a key held down is one miss however often the system repeats it.
-    void press(int keyCode, int expected, qint64 nowMs, bool autoRepeat = false);
+    // monotonic clock; `repeat` is a press of a key already down. Only the letter keys count: Shift,
+    // Caps Lock and the other keys are not misses. A repeat types nothing, and a key held down is one
+    // miss at most however often the system repeats it; the repeats of a key held since before the
+    // drill (the access key that started it) are none.
+    void press(int keyCode, int expected, qint64 nowMs, bool repeat = false);
 
     const QList<LetterStroke>& letters() const { return m_letters; }
 

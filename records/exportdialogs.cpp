@@ -1,3 +1,4 @@
+// The dialogs of the export: the file to write, replacing, and what was written or why not.
 #include "exportdialogs.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The dialogs the export asks and tells the learner with, replaceable in tests.
 #pragma once
 
 #include <QMessageBox>

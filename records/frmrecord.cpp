@@ -1,3 +1,4 @@
+// The records window frmRecord: its controls, its lists, the summary, the export and the graph button.
 #include "frmrecord.h"
 
 #include "appinfo.h"
@@ -15,6 +16,7 @@
 #include "recordstore.h"
 #include "runs.h"
 #include "text.h"
+#include "wordrecordpage.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -146,10 +149,29 @@ frmRecord::frmRecord(const Clock& clock, QWidget* parent)
     setTabOrder(m_cmdInc[1], m_cmdInc[0]);
     setTabOrder(m_cmdInc[0], m_txtWeekNum);
 
+    // Below the period: which drills the lists show.
+    m_Frame2 = new QGroupBox(QStringLiteral("練習"), this);
+    m_Frame2->setObjectName(QStringLiteral("Frame2"));
+    m_Frame2->setGeometry(4, 80, 93, 64);
+    const std::array<QString, 2> pages { QStringLiteral("英字(&E)"), QStringLiteral("日本語(&J)") };
+    for (int index = 0; index < 2; ++index) {
+        m_optPage[index] = new QRadioButton(pages[index], m_Frame2);
+        m_optPage[index]->setObjectName(QStringLiteral("optPage_%1").arg(index));
+        m_optPage[index]->setGeometry(12, 20 + 20 * index, 77, 18);
+        m_optPage[index]->setFocusPolicy(Qt::NoFocus);
+    }
+    m_optPage[0]->setChecked(true);
+
     for (int index = 0; index < 2; ++index)
         connect(m_cmdInc[index], &QPushButton::clicked, this, [this, index] { cmdInc_Click(index); });
     connect(m_cmdClose, &QPushButton::clicked, this, &frmRecord::cmdClose_Click);
-    connect(m_txtWeekNum, &QLineEdit::returnPressed, this, [this] { ShowRecordWeeks(m_txtWeekNum->text()); });
+    connect(m_txtWeekNum, &QLineEdit::returnPressed, this, &frmRecord::showWeeks);
+    for (int index = 0; index < 2; ++index) {
+        connect(m_optPage[index], &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on)
+                showPage(index);
+        });
+    }
     connect(m_cmdGraph, &QPushButton::clicked, this, &frmRecord::cmdGraph_Click);
     connect(m_cmdExport, &QPushButton::clicked, this, &frmRecord::cmdExport_Click);
     connect(m_actDelete, &QAction::triggered, this, &frmRecord::deleteCurrentRun);
@@ -164,7 +186,7 @@ void frmRecord::setExportDialogs(ExportDialogs* dialogs)
 
 void frmRecord::Activate()
 {
-    ShowRecordWeeks(m_txtWeekNum->text());
+    showWeeks();
     m_cmdClose->setFocus();
 }
 
@@ -179,7 +201,48 @@ void frmRecord::showEvent(QShowEvent* event)
 void frmRecord::cmdInc_Click(int index)
 {
     m_txtWeekNum->setText(SteppedWeekText(m_txtWeekNum->text(), index));
-    ShowRecordWeeks(m_txtWeekNum->text());
+    showWeeks();
+}
+
+void frmRecord::showWeeks()
+{
+    if (m_page == 1)
+        ShowWordWeeks(m_txtWeekNum->text());
+    else
+        ShowRecordWeeks(m_txtWeekNum->text());
+}
+
+void frmRecord::showPage(int page)
+{
+    if (page == m_page)
+        return;
+    if (!m_wordPage) {
+        // The summary's band runs from the period's left edge to the buttons' right edge.
+        const QRect band(QPoint(m_Frame1->x(), m_lstSummary->y()),
+            QPoint(m_cmdClose->geometry().right(), m_lstSummary->geometry().bottom()));
+        m_wordPage = new WordRecordPage(this, m_lstRecord->geometry(), band);
+        // The drills' lists follow the summary in the Tab order, as the alphabet's lists come first.
+        setTabOrder(m_lstSummary, m_wordPage->list());
+        setTabOrder(m_wordPage->list(), m_wordPage->summary());
+        setTabOrder(m_wordPage->summary(), m_cmdClose);
+        connect(m_wordPage, &WordRecordPage::failed, this,
+            [](const Outcome& outcome) { MessageAndEnd(outcome.errorText); });
+    }
+    // A list that had the focus hands it to its counterpart on the other page.
+    const std::array<QWidget*, 2> lists { m_lstRecord, m_wordPage->list() };
+    const std::array<QWidget*, 2> summaries { m_lstSummary, m_wordPage->summary() };
+    const QWidget* focused = focusWidget();
+    m_page = page;
+    showWeeks();
+    lists[page]->show();
+    summaries[page]->show();
+    lists[1 - page]->hide();
+    summaries[1 - page]->hide();
+    if (focused == lists[1 - page])
+        lists[page]->setFocus();
+    else if (focused == summaries[1 - page])
+        summaries[page]->setFocus();
+    m_optPage[page]->setChecked(true);
 }
 
 void frmRecord::cmdClose_Click()
@@ -201,26 +264,25 @@ void frmRecord::cmdExport_Click()
         if (existing.isEmpty() || dialogs.askReplace(this, existing))
             break;
     }
-    ExportResult result;
+    Outcome written;
     {
         const WaitCursor wait;
-        result = ExportHistoryCsv(path);
+        written = ExportHistoryCsv(path);
     }
-    if (!result.error.isEmpty())
-        dialogs.tellFailure(this, result.error);
+    if (!written.ok())
+        dialogs.tellFailure(this, written.errorText);
     else
         dialogs.tellWritten(this, ExportFiles(path));
 }
 
 void frmRecord::cmdGraph_Click()
 {
-    QString errorText;
-    const GraphFactory factory = LoadGraphModule(errorText);
-    if (!factory) {
+    GraphFactory factory = nullptr;
+    if (const Outcome loaded = LoadGraphModule(factory); !loaded.ok()) {
         // The records go on without the graph.
         m_cmdGraph->setText(QStringLiteral("グラフなし"));
         m_cmdGraph->setToolTip(
-            QStringLiteral("グラフを表示できません（グラフのモジュールを読み込めません）: ") + errorText);
+            QStringLiteral("グラフを表示できません（グラフのモジュールを読み込めません）: ") + loaded.errorText);
         m_cmdGraph->setEnabled(false);
         return;
     }
@@ -279,6 +341,14 @@ void frmRecord::deleteCurrentRun()
     ShowRecordWeeks(m_txtWeekNum->text());
     // The line that took the deleted one's place is the current one.
     m_lstRecord->setCurrentIndex(m_records->index(std::min(row, m_records->rowCount() - 1)));
+}
+
+void frmRecord::ShowWordWeeks(const QString& weekText)
+{
+    const WaitCursor wait;
+    const Outcome outcome = m_wordPage->ShowDays(m_clock.now().date(), LastDayIndex(weekText) + 1);
+    if (!outcome.ok())
+        MessageAndEnd(outcome.errorText);
 }
 
 void frmRecord::ShowRecordWeeks(const QString& weekText)

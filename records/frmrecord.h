@@ -1,3 +1,4 @@
+// The records window frmRecord.
 #pragma once
 
 #include <QDialog>
@@ -10,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 
 namespace keyflow {
 
@@ -17,6 +19,7 @@ class Clock;
 class ExportDialogs;
 class RecordListModel;
 class RecordListView;
+class WordRecordPage;
 
 // The records window: the chosen number of weeks day by day, and a summary of the whole history.
 class frmRecord : public QDialog {
@@ -29,6 +32,9 @@ public:
 
     // Fills both lists and puts the focus on the close button; runs when the window is shown.
     void Activate();
+
+    // The alphabet drills' page (0), the window's first, or the Japanese drills' page (1).
+    int page() const { return m_page; }
 
     // The dialogs of the export; the window's own Qt dialogs unless set.
     void setExportDialogs(ExportDialogs* dialogs);
@@ -44,6 +50,11 @@ private:
     void cmdExport_Click();
     void cmdGraph_Click();
     void ShowRecordWeeks(const QString& weekText);
+    // Refills the page shown for the weeks of txtWeekNum.
+    void showWeeks();
+    // Shows the page of the alphabet drills (0) or of the Japanese drills (1), listing the weeks.
+    void showPage(int page);
+    void ShowWordWeeks(const QString& weekText);
     // Deletes the run of the current line, after asking.
     void deleteCurrentRun();
 
@@ -61,6 +72,13 @@ private:
     ExportDialogs* m_exportDialogs = nullptr;
     QDialog* m_graph = nullptr;
     QAction* m_actDelete = nullptr;
+    // The choice of page, reached by its access keys; the Tab key passes it by, so that the window's
+    // Tab order is the alphabet page's whichever page shows.
+    QGroupBox* m_Frame2 = nullptr;
+    std::array<QRadioButton*, 2> m_optPage {};
+    // Made the first time it is shown.
+    WordRecordPage* m_wordPage = nullptr;
+    int m_page = 0;
 };
 
 } // namespace keyflow

@@ -1,6 +1,7 @@
 // The graph window's data made from the store's numbers of the period.
 #include "graphbuilder.h"
 
+#include "drills.h"
 #include "keyboardlayout.h"
 #include "recordlines.h"
 
@@ -11,6 +12,8 @@
 #include <limits>
 
 namespace keyflow {
+
+static_assert(GraphDrillCount == DrillCount, "the graph shows every alphabet drill");
 
 namespace {
 
@@ -28,6 +31,38 @@ namespace {
     {
         const auto channel = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
         return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
+    }
+
+    GraphWordInput BuildWordInput(const WordInputNumbers& numbers, KanaInput input, bool labelled)
+    {
+        const bool kana = input == KanaInput::Kana;
+        const QString name = kana ? QStringLiteral("かな入力") : QStringLiteral("ローマ字入力");
+        GraphWordInput shown;
+        shown.kana = kana;
+        shown.title = (labelled ? name : QStringLiteral("ローマ字練習")) + QStringLiteral(": 1日のかな/分と正確さ");
+        for (const WordDayNumbers& day : numbers.days) {
+            const double minutes = double(std::max<qint64>(day.ms, 1)) / 60000.0;
+            const double accuracy = day.keys > 0 ? 100.0 * double(day.keys - day.misses) / double(day.keys) : 0.0;
+            shown.days.append(GraphWordDay { day.day, double(day.kana) / minutes, std::clamp(accuracy, 0.0, 100.0) });
+        }
+        std::vector<KanaNumbers> kanaMissed = numbers.kana;
+        std::stable_sort(kanaMissed.begin(), kanaMissed.end(), [](const KanaNumbers& a, const KanaNumbers& b) {
+            return MissShare(a.typed, a.misses) > MissShare(b.typed, b.misses);
+        });
+        kanaMissed.erase(
+            std::remove_if(kanaMissed.begin(), kanaMissed.end(), [](const KanaNumbers& k) { return k.misses <= 0; }),
+            kanaMissed.end());
+        if (kanaMissed.empty())
+            shown.weakestKanaLead = labelled ? name + QStringLiteral("でこの期間にミスしたかなはありません。")
+                                             : QStringLiteral("この期間にミスしたかなはありません。");
+        else
+            shown.weakestKanaLead
+                = labelled ? QStringLiteral("苦手なかな（%1）: ").arg(name) : QStringLiteral("苦手なかな: ");
+        for (size_t i = 0; i < std::min<size_t>(kanaMissed.size(), 5); ++i)
+            shown.weakestKanaParts.append(
+                QStringLiteral("%1（ミス率 %2）")
+                    .arg(kanaMissed[i].kana, Percent(MissShare(kanaMissed[i].typed, kanaMissed[i].misses))));
+        return shown;
     }
 
 } // namespace
@@ -80,6 +115,8 @@ GraphData BuildGraphData(const GraphNumbers& numbers)
     GraphData data;
     data.from = numbers.from;
     data.to = numbers.to;
+    for (int i = 0; i < GraphDrillCount; ++i)
+        data.drillNames[static_cast<size_t>(i)] = TargetOf(i);
     // Every day of the period, the days without a run among them.
     auto stored = numbers.days.begin();
     for (QDate day = numbers.from; day.isValid() && day <= numbers.to; day = day.addDays(1)) {
@@ -117,22 +154,17 @@ GraphData BuildGraphData(const GraphNumbers& numbers)
             QStringLiteral("%1（ミス率 %2、%3）").arg(QString(QLatin1Char(letter)), Percent(MissRate(stats)), time));
     }
 
-    for (const WordDayNumbers& day : numbers.wordDays) {
-        const double minutes = double(std::max<qint64>(day.ms, 1)) / 60000.0;
-        const double accuracy = day.keys > 0 ? 100.0 * double(day.keys - day.misses) / double(day.keys) : 0.0;
-        data.wordDays.append(GraphWordDay { day.day, double(day.kana) / minutes, std::clamp(accuracy, 0.0, 100.0) });
+    // Romaji input's page stays as it always was where only romaji was typed; where kana input was
+    // used, each input's chart and weakest kana say which input they are.
+    const bool labelled = !numbers.kana.days.empty();
+    for (const KanaInput input : { KanaInput::Romaji, KanaInput::Kana }) {
+        const WordInputNumbers& typed = input == KanaInput::Kana ? numbers.kana : numbers.romaji;
+        if (!typed.days.empty())
+            data.wordInputs.append(BuildWordInput(typed, input, labelled));
     }
-    std::vector<KanaNumbers> kana = numbers.kana;
-    std::stable_sort(kana.begin(), kana.end(), [](const KanaNumbers& a, const KanaNumbers& b) {
-        return MissShare(a.typed, a.misses) > MissShare(b.typed, b.misses);
-    });
-    kana.erase(
-        std::remove_if(kana.begin(), kana.end(), [](const KanaNumbers& k) { return k.misses <= 0; }), kana.end());
-    data.weakestKanaLead
-        = kana.empty() ? QStringLiteral("この期間にミスしたかなはありません。") : QStringLiteral("苦手なかな: ");
-    for (size_t i = 0; i < std::min<size_t>(kana.size(), 5); ++i)
-        data.weakestKanaParts.append(
-            QStringLiteral("%1（ミス率 %2）").arg(kana[i].kana, Percent(MissShare(kana[i].typed, kana[i].misses))));
+    if (labelled)
+        data.wordsPageCaption
+            = numbers.romaji.days.empty() ? QStringLiteral("かな入力(&W)") : QStringLiteral("ローマ字/かな(&W)");
     return data;
 }
 

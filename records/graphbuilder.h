@@ -1,3 +1,4 @@
+// The graph window's data made from the store's numbers of the period.
 #pragma once
 
 #include "graphdata.h"

@@ -20,9 +20,9 @@ void SetGraphModuleFolder(const QString& folder)
     ModuleFolder() = folder;
 }
 
-GraphFactory LoadGraphModule(QString& errorText)
+Outcome LoadGraphModule(GraphFactory& factory)
 {
-    errorText.clear();
+    factory = nullptr;
     // Kept loaded for the rest of the run once it has loaded.
     static QLibrary* library = nullptr;
     if (!library || !library->isLoaded()) {
@@ -30,17 +30,17 @@ GraphFactory LoadGraphModule(QString& errorText)
         // The very file the start verified, by its whole name: never another name the loader would try.
         auto* candidate = new QLibrary(folder + PathSeparator + QStringLiteral("libkeyflow_graph.so"));
         if (!candidate->load()) {
-            errorText = candidate->errorString();
+            const QString why = candidate->errorString();
             delete candidate;
-            return nullptr;
+            return Outcome::failure(Fault::Missing, why);
         }
         delete library;
         library = candidate;
     }
-    const auto factory = reinterpret_cast<GraphFactory>(library->resolve(GraphFactoryName));
+    factory = reinterpret_cast<GraphFactory>(library->resolve(GraphFactoryName));
     if (!factory)
-        errorText = library->errorString();
-    return factory;
+        return Outcome::failure(Fault::Other, library->errorString());
+    return {};
 }
 
 } // namespace keyflow

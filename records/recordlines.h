@@ -1,3 +1,4 @@
+// The records window's line formats and the reading of its week number.
 #pragma once
 
 #include "outcome.h"

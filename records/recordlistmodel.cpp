@@ -1,3 +1,4 @@
+// The records list's model: the listed days counted at once, their runs read a page at a time.
 #include "recordlistmodel.h"
 
 #include "daysummary.h"

@@ -1,3 +1,4 @@
+// The records list's model, which reads a day's runs only when they are shown.
 #pragma once
 
 #include "outcome.h"

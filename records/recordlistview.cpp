@@ -1,3 +1,4 @@
+// The records list's view: one column of lines of one height.
 #include "recordlistview.h"
 
 #include <QEvent>

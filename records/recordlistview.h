@@ -1,3 +1,4 @@
+// The records list's view, a table of lines of one height.
 #pragma once
 
 #include <QTableView>

@@ -3,7 +3,7 @@
 # run with the finger guide shown, the records window and both pages of the graph with six weeks of
 # sample runs, the romaji window while choosing, in the middle of a word and after a drill, and with a
 # text of the learner's: its readings checked, a long sentence in the middle of its line, a timed test
-# running, and the dialog that adds a text.
+# running, and the dialog that adds a text; and the records window's page of the Japanese drills.
 #   scripts/screenshots.sh [build-dir, by default the test build build-test] [folder, by default docs]
 # Run it with FONTCONFIG_FILE pointing at a configuration without the IPA fonts, and docs/noto as
 # the folder, for the pictures of the Noto CJK fallback.
@@ -125,6 +125,22 @@ xdotool type --delay 20 '天気'
 sleep 0.3
 frame_shot "$aid" "$out/text-add.png"
 press_in "$aid" Escape
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+# The records window's page of the Japanese drills, once tests and kana input have a week of their own.
+"$build/tests/smoke/kf_dbtool" japanese "$prefix/db/kf.sqlite3" "$(date +%Y/%m/%d)" 7
+"$prefix/bin/keyflow" &
+pid=$!
+wid=$(wait_window 'Keyflow\.exe Ver2\.2\.3' 30)
+activate "$wid"
+xdotool mousemove --window "$wid" 898 14 click 1    # the records window
+rid=$(wait_window '^ 記録$' 10)
+activate "$rid"
+xdotool key alt+j                                    # the Japanese drills' page
+sleep 0.5
+xdotool mousemove --window "$rid" 50 400
+frame_shot "$rid" "$out/records-japanese.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 echo "wrote the practice, records, graph and romaji windows' and the text dialogs' pictures into $out/"

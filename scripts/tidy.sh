@@ -4,7 +4,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
-mapfile -t sources < <(git ls-files 'main.cpp' 'app/*.cpp' 'practice/*.cpp' 'keyboard/*.cpp' 'records/*.cpp' 'store/*.cpp' 'sqlite/*.cpp' 'support/*.cpp' 'modules/*.cpp' 'words/*.cpp' 'tools/*.cpp')
+mapfile -t sources < <(git ls-files 'main.cpp' 'app/*.cpp' 'practice/*.cpp' 'keyboard/*.cpp' 'records/*.cpp' 'saving/*.cpp' 'store/*.cpp' 'sqlite/*.cpp' 'support/*.cpp' 'modules/*.cpp' 'words/*.cpp' 'tools/*.cpp')
 log="$(mktemp)"
 # xargs exits non-zero when any run reports a finding.
 printf '%s\0' "${sources[@]}" | xargs -0 -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet >"$log" 2>&1

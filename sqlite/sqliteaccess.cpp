@@ -6,7 +6,6 @@
 
 #include "paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -15,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace keyflow {
 
@@ -34,8 +34,6 @@ namespace {
     // Whether the connection keeps its journal between writes.
     bool JournalKept = false;
 
-    // A write goes on waiting out a lock up to this long, then reports it.
-    constexpr qint64 WriteLockWaitMs = 2000;
     // A query goes on waiting out a lock up to this long, then reports it.
     constexpr qint64 QueryLockWaitMs = 4000;
     constexpr unsigned long LockPauseMs = 20;
@@ -203,26 +201,6 @@ bool PracticeDbIsOpen()
     return PracticeDbHandle != nullptr;
 }
 
-void PauseForLock()
-{
-    // The window is repainted meanwhile; keys and clicks wait in the queue until the write is over.
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, static_cast<int>(LockPauseMs));
-    QThread::msleep(LockPauseMs);
-}
-
-Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
-{
-    QElapsedTimer waited;
-    waited.start();
-    Outcome outcome = attempt();
-    while (outcome.fault == Fault::Locked && waited.elapsed() < WriteLockWaitMs) {
-        PauseForLock();
-        outcome = attempt();
-    }
-    return outcome;
-}
-
 Outcome SQLite3Run(const QString& sql)
 {
     if (!PracticeDbHandle)
@@ -344,9 +322,9 @@ void ClosePracticeDb()
 {
     // Back to a journal that lives only during a write: SQLite removes the kept one, so a closed
     // database leaves nothing beside it. Where another connection is writing, it stays, zeroed,
-    // and is harmless.
+    // and is harmless; so is a journal the pragma could not remove, and the connection closes anyway.
     if (JournalKept)
-        SQLite3QueryBound(QStringLiteral("pragma journal_mode = delete"), {}, [](const SqlRow&) {});
+        std::ignore = SQLite3QueryBound(QStringLiteral("pragma journal_mode = delete"), {}, [](const SqlRow&) {});
     ClosePracticeDbHandle();
 }
 
@@ -358,9 +336,10 @@ SqlTransaction::SqlTransaction()
 
 SqlTransaction::~SqlTransaction()
 {
-    // A failed statement may have ended the transaction already; then there is nothing to undo.
+    // A failed statement may have ended the transaction already; then there is nothing to undo. A
+    // rollback that fails leaves the transaction to SQLite, which undoes it when the connection closes.
     if (m_open)
-        SQLite3Run(QStringLiteral("rollback"));
+        std::ignore = SQLite3Run(QStringLiteral("rollback"));
 }
 
 Outcome SqlTransaction::commit()

@@ -1,3 +1,4 @@
+// The clock, cue player and message services that tests put in place of the real ones.
 #pragma once
 
 #include "clock.h"
@@ -71,6 +72,20 @@ public:
     QStringList titles;
     QStringList questions;
     bool answerYes = false;
+};
+
+// Answers the retry box with `onAsk` (no answer: end), and records every text.
+class AskingMessages final : public MessageService {
+public:
+    void show(QWidget*, const QString& text, const QString&) override { texts << text; }
+    bool askRetry(QWidget*, const QString& text, const QString&) override
+    {
+        asked << text;
+        return onAsk && onAsk();
+    }
+    std::function<bool()> onAsk;
+    QStringList texts;
+    QStringList asked;
 };
 
 } // namespace keyflow::test

@@ -30,10 +30,10 @@ int main(int argc, char** argv)
       << "#include \"runtimefiles.h\"\n\nnamespace keyflow {\n\nconst RuntimeFile RuntimeFiles[] = {\n";
     for (int i = 2; i + 1 < argc; i += 2) {
         const QString place = QString::fromUtf8(argv[i]);
-        QString error;
-        const QString fp = keyflow::FileFingerprint(QString::fromLocal8Bit(argv[i + 1]), &error);
-        if (fp.isEmpty()) {
-            std::fprintf(stderr, "kf_fpgen: cannot read %s: %s\n", argv[i + 1], qPrintable(error));
+        QString fp;
+        if (const keyflow::Outcome read = keyflow::FileFingerprint(QString::fromLocal8Bit(argv[i + 1]), fp);
+            !read.ok()) {
+            std::fprintf(stderr, "kf_fpgen: cannot read %s: %s\n", argv[i + 1], qPrintable(read.errorText));
             return 1;
         }
         s << "    { \"" << place << "\", \"" << MessageName(place) << "\", \"" << fp << "\" },\n";

@@ -71,10 +71,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kf_wordlists <edict> <kana table> <folder>\n");
         return 2;
     }
-    QString error;
-    const std::optional<KanaTable> table = KanaTable::load(QString::fromLocal8Bit(argv[2]), error);
-    if (!table) {
-        std::fprintf(stderr, "kf_wordlists: %s\n", qPrintable(error));
+    KanaTable table;
+    if (const Outcome loaded = table.load(QString::fromLocal8Bit(argv[2])); !loaded.ok()) {
+        std::fprintf(stderr, "kf_wordlists: %s\n", qPrintable(loaded.errorText));
         return 1;
     }
     QFile edict(QString::fromLocal8Bit(argv[1]));
@@ -117,10 +116,10 @@ int main(int argc, char** argv)
 
     const QString folder = QString::fromLocal8Bit(argv[3]);
     QList<std::pair<QString, QList<Word>>> files;
-    const auto levels = BuildWordLists(entries, *table, MaxWords);
+    const auto levels = BuildWordLists(entries, table, MaxWords);
     for (int level = 0; level < ListLevelCount; ++level)
         files.append({ ListFileName(ListLevel(level)), levels[std::size_t(level)] });
-    const auto texts = BuildTextLists(entries, *table);
+    const auto texts = BuildTextLists(entries, table);
     for (int text = 0; text < ShippedTextCount; ++text)
         files.append({ TextFileName(ShippedText(text)), texts[std::size_t(text)] });
     for (const auto& [name, words] : files) {

@@ -1,6 +1,9 @@
 // The kana-input judge: one word's keys judged by position, its guide and its records.
 #include "kanajudge.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace keyflow {
 
 KanaJudge::KanaJudge(const KanaLayout& layout, QStringView reading, const WordStart& start)
@@ -51,20 +54,27 @@ std::optional<KanaKeyPress> KanaJudge::nextKey() const
     return m_keys[std::size_t(m_pos)].press;
 }
 
-QList<UnitRecord> KanaJudge::records() const
+QList<KanaStroke> KanaJudge::records() const
 {
-    QList<UnitRecord> list;
-    if (!done() || m_units.isEmpty())
-        return list;
+    return done() ? completedRecords() : QList<KanaStroke>();
+}
+
+QList<KanaStroke> KanaJudge::completedRecords() const
+{
+    QList<KanaStroke> list;
     int begin = 0;
     qint64 previousMs = m_startMs;
-    for (int k = 0; k < unitCount(); ++k) {
+    for (int k = 0; k < m_current; ++k) {
         const int end = m_unitEnd[std::size_t(k)];
-        UnitRecord record;
+        KanaStroke record;
+        record.pos = k;
         record.kana = m_units[k];
         record.typed = m_keyKana.mid(begin, end - begin);
         record.misses = m_misses[std::size_t(k)];
-        record.ms = (k == 0 && m_firstInDrill) ? -1 : m_unitMs[std::size_t(k)] - previousMs;
+        record.ms = (k == 0 && m_firstInDrill)
+            ? -1
+            : static_cast<int>(
+                std::clamp<qint64>(m_unitMs[std::size_t(k)] - previousMs, -1, std::numeric_limits<int>::max()));
         list.append(record);
         begin = end;
         previousMs = m_unitMs[std::size_t(k)];

@@ -37,17 +37,16 @@ namespace {
     }
 } // namespace
 
-std::optional<KanaLayout> KanaLayout::load(const QString& path, QString& error)
+Outcome KanaLayout::load(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("かな配列の表を読み込めません: ") + path;
-        return std::nullopt;
-    }
-    return parse(QString::fromUtf8(file.readAll()), path, error);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failure(QFile::exists(path) ? Fault::ReadOnly : Fault::Missing,
+            QStringLiteral("かな配列の表を読み込めません: ") + path);
+    return parse(QString::fromUtf8(file.readAll()), path);
 }
 
-std::optional<KanaLayout> KanaLayout::parse(const QString& text, const QString& source, QString& error)
+Outcome KanaLayout::parse(const QString& text, const QString& source)
 {
     KanaLayout layout;
     QHash<char16_t, KanaKeyPress> presses;
@@ -62,8 +61,8 @@ std::optional<KanaLayout> KanaLayout::parse(const QString& text, const QString& 
             continue;
         if (!headerSeen) {
             if (line != Header) {
-                error = QStringLiteral("かな配列の表の見出しが正しくありません: ") + source;
-                return std::nullopt;
+                return Outcome::failure(
+                    Fault::Other, QStringLiteral("かな配列の表の見出しが正しくありません: ") + source);
             }
             headerSeen = true;
             continue;
@@ -78,10 +77,8 @@ std::optional<KanaLayout> KanaLayout::parse(const QString& text, const QString& 
                 && (fields[4].isEmpty() || isKanaField(fields[4])) && !presses.contains(fields[3][0].unicode())
                 && (fields[4].isEmpty() || (fields[4] != fields[3] && !presses.contains(fields[4][0].unicode())));
         }
-        if (!ok) {
-            error = lineError(n + 1, source);
-            return std::nullopt;
-        }
+        if (!ok)
+            return Outcome::failure(Fault::Other, lineError(n + 1, source));
         KanaLayoutKey key { fields[0].toString(), code, fields[2].toString(), fields[3][0],
             fields[4].isEmpty() ? QChar() : fields[4][0] };
         presses.insert(key.kana.unicode(), KanaKeyPress { code, false });
@@ -91,19 +88,16 @@ std::optional<KanaLayout> KanaLayout::parse(const QString& text, const QString& 
         layout.m_keys.push_back(std::move(key));
         layout.m_byCode[std::size_t(code)] = qint16(layout.m_keys.size());
     }
-    if (layout.m_keys.empty()) {
-        error = QStringLiteral("かな配列の表にキーがありません: ") + source;
-        return std::nullopt;
-    }
+    if (layout.m_keys.empty())
+        return Outcome::failure(Fault::Other, QStringLiteral("かな配列の表にキーがありません: ") + source);
     // Every voiced kana needs them.
-    if (!presses.contains(Voiced.unicode()) || !presses.contains(SemiVoiced.unicode())) {
-        error = QStringLiteral("かな配列の表に ゛ と ゜ のキーがありません: ") + source;
-        return std::nullopt;
-    }
+    if (!presses.contains(Voiced.unicode()) || !presses.contains(SemiVoiced.unicode()))
+        return Outcome::failure(Fault::Other, QStringLiteral("かな配列の表に ゛ と ゜ のキーがありません: ") + source);
     layout.m_voiced = presses.value(Voiced.unicode());
     layout.m_semiVoiced = presses.value(SemiVoiced.unicode());
     layout.m_presses = std::move(presses);
-    return layout;
+    *this = std::move(layout);
+    return {};
 }
 
 const KanaLayoutKey* KanaLayout::keyAt(int code) const
@@ -199,16 +193,19 @@ QString MissingKanaNotice(const KanaLayout& layout, const QList<int>& missingCod
             keys.join(QStringLiteral("と ")), us ? QStringLiteral("（US 配列など）") : QString(), kana.join(QString()));
 }
 
-const KanaLayout* SharedKanaLayout(const QString& dataRoot, QString& error)
+Outcome SharedKanaLayout(const QString& dataRoot, const KanaLayout*& layout)
 {
-    static std::unique_ptr<KanaLayout> layout;
-    if (!layout) {
-        std::optional<KanaLayout> loaded = KanaLayout::load(dataRoot + QStringLiteral("/data/jis-kana.tsv"), error);
-        if (!loaded)
-            return nullptr;
-        layout = std::make_unique<KanaLayout>(*std::move(loaded));
+    static std::unique_ptr<KanaLayout> shared;
+    layout = nullptr;
+    if (!shared) {
+        auto loaded = std::make_unique<KanaLayout>();
+        Outcome read = loaded->load(dataRoot + QStringLiteral("/data/jis-kana.tsv"));
+        if (!read.ok())
+            return read;
+        shared = std::move(loaded);
     }
-    return layout.get();
+    layout = shared.get();
+    return {};
 }
 
 } // namespace keyflow

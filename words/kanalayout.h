@@ -2,6 +2,8 @@
 
 // The JIS kana layout of kana input: which key types which kana, and a reading as the keys to press.
 
+#include "outcome.h"
+
 #include <QChar>
 #include <QHash>
 #include <QList>
@@ -41,10 +43,11 @@ struct KanaInputUnit {
 // The JIS kana layout of kana input, read from data/jis-kana.tsv: which key types which kana.
 class KanaLayout {
 public:
-    // The layout in the file, or nothing with `error` set to a text for the learner.
-    static std::optional<KanaLayout> load(const QString& path, QString& error);
+    // Reads the layout in the file in place of what this one holds; a failure's text is for the
+    // learner, and leaves the layout as it was.
+    Outcome load(const QString& path);
     // The same from the file's text; `source` names it in error texts.
-    static std::optional<KanaLayout> parse(const QString& text, const QString& source, QString& error);
+    Outcome parse(const QString& text, const QString& source);
 
     const std::vector<KanaLayoutKey>& keys() const { return m_keys; }
     // The key with that X key code; null when the layout has none.
@@ -82,7 +85,7 @@ QStringList KanaOnMissingKeys(const KanaLayout& layout, const QList<int>& missin
 QString MissingKanaNotice(const KanaLayout& layout, const QList<int>& missingCodes = UsKeyboardMissingCodes);
 
 // The shipped layout (<root>/data/jis-kana.tsv), read the first time it is asked for and kept for
-// the rest of the run; nothing, with `error` set, when it cannot be read.
-const KanaLayout* SharedKanaLayout(const QString& dataRoot, QString& error);
+// the rest of the run; a failure says why it cannot be read, and leaves `layout` null.
+Outcome SharedKanaLayout(const QString& dataRoot, const KanaLayout*& layout);
 
 } // namespace keyflow

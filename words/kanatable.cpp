@@ -74,17 +74,16 @@ namespace {
     }
 } // namespace
 
-std::optional<KanaTable> KanaTable::load(const QString& path, QString& error)
+Outcome KanaTable::load(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("かな表を読み込めません: ") + path;
-        return std::nullopt;
-    }
-    return parse(QString::fromUtf8(file.readAll()), path, error);
+    if (!file.open(QIODevice::ReadOnly))
+        return Outcome::failure(
+            QFile::exists(path) ? Fault::ReadOnly : Fault::Missing, QStringLiteral("かな表を読み込めません: ") + path);
+    return parse(QString::fromUtf8(file.readAll()), path);
 }
 
-std::optional<KanaTable> KanaTable::parse(const QString& text, const QString& source, QString& error)
+Outcome KanaTable::parse(const QString& text, const QString& source)
 {
     KanaTable table;
     bool headerSeen = false;
@@ -97,8 +96,7 @@ std::optional<KanaTable> KanaTable::parse(const QString& text, const QString& so
             continue;
         if (!headerSeen) {
             if (line != Header) {
-                error = QStringLiteral("かな表の見出しが正しくありません: ") + source;
-                return std::nullopt;
+                return Outcome::failure(Fault::Other, QStringLiteral("かな表の見出しが正しくありません: ") + source);
             }
             headerSeen = true;
             continue;
@@ -118,17 +116,14 @@ std::optional<KanaTable> KanaTable::parse(const QString& text, const QString& so
                 unit.spellings << spelling;
             }
         }
-        if (!ok) {
-            error = QStringLiteral("かな表の %1 行目が正しくありません: %2").arg(n + 1).arg(source);
-            return std::nullopt;
-        }
+        if (!ok)
+            return Outcome::failure(
+                Fault::Other, QStringLiteral("かな表の %1 行目が正しくありません: %2").arg(n + 1).arg(source));
         table.m_index.insert(keyOf(unit.kana), int(table.m_units.size()));
         table.m_units.push_back(Entry { std::move(unit), {}, qint32(n + 1) });
     }
-    if (table.m_units.empty()) {
-        error = QStringLiteral("かな表にかながありません: ") + source;
-        return std::nullopt;
-    }
+    if (table.m_units.empty())
+        return Outcome::failure(Fault::Other, QStringLiteral("かな表にかながありません: ") + source);
 
     // Single kana first: a combined unit's spellings as two parts are built from its parts' lists.
     for (const int length : { 1, 2 }) {
@@ -149,16 +144,16 @@ std::optional<KanaTable> KanaTable::parse(const QString& text, const QString& so
                     }
                 }
                 const auto at = std::find(all.begin(), all.end(), guide.toStdString());
-                if (at == all.end()) {
-                    error = QStringLiteral("かな表の %1 行目が正しくありません: %2").arg(entry.line).arg(source);
-                    return std::nullopt;
-                }
+                if (at == all.end())
+                    return Outcome::failure(Fault::Other,
+                        QStringLiteral("かな表の %1 行目が正しくありません: %2").arg(entry.line).arg(source));
                 std::rotate(all.begin(), at, at + 1);
                 entry.ordered[s] = std::move(all);
             }
         }
     }
-    return table;
+    *this = std::move(table);
+    return {};
 }
 
 int KanaTable::indexOf(QStringView kana) const

@@ -1,12 +1,13 @@
 // The kana table: every unit the romaji drills judge, with the spellings accepted for it.
 #pragma once
 
+#include "outcome.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,11 @@ struct KanaUnit {
 // letters and marks as their ASCII forms, latin letters in lower case.
 class KanaTable {
 public:
-    // The table in the file, or nothing with `error` set to a text for the learner.
-    static std::optional<KanaTable> load(const QString& path, QString& error);
+    // Reads the table in the file in place of what this one holds; a failure's text is for the
+    // learner, and leaves the table as it was.
+    Outcome load(const QString& path);
     // The same from the file's text; `source` names it in error texts.
-    static std::optional<KanaTable> parse(const QString& text, const QString& source, QString& error);
+    Outcome parse(const QString& text, const QString& source);
 
     int size() const { return int(m_units.size()); }
     const KanaUnit& unit(int index) const { return m_units[std::size_t(index)].unit; }

@@ -1,41 +1,96 @@
-// One romaji drill: its words one after the other, the keys judged, the result and the stored form.
+// One drill in either input: its entries one after the other, the keys judged, the result and the stored
+// form.
 #include "romajidrill.h"
+
+#include "drillkeys.h"
 
 #include <QHash>
 #include <QLocale>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace keyflow {
 
-RomajiDrill::RomajiDrill(
-    const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName, KeySet guideKeys)
-    : m_table(table)
-    , m_words(words)
-    , m_style(style)
-    , m_list(listName)
-    , m_guideKeys(guideKeys)
+RomajiDrill::RomajiDrill(const KanaTable& table, const QList<Word>& words, RomajiStyle style, const QString& listName,
+    qint64 startMs, KeySet guideKeys)
+    : RomajiDrill(
+        KanaInput::Romaji,
+        [&table, style, guideKeys](QStringView reading, const WordStart& start) -> std::unique_ptr<EntryJudge> {
+            return std::make_unique<RomajiEntry>(table, reading, style, start, guideKeys);
+        },
+        [&table](QStringView reading) { return table.canSpell(reading); }, words, listName, startMs)
 {
+}
+
+RomajiDrill::RomajiDrill(const KanaLayout& layout, const QList<Word>& words, const QString& listName, qint64 startMs)
+    : RomajiDrill(
+        KanaInput::Kana,
+        [&layout](QStringView reading, const WordStart& start) -> std::unique_ptr<EntryJudge> {
+            return std::make_unique<KanaEntry>(layout, reading, start);
+        },
+        [&layout](QStringView reading) { return layout.canType(reading); }, words, listName, startMs)
+{
+}
+
+RomajiDrill::RomajiDrill(KanaInput input, JudgeMaker makeJudge, const std::function<bool(QStringView)>& canType,
+    const QList<Word>& words, const QString& listName, qint64 startMs)
+    : m_input(input)
+    , m_makeJudge(std::move(makeJudge))
+    , m_canType(canType)
+    , m_list(listName)
+    , m_startMs(startMs)
+{
+    // An entry the input cannot type would wait for keys no one can press.
+    for (const Word& word : words) {
+        if (canType(word.reading))
+            m_words.append(word);
+        else
+            ++m_leftOut;
+    }
     m_finished = m_words.isEmpty();
     startWord(WordStart {});
+}
+
+const Word& RomajiDrill::word() const
+{
+    static const Word none;
+    return m_words.isEmpty() ? none : m_words.at(std::min(m_index, wordCount() - 1));
+}
+
+const WordJudge& RomajiDrill::judge() const
+{
+    const auto* romaji = dynamic_cast<const RomajiEntry*>(m_judge.get());
+    if (!romaji)
+        qFatal("a kana-input drill has no romaji judge");
+    return romaji->judge();
 }
 
 void RomajiDrill::startWord(const WordStart& start)
 {
     m_start = start;
     m_start.lastInDrill = m_index + 1 >= wordCount();
-    m_judge = std::make_unique<WordJudge>(
-        m_table, m_finished ? QStringView() : QStringView(word().reading), m_style, m_start, m_guideKeys);
+    m_judge = m_makeJudge(m_finished ? QStringView() : QStringView(word().reading), m_start);
 }
 
-KeyResult RomajiDrill::press(char key, qint64 ms)
+KeyResult RomajiDrill::press(const InputKey& key, qint64 ms, bool repeat)
 {
     if (m_finished)
         return KeyResult::Neutral;
-    const KeyResult verdict = m_judge->press(key, ms);
+    InputKey judged = key;
+    if (repeat) {
+        if (m_heldKey != key || m_heldMissed)
+            return KeyResult::Neutral;
+        // Judged as a key no entry holds: the hold's one miss, of the unit being typed.
+        judged = m_input == KanaInput::Kana ? InputKey(KanaKeyPress {}) : InputKey(NoSpellingKey);
+    } else {
+        m_heldKey = key;
+    }
+    const KeyResult verdict = m_judge->press(judged, ms);
     if (verdict == KeyResult::Neutral)
         return verdict;
+    m_heldMissed = verdict == KeyResult::Wrong;
     if (m_firstMs < 0)
         m_firstMs = ms;
     m_lastMs = ms;
@@ -67,12 +122,11 @@ void RomajiDrill::giveBackSecondN()
     }
 }
 
-void RomajiDrill::keepUnits(const QList<UnitRecord>& records)
+void RomajiDrill::keepUnits(const QList<KanaStroke>& records)
 {
-    for (qsizetype pos = 0; pos < records.size(); ++pos) {
-        const UnitRecord& unit = records.at(pos);
-        m_units.append(KanaStroke { m_index, int(pos), unit.kana, unit.typed, unit.misses,
-            static_cast<int>(std::clamp<qint64>(unit.ms, -1, std::numeric_limits<int>::max())) });
+    for (KanaStroke unit : records) {
+        unit.word = m_index;
+        m_units.append(unit);
     }
     if (!records.isEmpty())
         ++m_typedEntries;
@@ -80,12 +134,17 @@ void RomajiDrill::keepUnits(const QList<UnitRecord>& records)
 
 void RomajiDrill::append(const QList<Word>& words)
 {
-    if (m_finished || words.isEmpty())
+    if (m_finished)
         return;
     const bool wasLast = m_index + 1 >= wordCount();
-    m_words += words;
+    for (const Word& word : words) {
+        if (m_canType(word.reading))
+            m_words.append(word);
+        else
+            ++m_leftOut;
+    }
     // The entry being typed was the last: where none of its keys is typed yet, it is no longer.
-    if (wasLast && m_judge->typed().isEmpty() && m_judge->previousNMs() < 0)
+    if (wasLast && m_index + 1 < wordCount() && m_judge->typed().isEmpty() && m_judge->previousNMs() < 0)
         startWord(m_start);
 }
 
@@ -100,17 +159,29 @@ void RomajiDrill::cutShort(qint64 endMs)
     m_finished = true;
 }
 
+std::optional<InputKey> RomajiDrill::nextInputKey() const
+{
+    return m_finished ? std::nullopt : m_judge->nextKey();
+}
+
 char RomajiDrill::nextKey() const
 {
-    if (m_finished || m_judge->guide().isEmpty())
-        return 0;
-    return static_cast<char>(m_judge->guide().at(0).toLatin1());
+    const std::optional<InputKey> next = nextInputKey();
+    const char* letter = next ? std::get_if<char>(&*next) : nullptr;
+    return letter ? *letter : 0;
+}
+
+std::optional<KanaKeyPress> RomajiDrill::nextKanaKey() const
+{
+    const std::optional<InputKey> next = nextInputKey();
+    const KanaKeyPress* press = next ? std::get_if<KanaKeyPress>(&*next) : nullptr;
+    return press ? std::optional<KanaKeyPress>(*press) : std::nullopt;
 }
 
 RomajiResult RomajiDrill::result() const
 {
     RomajiResult result;
-    result.ms = m_firstMs < 0 ? 0 : m_lastMs - m_firstMs;
+    result.ms = m_lastMs < 0 ? 0 : std::max<qint64>(0, m_lastMs - m_startMs);
     result.kana = int(m_units.size());
     result.keys = m_keys;
     result.misses = m_misses;
@@ -142,15 +213,22 @@ RomajiResult RomajiDrill::result() const
             return left > right;
         return double(x.ms) * y.count > double(y.ms) * x.count;
     });
+    // A kana typed without a miss is no weak spot, however slow.
+    order.removeIf([&tallies](const QString& kana) { return tallies[kana].misses == 0; });
     result.weakest = order.first(std::min<qsizetype>(5, order.size()));
     return result;
 }
 
 WordRun RomajiDrill::run(const QString& id, const QDateTime& moment) const
 {
+    // The records keep what they always kept: every key judged, wrong ones included (the right keys
+    // are keys - misses), and the time from the first key to the last.
     const RomajiResult done = result();
-    return WordRun { id, moment, m_list, m_typedEntries, done.kana, done.keys, done.misses,
-        static_cast<int>(std::min<qint64>(done.ms, std::numeric_limits<int>::max())), m_units };
+    const qint64 ms = m_firstMs < 0 ? 0 : m_lastMs - m_firstMs;
+    WordRun run { id, moment, m_list, m_typedEntries, done.kana, done.keys, done.misses,
+        static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max())), m_units };
+    run.input = m_input;
+    return run;
 }
 
 QString RomajiResultText(const RomajiResult& result)
@@ -161,10 +239,13 @@ QString RomajiResultText(const RomajiResult& result)
     QString text = QStringLiteral("%1秒　%2かな/分　%3キー/分　正確さ %4%")
                        .arg(c.toString(double(result.ms) / 1000.0, 'f', 1))
                        .arg(qRound(result.kana / minutes))
-                       .arg(qRound(result.keys / minutes))
+                       .arg(qRound(result.rightKeys() / minutes))
                        .arg(c.toString(accuracy, 'f', 1));
-    if (!result.weakest.isEmpty())
-        text += u'\n' + QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
+    text += u'\n';
+    if (result.weakest.isEmpty())
+        text += QStringLiteral("ミスしたかなはありません。");
+    else
+        text += QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
     return text;
 }
 

@@ -1,6 +1,8 @@
-// The romaji window's word lists found below the data root, their names, and the kana table.
+// The romaji window's word lists found below the data root in each input, their names, the words and
+// drill of a chosen one, and the kana table.
 #include "romajilists.h"
 
+#include "kanarows.h"
 #include "textsave.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <tuple>
 
 namespace keyflow {
 
@@ -49,11 +52,26 @@ namespace {
         }
         return nullptr;
     }
+
+    // A row drill's key, by its row in the order of KanaRows().
+    constexpr const char* RowKeys[KanaRowCount] = { "home", "top", "bottom", "number" };
+
+    // The words the input can type; the others are counted among the skipped.
+    void KeepTypable(WordListRead& read, const DrillInput& input)
+    {
+        if (input.input != KanaInput::Kana || !input.layout)
+            return;
+        const qsizetype before = read.words.size();
+        read.words.removeIf([&input](const Word& word) { return !input.layout->canType(word.reading); });
+        read.skipped += int(before - read.words.size());
+    }
 } // namespace
 
 QString WordListEntry::key() const
 {
     switch (kind) {
+    case Kind::Row:
+        return QStringLiteral("row:") + QLatin1StringView(RowKeys[std::clamp(row, 0, KanaRowCount - 1)]);
     case Kind::Own:
         return QStringLiteral("own:") + QFileInfo(path).fileName();
     case Kind::Text:
@@ -78,24 +96,34 @@ QString ShippedListName(const QString& fileName)
     return list ? QString::fromUtf16(list->name) : QFileInfo(fileName).completeBaseName();
 }
 
-QList<WordListEntry> FindWordLists(const QString& dataRoot)
+QList<WordListEntry> FindWordLists(const QString& dataRoot, KanaInput input)
 {
     QList<WordListEntry> entries;
+    if (input == KanaInput::Kana) {
+        for (int row = 0; row < KanaRowCount; ++row) {
+            WordListEntry entry { WordListEntry::Kind::Row, KanaRows()[std::size_t(row)].name, QString() };
+            entry.row = row;
+            entries.append(entry);
+        }
+    }
+    QList<WordListEntry> own;
     for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/words")))
-        entries.append({ WordListEntry::Kind::Own, file.completeBaseName(), file.filePath() });
+        own.append({ WordListEntry::Kind::Own, file.completeBaseName(), file.filePath() });
     for (const QString& path : FindTexts(TextsFolder(dataRoot))) {
         const QFileInfo file(path);
-        entries.append({ WordListEntry::Kind::Text, file.completeBaseName(), file.filePath() });
+        own.append({ WordListEntry::Kind::Text, file.completeBaseName(), file.filePath() });
     }
     // The learner's lists and texts by file name, as a folder listing shows them.
-    std::stable_sort(entries.begin(), entries.end(), [](const WordListEntry& a, const WordListEntry& b) {
+    std::stable_sort(own.begin(), own.end(), [](const WordListEntry& a, const WordListEntry& b) {
         return QFileInfo(a.path).fileName() < QFileInfo(b.path).fileName();
     });
+    entries += own;
     for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/lists"))) {
         const ShippedList* list = shippedList(file.fileName());
         WordListEntry entry { list ? list->kind : WordListEntry::Kind::Shipped, ShippedListName(file.fileName()),
             file.filePath() };
-        if (list && list->homeAndTopRows)
+        // Kana input types every kana on its own key: no spelling to keep to the rows.
+        if (list && list->homeAndTopRows && input == KanaInput::Romaji)
             entry.guideKeys = KeySet::of(HomeAndTopRowLetters);
         entries.append(entry);
     }
@@ -103,16 +131,19 @@ QList<WordListEntry> FindWordLists(const QString& dataRoot)
     return entries;
 }
 
-const KanaTable* SharedKanaTable(const QString& dataRoot, QString& error)
+Outcome SharedKanaTable(const QString& dataRoot, const KanaTable*& table)
 {
-    static std::unique_ptr<KanaTable> table;
-    if (!table) {
-        std::optional<KanaTable> loaded = KanaTable::load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"), error);
-        if (!loaded)
-            return nullptr;
-        table = std::make_unique<KanaTable>(*std::move(loaded));
+    static std::unique_ptr<KanaTable> shared;
+    table = nullptr;
+    if (!shared) {
+        auto loaded = std::make_unique<KanaTable>();
+        Outcome read = loaded->load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"));
+        if (!read.ok())
+            return read;
+        shared = std::move(loaded);
     }
-    return table.get();
+    table = shared.get();
+    return {};
 }
 
 QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& table)
@@ -122,7 +153,10 @@ QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& ta
     for (const WordListEntry& entry : entries) {
         if (entry.kind != WordListEntry::Kind::Own && entry.kind != WordListEntry::Kind::Shipped)
             continue;
-        for (const Word& word : ReadWordList(entry.path, table).words) {
+        // A list that cannot be read adds nothing to the pool; the window says so when it is chosen.
+        WordListRead read;
+        std::ignore = ReadWordList(entry.path, table, read);
+        for (const Word& word : read.words) {
             if (!readings.contains(word.reading)) {
                 readings.insert(word.reading);
                 pool.append(word);
@@ -130,6 +164,130 @@ QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& ta
         }
     }
     return pool;
+}
+
+QString ListSettingName(KanaInput input)
+{
+    return input == KanaInput::Kana ? QStringLiteral("romaji.list.kana") : QStringLiteral("romaji.list");
+}
+
+int EntryIndexOf(const QList<WordListEntry>& entries, const QString& key)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).key() == key)
+            return int(i);
+    }
+    return 0;
+}
+
+Outcome EntryWords(
+    const WordListEntry& entry, const QList<WordListEntry>& entries, const DrillInput& input, WordListRead& read)
+{
+    read = {};
+    if (!input.table)
+        return {};
+    switch (entry.kind) {
+    case WordListEntry::Kind::Row: {
+        // The row's own strings make a drill even where no level was shipped.
+        QSet<QString> readings;
+        for (const WordListEntry& level : entries) {
+            if (level.kind != WordListEntry::Kind::Shipped)
+                continue;
+            // A level that cannot be read adds nothing; the window says so when it is chosen.
+            WordListRead levelRead;
+            std::ignore = ReadWordList(level.path, *input.table, levelRead);
+            for (const Word& word : levelRead.words) {
+                if (!readings.contains(word.reading)) {
+                    readings.insert(word.reading);
+                    read.words.append(word);
+                }
+            }
+        }
+        KeepTypable(read, input);
+        read.skipped = 0;
+        return {};
+    }
+    case WordListEntry::Kind::Weakest:
+        read.words = PooledWords(entries, *input.table);
+        KeepTypable(read, input);
+        read.skipped = 0;
+        return {};
+    case WordListEntry::Kind::Text:
+        // A text's lines are its readings file's, made ready with the reader (PrepareText).
+        return Outcome::failure(Fault::Other, QStringLiteral("文章は一覧として読めません: ") + entry.path);
+    case WordListEntry::Kind::Own:
+    case WordListEntry::Kind::Shipped:
+    case WordListEntry::Kind::ShippedText:
+        break;
+    }
+    Outcome outcome = ReadWordList(entry.path, *input.table, read);
+    if (!outcome.ok())
+        return outcome;
+    KeepTypable(read, input);
+    if (read.words.isEmpty() && input.input == KanaInput::Kana)
+        return Outcome::failure(Fault::Other, QStringLiteral("かな入力で打てる言葉がありません: ") + entry.path);
+    return {};
+}
+
+QString EntryNotice(
+    const WordListEntry& entry, const Outcome& words, const WordListRead& read, KanaInput input, const MissRates& rates)
+{
+    const auto missed = [](const auto& perUnit) {
+        return std::any_of(perUnit.cbegin(), perUnit.cend(), [](double rate) { return rate > 0; });
+    };
+    switch (entry.kind) {
+    case WordListEntry::Kind::Row:
+        return QStringLiteral("%1のかなを並べた文字列を10、続いてここまでの段のキーだけで打てる言葉を練習します。")
+            .arg(entry.name);
+    case WordListEntry::Kind::Weakest:
+        // With no miss to go by, the drill draws its words at random, and says so.
+        if (input == KanaInput::Kana)
+            return missed(rates.kana)
+                ? QStringLiteral("かな入力の記録でミスの多いかなを多く含む言葉を選びます。")
+                : QStringLiteral("かな入力の記録にまだミスがないので、言葉をランダムに選びます。");
+        return missed(rates.kana) || missed(rates.letters)
+            ? QStringLiteral("ローマ字入力とアルファベットの練習の記録でミスの多いかなとキーを多く含む言葉を選びます。")
+            : QStringLiteral(
+                "ローマ字入力とアルファベットの練習の記録にまだミスがないので、言葉をランダムに選びます。");
+    case WordListEntry::Kind::Own:
+    case WordListEntry::Kind::Shipped:
+    case WordListEntry::Kind::ShippedText:
+    case WordListEntry::Kind::Text:
+        break;
+    }
+    if (!words.ok())
+        return words.errorText;
+    if (read.skipped <= 0)
+        return QString();
+    return (input == KanaInput::Kana ? QStringLiteral("かな入力で打てない %1 行を飛ばしました: %2")
+                                     : QStringLiteral("読みをローマ字にできない %1 行を飛ばしました: %2"))
+        .arg(read.skipped)
+        .arg(entry.path);
+}
+
+QList<Word> DrawEntryDrill(const WordListEntry& entry, const QList<Word>& words, const DrillInput& input,
+    const MissRates& rates, QRandomGenerator& random)
+{
+    const bool kana = input.input == KanaInput::Kana && input.layout;
+    if (entry.kind == WordListEntry::Kind::Row && kana)
+        return RowDrill(entry.row, words, *input.layout, random);
+    if (entry.kind == WordListEntry::Kind::Weakest) {
+        if (kana)
+            return DrawWeakest(words, *input.layout, rates, random);
+        if (input.table)
+            return DrawWeakest(words, *input.table, input.style, rates, random);
+    }
+    return DrawDrill(words, random);
+}
+
+std::unique_ptr<RomajiDrill> MakeEntryDrill(
+    const WordListEntry& entry, const QList<Word>& drawn, const DrillInput& input, qint64 startMs)
+{
+    if (input.input == KanaInput::Kana && input.layout)
+        return std::make_unique<RomajiDrill>(*input.layout, drawn, entry.name, startMs);
+    if (!input.table)
+        return nullptr;
+    return std::make_unique<RomajiDrill>(*input.table, drawn, input.style, entry.name, startMs, entry.guideKeys);
 }
 
 } // namespace keyflow

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace keyflow {
 
@@ -367,19 +368,19 @@ std::string WordJudge::guideSpelling(const Unit& unit, char need) const
     return first ? *first : std::string();
 }
 
-QList<UnitRecord> WordJudge::records() const
+QList<KanaStroke> WordJudge::records() const
 {
-    return m_done ? unitRecords(unitCount()) : QList<UnitRecord>();
+    return m_done ? unitRecords(unitCount()) : QList<KanaStroke>();
 }
 
-QList<UnitRecord> WordJudge::completedRecords() const
+QList<KanaStroke> WordJudge::completedRecords() const
 {
     return unitRecords(m_current);
 }
 
-QList<UnitRecord> WordJudge::unitRecords(int count) const
+QList<KanaStroke> WordJudge::unitRecords(int count) const
 {
-    QList<UnitRecord> list;
+    QList<KanaStroke> list;
     if (count <= 0)
         return list;
     std::vector<const Node*> path(m_units.size());
@@ -392,11 +393,14 @@ QList<UnitRecord> WordJudge::unitRecords(int count) const
     for (int k = 0; k < count; ++k) {
         const Node& node = *path[std::size_t(k)];
         const qint64 completedMs = m_keyMs[std::size_t(node.end) - 1];
-        UnitRecord record;
+        KanaStroke record;
+        record.pos = k;
         record.kana = m_kana[k];
         record.typed = m_typed.mid(begin, node.end - begin);
         record.misses = m_misses[std::size_t(k)];
-        record.ms = (k == 0 && m_firstInDrill) ? -1 : completedMs - previousMs;
+        record.ms = (k == 0 && m_firstInDrill)
+            ? -1
+            : static_cast<int>(std::clamp<qint64>(completedMs - previousMs, -1, std::numeric_limits<int>::max()));
         list.append(record);
         begin = node.end;
         previousMs = completedMs;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kanatable.h"
+#include "wordrun.h"
 
 #include <QList>
 #include <QString>
@@ -52,14 +53,6 @@ struct WordStart {
     bool lastInDrill = false;
 };
 
-// How one kana unit of a finished word was typed.
-struct UnitRecord {
-    QString kana;
-    QString typed; // the keys that spelled it, wrong keys left out; for っ by doubling, the doubled letter
-    int misses = 0; // wrong keys while it was the unit being typed
-    qint64 ms = -1; // since the previous unit was complete; -1 for the drill's first unit
-};
-
 // Judges the keys typed for one word, key by key, against every accepted spelling of its reading:
 // each unit's spellings, a combined unit typed as its parts, ん as nn, n', xn or (where the next
 // unit allows it) a single n, and っ by its own spellings or by doubling the next consonant. After
@@ -88,11 +81,11 @@ public:
     int completedUnits() const { return m_current; }
     int currentUnit() const { return m_current; }
 
-    // For each unit, once done(); empty before.
-    QList<UnitRecord> records() const;
+    // How each unit was typed, once done(), the word's place in the drill left at 0; empty before.
+    QList<KanaStroke> records() const;
     // The units complete so far on the preferred parse (all of them once done): what a drill cut
     // short keeps of the word being typed.
-    QList<UnitRecord> completedRecords() const;
+    QList<KanaStroke> completedRecords() const;
     // Whether the word was finished by a single n for its last ん.
     bool endedWithSingleN() const;
     // When the preferred parse takes the word's first key for the n that made the previous word's ん
@@ -147,7 +140,7 @@ private:
     // keys, else the first meeting it; empty when none does.
     std::string guideSpelling(const Unit& unit, char need) const;
     // The records of the first `count` units on the preferred parse.
-    QList<UnitRecord> unitRecords(int count) const;
+    QList<KanaStroke> unitRecords(int count) const;
 
     std::vector<Unit> m_units;
     QStringList m_kana;

@@ -1,26 +1,26 @@
+// A learner's word list: its lines read into words, and what is said when none can be.
 #include "wordlist.h"
 
 #include "kanatable.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace keyflow {
 
 namespace {
-    constexpr QChar Bom(0xFEFF);
     constexpr QChar Replacement(0xFFFD);
 } // namespace
 
-WordListRead ParseWordList(QByteArrayView bytes, const KanaTable& table, const QString& source)
+Outcome ParseWordList(QByteArrayView bytes, const KanaTable& table, const QString& source, WordListRead& result)
 {
-    WordListRead result;
-    const QString text = QString::fromUtf8(bytes);
-    QStringView rest(text);
-    if (rest.startsWith(Bom))
-        rest = rest.mid(1);
-    for (QStringView line : rest.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    result = {};
+    // The conversion drops a BOM, and trimming the fields drops the CR of a CR LF.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    // A list saved in Shift-JIS, or a file that is no text at all (it holds NUL bytes), is not UTF-8.
+    const bool notUtf8 = decoder.hasError() || bytes.contains('\0');
+    for (const QStringView line : QStringView(text).split(u'\n')) {
         if (line.trimmed().isEmpty() || line.startsWith(u'#'))
             continue;
         const QList<QStringView> fields = line.split(u'\t');
@@ -33,26 +33,26 @@ WordListRead ParseWordList(QByteArrayView bytes, const KanaTable& table, const Q
         }
         result.words.append(Word { surface.toString(), ToHiragana(reading) });
     }
+    if (result.words.isEmpty() && notUtf8)
+        return Outcome::failure(Fault::Other,
+            QStringLiteral("UTF-8 のテキストではありません（一覧は UTF-8 で保存してください）: ") + source);
     if (result.words.isEmpty())
-        result.error = QStringLiteral("単語がありません: ") + source;
-    return result;
+        return Outcome::failure(Fault::Other, QStringLiteral("単語がありません: ") + source);
+    return {};
 }
 
-WordListRead ReadWordList(const QString& path, const KanaTable& table)
+Outcome ReadWordList(const QString& path, const KanaTable& table, WordListRead& read)
 {
+    read = {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        WordListRead result;
-        result.error = QStringLiteral("読み込めません: ") + path;
-        return result;
-    }
+    const auto unreadable
+        = [&path] { return Outcome::failure(Fault::ReadOnly, QStringLiteral("読み込めません: ") + path); };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        WordListRead result;
-        result.error = QStringLiteral("読み込めません: ") + path;
-        return result;
-    }
-    return ParseWordList(bytes, table, path);
+    if (file.error() != QFileDevice::NoError)
+        return unreadable();
+    return ParseWordList(bytes, table, path, read);
 }
 
 } // namespace keyflow

@@ -1,3 +1,4 @@
+// The graph window the module builds: a page of the alphabet drills and one of the Japanese drills.
 #include "graphwindow.h"
 
 #include "graphscale.h"
@@ -123,7 +124,7 @@ namespace {
     // stretch, named once in the legend, where a line with no point at all keeps its place too.
     // `values` are the days with a value (x the day's index in the period).
     void addBrokenLine(QChart* chart, const QList<QPointF>& values, const DayScale& scale, int gap, const QString& name,
-        const char* objectName, const QPen& pen, bool marked, QAbstractAxis* x, QAbstractAxis* y)
+        const QString& objectName, const QPen& pen, bool marked, QAbstractAxis* x, QAbstractAxis* y)
     {
         QList<QList<QPointF>> stretches = LineStretches(values, scale, gap);
         if (stretches.isEmpty())
@@ -131,7 +132,7 @@ namespace {
         for (qsizetype part = 0; part < stretches.size(); ++part) {
             auto* line = new QLineSeries();
             line->setName(name);
-            line->setObjectName(QLatin1String(objectName));
+            line->setObjectName(objectName);
             line->setPen(pen);
             // A day alone between breaks would have no line to show it.
             line->setPointsVisible(marked || stretches[part].size() == 1);
@@ -166,23 +167,30 @@ frmGraph::frmGraph(const GraphData& graph, QWidget* parent)
     m_pages->addWidget(buildAlphabetPage(graph));
     m_pages->addWidget(buildWordsPage(graph));
 
+    m_wordsCaption = graph.wordsPageCaption;
     m_cmdPage = new QPushButton(this);
     m_cmdPage->setObjectName(QStringLiteral("cmdPage"));
-    m_cmdPage->setGeometry(Width - 184, Height - 34, 105, 28);
+    // Wide enough for either caption, its right edge where it always was.
+    int pageWidth = 105;
+    for (const QString& caption : { m_wordsCaption, QStringLiteral("アルファベット(&A)") }) {
+        m_cmdPage->setText(caption);
+        pageWidth = std::max(pageWidth, m_cmdPage->sizeHint().width());
+    }
+    m_cmdPage->setGeometry(Width - 79 - pageWidth, Height - 34, pageWidth, 28);
     connect(m_cmdPage, &QPushButton::clicked, this, [this] { showPage(1 - m_pages->currentIndex()); });
     auto* close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setGeometry(Width - 73, Height - 34, 65, 28);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     // The page of the drills the period holds: the alphabet's unless there are romaji drills alone.
-    showPage(graph.isEmpty() && !graph.wordDays.isEmpty() ? 1 : 0);
+    showPage(graph.isEmpty() && !graph.wordInputs.isEmpty() ? 1 : 0);
     close->setFocus();
 }
 
 void frmGraph::showPage(int page)
 {
     m_pages->setCurrentIndex(page);
-    m_cmdPage->setText(page == 0 ? QStringLiteral("ローマ字(&W)") : QStringLiteral("アルファベット(&A)"));
+    m_cmdPage->setText(page == 0 ? m_wordsCaption : QStringLiteral("アルファベット(&A)"));
 }
 
 QWidget* frmGraph::buildAlphabetPage(const GraphData& graph)
@@ -204,20 +212,34 @@ QWidget* frmGraph::buildWordsPage(const GraphData& graph)
 {
     auto* page = new QWidget();
     page->setObjectName(QStringLiteral("pageWords"));
-    if (graph.wordDays.isEmpty()) {
+    if (graph.wordInputs.isEmpty()) {
         QLabel* empty = addLabel(page, "lblWordsEmpty", QStringLiteral("この期間のローマ字練習の記録はありません。"),
             QRect(8, 28, 704, Height - 80), graph.textFont);
         empty->setAlignment(Qt::AlignCenter);
         return page;
     }
-    const bool marked = graph.wordDays.size() <= MarkedDays;
-    QChartView* view = addChartView(page, "chartWords", QRect(8, 26, 704, 420), graph.textFont);
+    // One input fills the page; two share it, each chart with its weakest kana below it, the last of
+    // them left of the buttons.
+    if (graph.wordInputs.size() == 1) {
+        buildWordInput(page, graph, graph.wordInputs.first(), QRect(8, 26, 704, 420), QRect(8, 454, 630, 80));
+    } else {
+        buildWordInput(page, graph, graph.wordInputs.at(0), QRect(8, 26, 704, 222), QRect(8, 250, 630, 44));
+        buildWordInput(page, graph, graph.wordInputs.at(1), QRect(8, 298, 704, 222), QRect(8, 522, Width - 200, 76));
+    }
+    return page;
+}
+
+void frmGraph::buildWordInput(QWidget* page, const GraphData& graph, const GraphWordInput& input,
+    const QRect& chartRect, const QRect& weakestRect)
+{
+    const bool marked = input.days.size() <= MarkedDays;
+    QChartView* view = addChartView(page, input.kana ? "chartKanaInput" : "chartWords", chartRect, graph.textFont);
     QChart* chart = view->chart();
-    chart->setTitle(QStringLiteral("ローマ字練習: 1日のかな/分と正確さ"));
+    chart->setTitle(input.title);
     const DayScale scale(graph.from);
     QDateTimeAxis* days = addDateAxis(chart, graph, scale, graph.textFont);
     double fastest = 1;
-    for (const GraphWordDay& day : graph.wordDays)
+    for (const GraphWordDay& day : input.days)
         fastest = std::max(fastest, day.kanaPerMinute);
     QValueAxis* speed
         = addValueAxis(chart, QStringLiteral("かな/分"), static_cast<int>(std::ceil(fastest)), graph.textFont);
@@ -232,22 +254,20 @@ QWidget* frmGraph::buildWordsPage(const GraphData& graph)
     const int gap = BreakingGap(graph.from.daysTo(graph.to) + 1, view->width());
     QList<QPointF> speeds;
     QList<QPointF> accuracies;
-    for (const GraphWordDay& day : graph.wordDays) {
+    for (const GraphWordDay& day : input.days) {
         const auto index = static_cast<qreal>(graph.from.daysTo(day.day));
         speeds.append(QPointF(index, day.kanaPerMinute));
         accuracies.append(QPointF(index, day.accuracy));
     }
-    addBrokenLine(chart, speeds, scale, gap, QStringLiteral("かな/分"), "kanaPerMinute", QPen(QColor(32, 96, 200), 2),
-        marked, days, speed);
-    addBrokenLine(chart, accuracies, scale, gap, QStringLiteral("正確さ"), "accuracy", QPen(QColor(0, 150, 80), 2),
-        marked, days, accuracyAxis);
+    addBrokenLine(chart, speeds, scale, gap, QStringLiteral("かな/分"), QStringLiteral("kanaPerMinute"),
+        QPen(QColor(32, 96, 200), 2), marked, days, speed);
+    addBrokenLine(chart, accuracies, scale, gap, QStringLiteral("正確さ"), QStringLiteral("accuracy"),
+        QPen(QColor(0, 150, 80), 2), marked, days, accuracyAxis);
 
-    const QRect weakestRect(8, 454, 630, 80);
-    QLabel* weakest = addLabel(page, "lblWeakestKana",
-        UnbrokenParts(graph.weakestKanaLead, graph.weakestKanaParts, graph.textFont, weakestRect.width()), weakestRect,
+    QLabel* weakest = addLabel(page, input.kana ? "lblWeakestKanaInput" : "lblWeakestKana",
+        UnbrokenParts(input.weakestKanaLead, input.weakestKanaParts, graph.textFont, weakestRect.width()), weakestRect,
         graph.textFont);
     weakest->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return page;
 }
 
 void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
@@ -275,7 +295,7 @@ void frmGraph::buildCharts(QWidget* page, const GraphData& graph)
             if (graph.days[day].best[drill] >= 0)
                 times.append(QPointF(static_cast<qreal>(day), graph.days[day].best[drill]));
         }
-        addBrokenLine(chart, times, scale, gap, QLatin1String(Drills[drill].target), Drills[drill].target,
+        addBrokenLine(chart, times, scale, gap, graph.drillNames[drill], graph.drillNames[drill],
             QPen(DrillColors[i], 2), marked, days, seconds);
     }
 

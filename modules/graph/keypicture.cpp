@@ -1,3 +1,4 @@
+// The painting of the letter keys in the colours of their miss rates.
 #include "keypicture.h"
 
 #include <QPainter>

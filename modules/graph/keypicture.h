@@ -1,3 +1,4 @@
+// The graph window's picture of the letter keys by their miss rates.
 #pragma once
 
 #include "graphdata.h"

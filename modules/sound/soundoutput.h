@@ -1,3 +1,4 @@
+// The interface between the program and the sound module.
 #pragma once
 
 #include <QString>

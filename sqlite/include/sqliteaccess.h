@@ -1,11 +1,10 @@
+// The access layer's practice connection and its statement runners.
 #pragma once
 
 #include "outcome.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace keyflow {
 
@@ -53,14 +52,6 @@ Outcome SQLite3RunScript(const QString& script);
 // used incorrectly" for a statement SQLite cannot compile), the statement, "DBファイルを閉じました"
 // and SQLite's own words.
 Outcome SQLite3Query(const QString& sql, QStringList& rows);
-
-// The pause between two tries of a write that met a lock: the window is repainted, and no key or
-// click is handled meanwhile.
-void PauseForLock();
-
-// Makes the attempt again, after a PauseForLock, for as long as it meets another process's lock,
-// up to about 2 s; returns the last outcome.
-Outcome RetryWhileLocked(const std::function<Outcome()>& attempt);
 
 // A write transaction on the practice connection: begun immediate, so that the lock is taken before
 // anything is read, and rolled back when the guard goes unless it was committed.

@@ -1,3 +1,4 @@
+// The access layer's statements with bound values, and rows read in place.
 #pragma once
 
 #include "outcome.h"

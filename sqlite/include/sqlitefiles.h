@@ -1,3 +1,4 @@
+// The access layer's work on database files other than the practice connection's.
 #pragma once
 
 #include "outcome.h"

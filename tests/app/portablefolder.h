@@ -40,8 +40,9 @@ inline QString messageLine(const QString& text)
 inline QStringList queryFile(const QString& path, const QString& sql)
 {
     QStringList rows;
-    if (OpenPracticeDb(path).ok())
-        SQLite3Query(sql, rows);
+    // A query that fails gives no rows, which is what the test then sees.
+    if (OpenPracticeDb(path).ok() && !SQLite3Query(sql, rows).ok())
+        rows.clear();
     ClosePracticeDb();
     return rows;
 }

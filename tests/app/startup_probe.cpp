@@ -31,9 +31,11 @@
 #include "startup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
@@ -153,6 +155,11 @@ void TypeKey(keyflow::frmKF* window, int key)
 void TypeQz()
 {
     keyflow::frmKF* window = PracticeWindow();
+    // The learner types into a window that is on the screen.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     window->findChild<QPushButton*>(QStringLiteral("cmdQZ"))->click();
     static PaintCounter counter;
     qApp->installEventFilter(&counter);
@@ -203,8 +210,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (std::strcmp(mode, "--query") == 0) {
             QString first;
-            keyflow::GetFirstRecordDate(first);
-            std::printf("first=%s\n", qPrintable(first));
+            const keyflow::Outcome asked = keyflow::GetFirstRecordDate(first);
+            std::printf("first=%s\n", qPrintable(asked.ok() ? first : asked.errorText));
         }
         if (std::strcmp(mode, "--drill") == 0)
             TypeDrill();

@@ -1,3 +1,4 @@
+// Tests of the fingerprint of bytes and files.
 #include "fingerprint.h"
 
 #include <QDir>
@@ -6,6 +7,15 @@
 #include <QTest>
 
 using namespace keyflow;
+
+// The file's fingerprint, or an empty text when it cannot be read.
+static QString FingerprintOfFile(const QString& path)
+{
+    QString fingerprint;
+    if (!FileFingerprint(path, fingerprint).ok())
+        return QString();
+    return fingerprint;
+}
 
 class TestFingerprint : public QObject {
     Q_OBJECT
@@ -59,7 +69,7 @@ void TestFingerprint::fileFingerprint()
     QVERIFY(m_dir.isValid());
     const QString path = writeFile(bytes);
     QVERIFY(!path.isEmpty());
-    QCOMPARE(FileFingerprint(path), expected);
+    QCOMPARE(FingerprintOfFile(path), expected);
     QCOMPARE(FingerprintOf(bytes), expected);
 }
 
@@ -79,10 +89,10 @@ void TestFingerprint::oneByteChangeAltersIt()
     QByteArray bytes(1000, 'a');
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>('a' + i % 26);
-    const QString before = FileFingerprint(writeFile(bytes));
+    const QString before = FingerprintOfFile(writeFile(bytes));
     QVERIFY(bytes[position] != value);
     bytes[position] = value;
-    const QString after = FileFingerprint(writeFile(bytes));
+    const QString after = FingerprintOfFile(writeFile(bytes));
     QCOMPARE(after.size(), 14);
     QVERIFY2(after != before, qPrintable(after));
     QCOMPARE(after.left(4), before.left(4));
@@ -99,10 +109,11 @@ void TestFingerprint::unreadablePaths()
 {
     QFETCH(QString, relative);
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder")));
-    QString error;
-    QCOMPARE(FileFingerprint(m_dir.filePath(relative), &error), QString());
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(FileFingerprint(m_dir.filePath(relative)), QString());
+    QString fingerprint = QStringLiteral("left from before");
+    const Outcome read = FileFingerprint(m_dir.filePath(relative), fingerprint);
+    QVERIFY(!read.ok());
+    QVERIFY(!read.errorText.isEmpty());
+    QCOMPARE(fingerprint, QString());
 }
 
 // The sums computed the slow way: each addition followed by one subtraction when the running sum
@@ -149,7 +160,7 @@ void TestFingerprint::agreesWithStepByStepSums()
     // The file is read in pieces whose size is no multiple of three.
     const QString path = writeFile(bytes);
     QVERIFY(!path.isEmpty());
-    QCOMPARE(FileFingerprint(path), stepByStep(bytes));
+    QCOMPARE(FingerprintOfFile(path), stepByStep(bytes));
 }
 
 QTEST_GUILESS_MAIN(TestFingerprint)

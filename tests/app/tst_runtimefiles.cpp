@@ -171,8 +171,9 @@ void TestRuntimeFiles::tableListsTheDeliveredFiles()
     QCOMPARE(places.mid(0, 5), (QStringList { Qm, Sqlite, Sound, Graph, Kana }));
     for (int i = 0; i < RuntimeFileCount; ++i) {
         const QString place = places[i];
-        QCOMPARE(QString::fromUtf8(RuntimeFiles[i].fingerprint),
-            FileFingerprint(QStringLiteral(KEYFLOW_STAGE_DIR "/") + place));
+        QString fingerprint;
+        QVERIFY(FileFingerprint(QStringLiteral(KEYFLOW_STAGE_DIR "/") + place, fingerprint).ok());
+        QCOMPARE(QString::fromUtf8(RuntimeFiles[i].fingerprint), fingerprint);
         // Messages name bin/'s files by their names, as they always have, and others by their places.
         const QString named = place.startsWith(QStringLiteral("bin/")) ? place.mid(4) : place;
         QCOMPARE(QString::fromUtf8(RuntimeFiles[i].messageName), named.toLower());

@@ -156,8 +156,9 @@ private slots:
         QVERIFY(!(seen + ended.out.toUtf8()).contains("drill-done"));
 
         // The whole run waits beside the database, readable by the learner only.
-        const ParsedRuns parsed = ParsePendingRuns(fileBytes(f.sideFile()));
-        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        ParsedRuns parsed;
+        const Outcome read = ParsePendingRuns(fileBytes(f.sideFile()), parsed);
+        QVERIFY2(read.ok(), qPrintable(read.errorText));
         const QList<PracticeRun>& kept = parsed.pending.runs;
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept[0].moment, QDateTime(QDate(2024, 5, 7), QTime(9, 5, 3)));
@@ -204,7 +205,10 @@ private slots:
         child.write("retry\n");
         const auto r = PortableFolder::finish(child);
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.err.contains(QStringLiteral("保存待ちのファイルに書き込めませんでした: ") + f.sideFile()),
+        QVERIFY2(r.err.contains(
+                     QStringLiteral(
+                         "保存待ちのファイルの名前のものを読めず、別の名前にもできないので、そこには書き込みません: ")
+                     + f.sideFile()),
             qPrintable(r.err));
         QVERIFY2(r.err.contains(QStringLiteral("「終了」で終了すると、この記録は失われます。")), qPrintable(r.err));
         QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });

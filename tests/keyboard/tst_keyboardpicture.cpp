@@ -21,12 +21,11 @@ const QColor White(255, 255, 255);
 const KanaLayout& Layout()
 {
     static const KanaLayout layout = [] {
-        QString error;
-        std::optional<KanaLayout> loaded
-            = KanaLayout::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"), error);
-        if (!loaded)
-            qFatal("%s", qPrintable(error));
-        return *std::move(loaded);
+        KanaLayout loaded;
+        const Outcome read = loaded.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"));
+        if (!read.ok())
+            qFatal("%s", qPrintable(read.errorText));
+        return loaded;
     }();
     return layout;
 }

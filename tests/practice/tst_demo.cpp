@@ -1,3 +1,4 @@
+// Tests of the practice window's demonstration.
 #include "practicewindow.h"
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Tests of a drill's grade, result text, elapsed time and target texts, and of the advice's line breaks.
 #include "drill.h"
 #include "guidance.h"
 

@@ -1,3 +1,4 @@
+// Tests of the practice window frmKF as a widget: its controls, drills, keys and results.
 #include "practicewindow.h"
 
 #include "fonts.h"

@@ -11,18 +11,27 @@ using namespace keyflow::test;
 namespace {
 
 // Plays a typed sequence, 100 ms apart on the test clock: a letter is pressed and released; '+' is
-// Shift, '^' Caps Lock, '1' the digit key, ',' the comma key; '*' before a letter is an auto-repeated
-// press of it (a held key), with no release.
+// Shift, '^' Caps Lock, '1' the digit key, ',' the comma key. Before a letter, '(' presses it and
+// holds it, '%' is a press of it the system repeats without saying so, '*' one it flags as repeated,
+// '=' a release and a press of one moment, unflagged (an X server's repeat the toolkit did not
+// notice), ')' releases it.
 void Play(QWidget* window, TestClock& clock, const QString& sequence)
 {
     for (qsizetype i = 0; i < sequence.size(); ++i) {
         const QChar c = sequence.at(i);
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        if (c == u'*') {
+        if (QStringLiteral("(%*=)").contains(c)) {
             const QChar letter = sequence.at(++i);
             const auto code = static_cast<Qt::Key>(Qt::Key_A + (letter.unicode() - u'A'));
-            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, letter.toLower(), true);
-            QApplication::sendEvent(target, &press);
+            const auto send = [&](QEvent::Type type, bool flagged) {
+                QKeyEvent event(type, code, Qt::NoModifier, letter.toLower(), flagged);
+                event.setTimestamp(quint64(clock.monotonicMs()));
+                QApplication::sendEvent(target, &event);
+            };
+            if (c == u'=' || c == u')')
+                send(QEvent::KeyRelease, false);
+            if (c != u')')
+                send(QEvent::KeyPress, c == u'*');
         } else if (c == u'+') {
             QTest::keyClick(target, Qt::Key_Shift);
         } else if (c == u'^') {
@@ -90,15 +99,31 @@ private slots:
         QTest::newRow("shift, caps lock and other keys are no misses")
             << "cmdQZ"
             << "Q+R^S1,TUVWXYZ" << LetterRun("QRSTUVWXYZ", {}, { -1, 200, 200, 300, 100, 100, 100, 100, 100, 100 });
-        // The system repeats a held key: the learner made one mistake, however long it was held.
+        // The system repeats a held key: the learner made one mistake, however long it was held,
+        // whether the system flags its repeats or not.
         QTest::newRow("a held key is one miss")
             << "cmdQZ"
-            << "Q*Q*Q*QRSTUVWXYZ"
-            << LetterRun("QRSTUVWXYZ", { 0, 1 }, { -1, 400, 100, 100, 100, 100, 100, 100, 100, 100 });
+            << "Q(Q*Q*Q)QRSTUVWXYZ"
+            << LetterRun("QRSTUVWXYZ", { 0, 1 }, { -1, 500, 100, 100, 100, 100, 100, 100, 100, 100 });
+        QTest::newRow("a held key whose repeats are not flagged is one miss")
+            << "cmdQZ"
+            << "Q(Q%Q%Q)QRSTUVWXYZ"
+            << LetterRun("QRSTUVWXYZ", { 0, 1 }, { -1, 500, 100, 100, 100, 100, 100, 100, 100, 100 });
+        QTest::newRow("a held key whose repeats are releases and presses of one moment is one miss")
+            << "cmdQZ"
+            << "Q(Q=Q=Q)QRSTUVWXYZ"
+            << LetterRun("QRSTUVWXYZ", { 0, 1 }, { -1, 500, 100, 100, 100, 100, 100, 100, 100, 100 });
         QTest::newRow("a wrong key held, then pressed again")
             << "cmdQZ"
-            << "QX*X*X*XXRSTUVWXYZ"
+            << "Q(X%X%X)XXRSTUVWXYZ"
             << LetterRun("QRSTUVWXYZ", { 0, 2 }, { -1, 600, 100, 100, 100, 100, 100, 100, 100, 100 });
+        // A repeat types nothing, even where it is the letter expected; the key held is judged again
+        // once released.
+        QTest::newRow("a repeat types nothing")
+            << "cmdAP"
+            << "(BA%B)BBCDEFGHIJKLMNOP"
+            << LetterRun("ABCDEFGHIJKLMNOP", { 1 },
+                   { -1, 300, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100 });
         // The letters on either side of the expected one are wrong keys like any other.
         QTest::newRow("the next and the previous letter")
             << "cmdQZ"
@@ -106,7 +131,8 @@ private slots:
             << LetterRun("QRSTUVWXYZ", { 0, 2, 1 }, { -1, 300, 200, 100, 100, 100, 100, 100, 100, 100 });
         QTest::newRow("a wrong key before the first letter") << "cmdQZ"
                                                              << "AZQRSTUVWXYZ" << LetterRun("QRSTUVWXYZ", { 2 }, even);
-        QTest::newRow("an auto-repeated press of the expected letter types it")
+        // The window saw no press of the key before (it went down in another window): it types.
+        QTest::newRow("a flagged press of a key not down types it")
             << "cmdAP"
             << "*AB*CDEFGHIJKLMNOP"
             << LetterRun("ABCDEFGHIJKLMNOP", {},

@@ -1,3 +1,4 @@
+// Tests of the records window frmRecord as a widget on a real database.
 #include "clock.h"
 #include "daysummary.h"
 #include "fakes.h"

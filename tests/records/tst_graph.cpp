@@ -129,8 +129,8 @@ private slots:
         SetGraphModuleFolder(empty.path());
         auto record = showRecords();
         // Runs before any graph opens: a module once loaded stays loaded.
-        QString error;
-        if (LoadGraphModule(error))
+        GraphFactory factory = nullptr;
+        if (LoadGraphModule(factory).ok())
             QSKIP("the module is already loaded in this process");
         auto* button = record->findChild<QPushButton*>(QStringLiteral("cmdGraph"));
         button->click();
@@ -453,6 +453,64 @@ private slots:
             QStringLiteral("苦手なかな: し（ミス率 66.7%）"));
         QTest::mouseClick(page, Qt::LeftButton);
         QVERIFY(graph->findChild<QWidget*>(QStringLiteral("pageAlphabet"))->isVisible());
+    }
+
+    // Romaji and kana input apart, each chart and weakest kana named by its input, on one page.
+    void bothInputsApart()
+    {
+        const QDateTime moment(Today.addDays(-1), QTime(9, 0));
+        WordRun romaji { NewRunId(), moment, QStringLiteral("自分"), 1, 2, 10, 2, 3000,
+            { KanaStroke { 0, 0, QStringLiteral("し"), QStringLiteral("shi"), 2, -1 },
+                KanaStroke { 0, 1, QStringLiteral("か"), QStringLiteral("ka"), 0, 400 } } };
+        WordRun kana { NewRunId(), moment.addSecs(60), QStringLiteral("ホーム段"), 1, 3, 4, 1, 6000,
+            { KanaStroke { 0, 0, QStringLiteral("が"), QStringLiteral("か゛"), 1, -1 },
+                KanaStroke { 0, 1, QStringLiteral("き"), QStringLiteral("き"), 0, 400 },
+                KanaStroke { 0, 2, QStringLiteral("し"), QStringLiteral("し"), 0, 300 } } };
+        kana.input = KanaInput::Kana;
+        QVERIFY(StoreRuns(PendingRuns { {}, { romaji, kana } }).ok());
+        QVERIFY(StorePracticeRuns({ Run(0, "A-Z", 35) }).ok());
+        auto record = showRecords();
+        QDialog* graph = OpenGraph(*record);
+        QVERIFY(graph);
+        auto* page = graph->findChild<QPushButton*>(QStringLiteral("cmdPage"));
+        QCOMPARE(page->text(), QStringLiteral("ローマ字/かな(&W)"));
+        QVERIFY(page->width() >= page->sizeHint().width());
+        QTest::mouseClick(page, Qt::LeftButton);
+        QWidget* words = graph->findChild<QWidget*>(QStringLiteral("pageWords"));
+        QVERIFY(words->isVisible());
+
+        const struct {
+            const char* chart;
+            const char* label;
+            const char* title;
+            qreal perMinute;
+            QString weakest;
+        } inputs[] = {
+            { "chartWords", "lblWeakestKana", "ローマ字入力: 1日のかな/分と正確さ", 40,
+                QStringLiteral("苦手なかな（ローマ字入力）: し（ミス率 66.7%）") },
+            { "chartKanaInput", "lblWeakestKanaInput", "かな入力: 1日のかな/分と正確さ", 30,
+                QStringLiteral("苦手なかな（かな入力）: が（ミス率 50.0%）") },
+        };
+        QList<QRect> taken;
+        for (const auto& input : inputs) {
+            auto* view = words->findChild<QChartView*>(QLatin1String(input.chart));
+            QVERIFY2(view && view->isVisible(), input.chart);
+            QCOMPARE(view->chart()->title(), QString::fromUtf8(input.title));
+            auto* speed = static_cast<QLineSeries*>(view->chart()->series().value(0));
+            QCOMPARE(speed->objectName(), QStringLiteral("kanaPerMinute"));
+            QCOMPARE(speed->points().value(0).y(), input.perMinute);
+            auto* label = words->findChild<QLabel*>(QLatin1String(input.label));
+            QVERIFY2(label && label->isVisible(), input.label);
+            QCOMPARE(label->text(), input.weakest);
+            taken << view->geometry() << label->geometry();
+        }
+        // Nothing covers another, nor the buttons.
+        for (const QPushButton* button : graph->findChildren<QPushButton*>())
+            taken << button->geometry();
+        for (qsizetype a = 0; a < taken.size(); ++a) {
+            for (qsizetype b = a + 1; b < taken.size(); ++b)
+                QVERIFY2(!taken[a].intersects(taken[b]), qPrintable(QStringLiteral("%1 and %2").arg(a).arg(b)));
+        }
     }
 
     // The romaji page's lines break over the days without a drill, as the alphabet's do.

@@ -1,7 +1,8 @@
 // The graph's data: the store's numbers of a period from the day summaries, and the days, coloured
-// keys and weakest letters made of them.
+// keys and weakest letters made of them; the Japanese drills of each input apart.
 #include "graphbuilder.h"
 #include "graphquestions.h"
+#include "runs.h"
 #include "storefixture.h"
 
 #include <QTemporaryDir>
@@ -18,6 +19,18 @@ GraphData Graph(const QDate& from, const QDate& to)
     if (!outcome.ok())
         qWarning("%s", qPrintable(outcome.errorText));
     return BuildGraphData(numbers);
+}
+
+// A Japanese drill of two kana a day ago: the first missed `misses` times, in 3 seconds.
+WordRun KanaDrill(KanaInput input, const QString& first, int misses, int minute)
+{
+    const bool kana = input == KanaInput::Kana;
+    WordRun run { NewRunId(), QDateTime(QDate(2024, 5, 6), QTime(9, minute)), QStringLiteral("t"), 1, 2,
+        2 + misses + (kana ? 0 : 2), misses, 3000,
+        { KanaStroke { 0, 0, first, kana ? first : QStringLiteral("ka"), misses, -1 },
+            KanaStroke { 0, 1, QStringLiteral("い"), kana ? QStringLiteral("い") : QStringLiteral("i"), 0, 500 } } };
+    run.input = input;
+    return run;
 }
 
 } // namespace
@@ -96,6 +109,56 @@ private slots:
         QVERIFY(data.letters[0].meanMs >= 0);
         QCOMPARE(SaturatingAdd(std::numeric_limits<qint64>::max(), 1), std::numeric_limits<qint64>::max());
         QCOMPARE(SaturatingAdd(2, 3), 5);
+    }
+
+    // Where kana input was used, each input has its chart and weakest kana, labelled; where only
+    // romaji was, the page is as it was before kana input.
+    void japaneseDrillsByInput_data()
+    {
+        QTest::addColumn<QList<int>>("inputs"); // the drills' inputs: 0 romaji, 1 kana
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("weakest");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("romaji only") << QList<int> { 0 } << QStringList { "ローマ字練習: 1日のかな/分と正確さ" }
+                                     << QStringList { "苦手なかな: か（ミス率 66.7%）" } << "ローマ字(&W)";
+        QTest::newRow("kana only") << QList<int> { 1 } << QStringList { "かな入力: 1日のかな/分と正確さ" }
+                                   << QStringList { "苦手なかな（かな入力）: さ（ミス率 50.0%）" } << "かな入力(&W)";
+        QTest::newRow("both") << QList<int> { 1, 0 }
+                              << QStringList { "ローマ字入力: 1日のかな/分と正確さ", "かな入力: 1日のかな/分と正確さ" }
+                              << QStringList { "苦手なかな（ローマ字入力）: か（ミス率 66.7%）",
+                                     "苦手なかな（かな入力）: さ（ミス率 50.0%）" }
+                              << "ローマ字/かな(&W)";
+    }
+    void japaneseDrillsByInput()
+    {
+        QFETCH(QList<int>, inputs);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, weakest);
+        QFETCH(QString, caption);
+        // Romaji input misses か twice, kana input さ once; い is right in both.
+        for (const int input : inputs) {
+            const bool kana = input == 1;
+            QVERIFY(StoreRuns(PendingRuns { {},
+                                  { KanaDrill(kana ? KanaInput::Kana : KanaInput::Romaji,
+                                      kana ? QStringLiteral("さ") : QStringLiteral("か"), kana ? 1 : 2, input) } })
+                        .ok());
+        }
+        const GraphData data = Graph(QDate(2024, 5, 1), QDate(2024, 5, 7));
+        QStringList shownTitles;
+        QStringList shownWeakest;
+        for (const GraphWordInput& input : data.wordInputs) {
+            shownTitles << input.title;
+            shownWeakest << input.weakestKanaLead + input.weakestKanaParts.join(QStringLiteral("、"));
+            QCOMPARE(input.days.size(), 1);
+            QCOMPARE(input.days[0].day, QDate(2024, 5, 6));
+            QCOMPARE(input.days[0].kanaPerMinute, 40.0);
+        }
+        QCOMPARE(shownTitles, titles);
+        QCOMPARE(shownWeakest, weakest);
+        QCOMPARE(data.wordInputs.last().kana, inputs.contains(1));
+        QCOMPARE(data.wordsPageCaption, caption);
+        // Each input's accuracy from its own keys: kana input 2 of 3 right, romaji input 4 of 6.
+        QCOMPARE(data.wordInputs.last().days[0].accuracy, inputs.contains(1) ? 100.0 * 2 / 3 : 100.0 * 4 / 6);
     }
 
     void weekTexts_data()

@@ -1,3 +1,4 @@
+// Tests of the records window's line formats and week number.
 #include "daytext.h"
 #include "recordlines.h"
 

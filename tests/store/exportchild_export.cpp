@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         return 5;
     if (sizeLimit >= 0 && !LimitFileSize(static_cast<rlim_t>(sizeLimit)))
         return 4;
-    const ExportResult result = ExportHistoryCsv(args[1]);
-    std::printf("%s\n", result.error.isEmpty() ? "ok" : result.error.toUtf8().constData());
+    const Outcome written = ExportHistoryCsv(args[1]);
+    std::printf("%s\n", written.ok() ? "ok" : written.errorText.toUtf8().constData());
     return 0;
 }

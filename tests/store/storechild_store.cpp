@@ -113,8 +113,8 @@ int main(int argc, char** argv)
     if (mode == u"open")
         return 0;
     if (mode == u"pending") {
-        const QString notice = StorePendingRuns();
-        Say(notice.isEmpty() ? QStringLiteral("stored") : QStringLiteral("notice: ") + notice);
+        const Outcome pending = StorePendingRuns();
+        Say(pending.ok() ? QStringLiteral("stored") : QStringLiteral("notice: ") + pending.errorText);
         return 0;
     }
     if (mode == u"storerun" && args.size() == 3) {

@@ -35,7 +35,8 @@ QString HistoryDb(const QTemporaryDir& dir, int runs)
     for (int i = 0; i < runs; ++i)
         history.append(DrillRun(QDateTime(QDate(2020, 1, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i % 20)),
             QStringLiteral("A-Z"), 30 + i % 7));
-    StorePracticeRuns(history);
+    if (!StorePracticeRuns(history).ok())
+        return QString();
     return path;
 }
 

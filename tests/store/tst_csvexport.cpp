@@ -109,7 +109,8 @@ QString MakeShippedHistory(const QTemporaryDir& dir, int runs)
     for (int i = 0; i < runs; ++i)
         history.append(DrillRun(QDateTime(QDate(2024, 1, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i % 20)),
             QStringLiteral("A-Z"), 30 + i % 7));
-    StorePracticeRuns(history);
+    if (!StorePracticeRuns(history).ok())
+        return QString();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
     return path;
 }
@@ -206,11 +207,11 @@ void tst_CsvExport::goldenHistory()
 
     // An earlier export is replaced whole.
     QVERIFY(WriteFile(runs, Old + Old + Old + Old + Old + Old + Old + Old));
-    const ExportResult result = ExportHistoryCsv(runs);
-    QCOMPARE(result.error, QString());
-    QCOMPARE(result.keysPath, folder + QStringLiteral("/履歴-keys.csv"));
+    const Outcome written = ExportHistoryCsv(runs);
+    QCOMPARE(written.errorText, QString());
+    QCOMPARE(KeysExportPath(runs), folder + QStringLiteral("/履歴-keys.csv"));
     QCOMPARE(FileBytes(runs), FileBytes(GoldenRuns));
-    QCOMPARE(FileBytes(result.keysPath), FileBytes(GoldenKeys));
+    QCOMPARE(FileBytes(KeysExportPath(runs)), FileBytes(GoldenKeys));
     QCOMPARE(Entries(folder), QStringList({ QStringLiteral("履歴-keys.csv"), QStringLiteral("履歴.csv") }));
 }
 
@@ -220,7 +221,7 @@ void tst_CsvExport::emptyHistory()
     QTemporaryDir empty;
     QVERIFY(Open(CopyShippedDb(empty)));
     const QString path = empty.filePath(QStringLiteral("b.csv"));
-    QCOMPARE(ExportHistoryCsv(path).error, QString());
+    QCOMPARE(ExportHistoryCsv(path).errorText, QString());
     QCOMPARE(FileBytes(path), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日付,時刻,ドリル,秒\r\n").toUtf8());
     QCOMPARE(FileBytes(KeysExportPath(path)),
         QByteArray("\xEF\xBB\xBF") + QStringLiteral("日付,時刻,ドリル,文字,ミス,ミリ秒\r\n").toUtf8());
@@ -254,11 +255,11 @@ void tst_CsvExport::filesAreTheLearners()
         }
     }
     const mode_t saved = ::umask(static_cast<mode_t>(umask));
-    const ExportResult result = ExportHistoryCsv(runs);
+    const Outcome written = ExportHistoryCsv(runs);
     ::umask(saved);
-    QCOMPARE(result.error, QString());
+    QCOMPARE(written.errorText, QString());
     QCOMPARE(ModeOf(runs), mode);
-    QCOMPARE(ModeOf(result.keysPath), mode);
+    QCOMPARE(ModeOf(KeysExportPath(runs)), mode);
 }
 
 void tst_CsvExport::failuresLeaveFilesIntact_data()
@@ -299,10 +300,11 @@ void tst_CsvExport::failuresLeaveFilesIntact()
     const QStringList before = Entries(dir.path());
 
     const QString runs = dir.filePath(runsName);
-    const ExportResult result = ExportHistoryCsv(runs);
-    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
-    QVERIFY(result.error.contains(QDir::toNativeSeparators(runsName == u"b.csv" ? KeysExportPath(runs) : runs)));
-    VerifyShownWhole(result.error);
+    const Outcome written = ExportHistoryCsv(runs);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.errorText.contains(reason), qPrintable(written.errorText));
+    QVERIFY(written.errorText.contains(QDir::toNativeSeparators(runsName == u"b.csv" ? KeysExportPath(runs) : runs)));
+    VerifyShownWhole(written.errorText);
     QCOMPARE(Entries(dir.path()), before);
     for (const QString& name : before) {
         if (name.endsWith(u".csv") && QFileInfo(dir.filePath(name)).isFile())

@@ -73,8 +73,9 @@ private slots:
         QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 0777, 0600u);
 
-        const ParsedRuns read = ReadPendingRuns(path);
-        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        ParsedRuns read;
+        const Outcome outcome = ReadPendingRuns(path, read);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText));
         QCOMPARE(read.refused, 0);
         QCOMPARE(read.pending.runs.size(), 2);
         const PracticeRun& back = read.pending.runs[0];
@@ -151,7 +152,8 @@ private slots:
         json.replace(from, to);
         if (KanaInput(input) == KanaInput::Kana)
             json.replace(R"("typed":"shi")", R"("typed":"し")").replace(R"("typed":"xya")", R"("typed":"ゃ")");
-        const ParsedRuns parsed = ParsePendingRuns(json);
+        ParsedRuns parsed;
+        QVERIFY(ParsePendingRuns(json, parsed).ok());
         QCOMPARE(parsed.pending.wordRuns.size(), taken ? 1 : 0);
         QCOMPARE(parsed.refused, taken ? 0 : 1);
         if (!taken)
@@ -164,7 +166,9 @@ private slots:
             figure);
         QCOMPARE(int(run.input), input);
         // And the same again when written back.
-        QCOMPARE(ParsePendingRuns(PendingRunsJson(parsed.pending)).pending.wordRuns.size(), 1);
+        ParsedRuns again;
+        QVERIFY(ParsePendingRuns(PendingRunsJson(parsed.pending), again).ok());
+        QCOMPARE(again.pending.wordRuns.size(), 1);
     }
 
     // Only what a drill can finish comes back; one such entry does not spoil the others.
@@ -211,8 +215,8 @@ private slots:
         QFETCH(int, taken);
         QFETCH(int, refused);
         QFETCH(bool, sideFile);
-        const ParsedRuns parsed = ParsePendingRuns(json);
-        QCOMPARE(parsed.error.isEmpty(), sideFile);
+        ParsedRuns parsed;
+        QCOMPARE(ParsePendingRuns(json, parsed).ok(), sideFile);
         QCOMPARE(parsed.pending.runs.size(), taken);
         QCOMPARE(parsed.refused, refused);
         QCOMPARE(parsed.refusedWhy.isEmpty(), refused == 0);
@@ -222,8 +226,10 @@ private slots:
     void firstVersionIdentities()
     {
         const QByteArray file = SideFile(1, QzRun(1) + ',' + QByteArray(QzRun(1)).replace("42", "43"));
-        const ParsedRuns once = ParsePendingRuns(file);
-        const ParsedRuns again = ParsePendingRuns(file);
+        ParsedRuns once;
+        ParsedRuns again;
+        QVERIFY(ParsePendingRuns(file, once).ok());
+        QVERIFY(ParsePendingRuns(file, again).ok());
         QCOMPARE(once.pending.runs.size(), 2);
         QCOMPARE(once.pending.runs[0].id, again.pending.runs[0].id);
         QVERIFY(once.pending.runs[0].id != once.pending.runs[1].id);
@@ -246,9 +252,9 @@ private slots:
         QStringList kept;
         for (int i = 0; i < 3; ++i) {
             QVERIFY(WriteFile(path, QByteArray("not a side file ") + QByteArray::number(i)));
-            QString error;
-            const QString aside = SetPendingRunsAside(path, error);
-            QVERIFY2(!aside.isEmpty(), qPrintable(error));
+            QString aside;
+            const Outcome setAside = SetPendingRunsAside(path, aside);
+            QVERIFY2(setAside.ok(), qPrintable(setAside.errorText));
             kept << QFileInfo(aside).fileName();
         }
         QCOMPARE(kept,

@@ -59,7 +59,7 @@ void tst_PrivateFiles::tightenFolder()
         QVERIFY(::chown(QFile::encodeName(nobodys).constData(), NobodyId, NogroupId) == 0);
     }
 
-    QVERIFY(TightenFolder(folder));
+    QVERIFY(TightenFolder(folder).ok());
     QCOMPARE(ModeOf(folder), 0700);
     QCOMPARE(ModeOf(open), 0600);
     // Only the rights of others go: what the learner took from themselves stays taken.
@@ -79,10 +79,11 @@ void tst_PrivateFiles::linkedFolderIsLeftAlone()
     QVERIFY(QDir().mkdir(real));
     QVERIFY(SetMode(real, 0755));
     QVERIFY(QFile::link(real, link));
-    QVERIFY(!TightenFolder(link));
+    QVERIFY(!TightenFolder(link).ok());
     QCOMPARE(ModeOf(real), 0755);
-    QCOMPARE(PreparePrivateFolder(link), QStringLiteral("このフォルダはシンボリックリンクなので使いません。"));
-    QVERIFY(PreparePrivateFolder(dir.filePath(QStringLiteral("new"))).isEmpty());
+    QCOMPARE(
+        PreparePrivateFolder(link).errorText, QStringLiteral("このフォルダはシンボリックリンクなので使いません。"));
+    QVERIFY(PreparePrivateFolder(dir.filePath(QStringLiteral("new"))).ok());
     QCOMPARE(ModeOf(dir.filePath(QStringLiteral("new"))), 0700);
 }
 

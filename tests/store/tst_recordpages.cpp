@@ -1,3 +1,4 @@
+// Tests of reading a day's runs a page at a time.
 #include "daysummary.h"
 #include "daytext.h"
 #include "recordlines.h"

@@ -1,5 +1,6 @@
 // The record store on copies of the database that the build ships.
 
+#include "lockretry.h"
 #include "pendingrun.h"
 #include "recordstore.h"
 #include "runs.h"
@@ -18,6 +19,7 @@
 #include <QThread>
 #include <QTime>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <ctime>
 #include <memory>
@@ -105,6 +107,7 @@ private slots:
     void readOnlyDatabase();
     void lockedWrite_data();
     void lockedWrite();
+    void writeWaitsOutALockWithoutEvents();
     void killedWhileStoring();
     void storeRunReturnsTheCause_data();
     void storeRunReturnsTheCause();
@@ -544,6 +547,38 @@ void tst_RecordStore::lockedWrite()
         ClosePracticeDb();
         QCOMPARE(FileBytes(m_db), before);
     }
+}
+
+// A write that meets another program's lock tries again after a pause that runs the lock-wait action
+// (where the program repaints its windows) and handles no event: neither a timer nor a queued call of the windows can
+// reach the records in the middle of it.
+void tst_RecordStore::writeWaitsOutALockWithoutEvents()
+{
+    QProcess locker;
+    locker.start(StoreChild, { QStringLiteral("lock"), m_db, QStringLiteral("600") });
+    QByteArray seen;
+    QVERIFY(WaitForLine(locker, "locked", seen));
+
+    int handled = 0;
+    QTimer::singleShot(0, this, [&handled] { ++handled; });
+    QTimer::singleShot(1, this, [&handled] { ++handled; });
+    QMetaObject::invokeMethod(
+        this, [&handled] { ++handled; }, Qt::QueuedConnection);
+    int pauses = 0;
+    SetRecordsLockWait([&pauses] { ++pauses; });
+    int tries = 0;
+    const Outcome written = RetryWhileLocked([&] {
+        ++tries;
+        return handled > 0 ? Outcome::failure(Fault::Other, QStringLiteral("handled during the write"))
+                           : SQLite3Run(QStringLiteral("insert into t_setting(name, value) values('probe', '1')"));
+    });
+    SetRecordsLockWait({});
+    QCOMPARE(Finish(locker).exitCode, 0);
+
+    QVERIFY2(written.ok(), qPrintable(written.errorText));
+    QVERIFY2(tries > 1, "the lock was not met");
+    QCOMPARE(pauses, tries - 1);
+    QTRY_COMPARE(handled, 3);
 }
 
 void tst_RecordStore::killedWhileStoring()

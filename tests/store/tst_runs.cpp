@@ -4,6 +4,7 @@
 #include "runs.h"
 #include "sqlitebound.h"
 #include "storefixture.h"
+#include "wordruns.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -42,6 +43,19 @@ QStringList RebuiltSummaries()
 }
 
 const QDateTime Moment(QDate(2024, 5, 7), QTime(9, 30, 15));
+
+// A romaji drill of one word whose kana units had the given wrong keys.
+WordRun KanaRun(const QDateTime& moment, const QList<std::pair<QString, int>>& units)
+{
+    WordRun run { NewRunId(), moment, QStringLiteral("自分"), 1, int(units.size()), 0, 0, 1000, {} };
+    for (qsizetype pos = 0; pos < units.size(); ++pos) {
+        run.units.append(
+            KanaStroke { 0, int(pos), units[pos].first, QStringLiteral("x"), units[pos].second, pos == 0 ? -1 : 200 });
+        run.keys += 1 + units[pos].second;
+        run.misses += units[pos].second;
+    }
+    return run;
+}
 
 } // namespace
 
@@ -178,6 +192,38 @@ private slots:
         bool agree = false;
         QVERIFY(DaySummariesAgree(agree).ok());
         QVERIFY(agree);
+    }
+
+    // The romaji drills count each kana of a day once per time it was typed, and the miss rates
+    // the weakest-keys drill draws by come from those counts and the letters' summaries, the
+    // letters in lower case as the drill's keys are.
+    void missRatesFromTheHistory()
+    {
+        QVERIFY(StoreRuns(PendingRuns { { LetterRun(Moment, QStringLiteral("A-P"), 12, { 3, 0, 1 }) },
+                              { KanaRun(Moment, { { QStringLiteral("し"), 1 }, { QStringLiteral("か"), 0 } }),
+                                  KanaRun(Moment.addSecs(60), { { QStringLiteral("し"), 2 } }) } })
+                    .ok());
+        QVERIFY(StoreRuns(PendingRuns { { LetterRun(Moment.addSecs(120), QStringLiteral("A-P"), 11, { 1 }) },
+                              { KanaRun(Moment.addDays(1), { { QStringLiteral("し"), 0 } }) } })
+                    .ok());
+        QCOMPARE(Query(QStringLiteral("select ymd || ' ' || kana || ' ' || typed || ' ' || misses as s "
+                                      "from t_day_kana order by ymd, kana"))
+                     .mid(1),
+            QStringList({ QStringLiteral("2024/05/07 か 1 0"), QStringLiteral("2024/05/07 し 2 3"),
+                QStringLiteral("2024/05/08 し 1 0") }));
+
+        MissRates rates;
+        rates.letters.insert(u'z', 1.0);
+        QVERIFY(LoadWeakSpots(rates).ok());
+        QCOMPARE(rates.kana.value(QStringLiteral("し")), 1.0);
+        QCOMPARE(rates.kana.value(QStringLiteral("か")), 0.0);
+        QCOMPARE(rates.letters.value(u'a'), 2.0);
+        QCOMPARE(rates.letters.value(u'c'), 0.5);
+        QCOMPARE(rates.letters.value(u'b'), 0.0);
+        QVERIFY(!rates.letters.contains(u'A'));
+        // What was there before the read is not kept.
+        QVERIFY(!rates.letters.contains(u'z'));
+        QCOMPARE(rates.letters.size(), 16);
     }
 
     void deletingARun()

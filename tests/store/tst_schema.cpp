@@ -150,7 +150,7 @@ private slots:
 
         const Outcome opened = OpenRecords(db);
         QVERIFY2(opened.ok(), qPrintable(opened.errorText));
-        QCOMPARE(StorePendingRuns(), QString());
+        QCOMPARE(StorePendingRuns().errorText, QString());
         QCOMPARE(Version(), QString::number(SchemaVersion));
         QCOMPARE(MissesByRun(), QStringList({ QStringLiteral("1 none"), QStringLiteral("2 3") }));
         QVERIFY(!QFileInfo::exists(PendingRunsPath(db)));

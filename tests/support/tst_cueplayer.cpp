@@ -1,3 +1,4 @@
+// Tests of the cue player and the loading of the sound module.
 #include "cueplayer.h"
 #include "paths.h"
 

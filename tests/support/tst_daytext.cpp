@@ -1,3 +1,4 @@
+// Tests of the fixed text forms of days and times.
 #include "daytext.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// Tests of the program's paths.
 #include "paths.h"
 
 #include <QCoreApplication>

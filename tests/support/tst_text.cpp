@@ -1,3 +1,4 @@
+// Tests of text widths in half-width cells and padding.
 #include "text.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// Tests of the generated sound cues.
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>

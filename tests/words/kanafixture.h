@@ -1,3 +1,4 @@
+// The shipped kana table for the tests of the romaji drills.
 #pragma once
 
 #include "kanatable.h"
@@ -9,12 +10,11 @@
 inline const keyflow::KanaTable& ShippedKanaTable()
 {
     static const keyflow::KanaTable table = [] {
-        QString error;
-        std::optional<keyflow::KanaTable> loaded
-            = keyflow::KanaTable::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"), error);
-        if (!loaded)
-            qFatal("%s", qPrintable(error));
-        return *std::move(loaded);
+        keyflow::KanaTable loaded;
+        const keyflow::Outcome read = loaded.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"));
+        if (!read.ok())
+            qFatal("%s", qPrintable(read.errorText));
+        return loaded;
     }();
     return table;
 }

@@ -1,3 +1,4 @@
+// The shipped kana layout for the tests of kana input, and key presses written as kana.
 #pragma once
 
 #include "kanalayout.h"
@@ -9,12 +10,11 @@
 inline const keyflow::KanaLayout& ShippedKanaLayout()
 {
     static const keyflow::KanaLayout layout = [] {
-        QString error;
-        std::optional<keyflow::KanaLayout> loaded
-            = keyflow::KanaLayout::load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"), error);
-        if (!loaded)
-            qFatal("%s", qPrintable(error));
-        return *std::move(loaded);
+        keyflow::KanaLayout loaded;
+        const keyflow::Outcome read = loaded.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"));
+        if (!read.ok())
+            qFatal("%s", qPrintable(read.errorText));
+        return loaded;
     }();
     return layout;
 }

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(Press(judge, u"こ", 700), QStringLiteral("R"));
         QVERIFY(judge.done());
         QCOMPARE(judge.completedUnits(), 3);
-        const QList<UnitRecord> records = judge.records();
+        const QList<KanaStroke> records = judge.records();
         QCOMPARE(records.size(), 3);
         QCOMPARE(records[0].kana, QStringLiteral("が"));
         QCOMPARE(records[0].typed, QStringLiteral("か゛"));

@@ -128,18 +128,20 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QString error;
-        QVERIFY(!KanaLayout::parse(text, QStringLiteral("t"), error));
-        QCOMPARE(error, expected);
+        KanaLayout layout;
+        const Outcome parsed = layout.parse(text, QStringLiteral("t"));
+        QVERIFY(!parsed.ok());
+        QCOMPARE(parsed.errorText, expected);
     }
 
     void loadFromFile()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("none.tsv"));
-        QString error;
-        QVERIFY(!KanaLayout::load(path, error));
-        QCOMPARE(error, QStringLiteral("かな配列の表を読み込めません: ") + path);
+        KanaLayout loaded;
+        Outcome read = loaded.load(path);
+        QCOMPARE(read.fault, Fault::Missing);
+        QCOMPARE(read.errorText, QStringLiteral("かな配列の表を読み込めません: ") + path);
 
         // CR LF line ends, as an editor may leave them, read like LF.
         QFile file(path);
@@ -148,8 +150,9 @@ private slots:
                        .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
                        .toUtf8());
         file.close();
-        const std::optional<KanaLayout> layout = KanaLayout::load(path, error);
-        QVERIFY2(layout, qPrintable(error));
+        read = loaded.load(path);
+        QVERIFY2(read.ok(), qPrintable(read.errorText));
+        const KanaLayout* const layout = &loaded;
         QCOMPARE(int(layout->keys().size()), 3);
         QCOMPARE(KeysShown(*layout, u"が「"), QStringLiteral("が=か゛|「=⇧゜"));
         QVERIFY(layout->keyAt(35)->shifted == u'「' && layout->keyAt(28)->shifted.isNull());

@@ -174,11 +174,11 @@ void TestKanaTable::combinedUnitOrder()
 {
     QFETCH(RomajiStyle, style);
     QFETCH(QStringList, expected);
-    QString error;
-    const std::optional<KanaTable> table = KanaTable::parse(SmallTable, QStringLiteral("small"), error);
-    QVERIFY2(table, qPrintable(error));
-    QCOMPARE(table->spellings(u"しゃ", style), expected);
-    QCOMPARE(table->spellings(u"ねぁ", style), (QStringList { "nexa", "nela" }));
+    KanaTable table;
+    const Outcome parsed = table.parse(SmallTable, QStringLiteral("small"));
+    QVERIFY2(parsed.ok(), qPrintable(parsed.errorText));
+    QCOMPARE(table.spellings(u"しゃ", style), expected);
+    QCOMPARE(table.spellings(u"ねぁ", style), (QStringList { "nexa", "nela" }));
 }
 
 void TestKanaTable::split_data()
@@ -312,42 +312,47 @@ void TestKanaTable::rejectsBadTables()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QString error;
-    QVERIFY(!KanaTable::parse(text, QStringLiteral("t"), error));
-    QCOMPARE(error, expected);
+    // A table that fails to parse stays as it was.
+    KanaTable table;
+    QVERIFY(table.parse(SmallTable, QStringLiteral("small")).ok());
+    const Outcome parsed = table.parse(text, QStringLiteral("t"));
+    QVERIFY(!parsed.ok());
+    QCOMPARE(parsed.errorText, expected);
+    QCOMPARE(table.size(), 6);
 }
 
 void TestKanaTable::loadFromFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("none.tsv"));
-    QString error;
-    QVERIFY(!KanaTable::load(path, error));
-    QCOMPARE(error, QStringLiteral("かな表を読み込めません: ") + path);
-    QVERIFY(!KanaTable::load(dir.path(), error));
-    QVERIFY(error.endsWith(dir.path()));
+    KanaTable table;
+    Outcome loaded = table.load(path);
+    QCOMPARE(loaded.fault, Fault::Missing);
+    QCOMPARE(loaded.errorText, QStringLiteral("かな表を読み込めません: ") + path);
+    loaded = table.load(dir.path());
+    QVERIFY(!loaded.ok());
+    QVERIFY(loaded.errorText.endsWith(dir.path()));
 
     // CR LF line ends, as an editor may leave them, read like LF.
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QString(SmallTable).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toUtf8());
     file.close();
-    const std::optional<KanaTable> table = KanaTable::load(path, error);
-    QVERIFY2(table, qPrintable(error));
-    QCOMPARE(table->size(), 6);
-    QCOMPARE(table->spellings(u"しゃ", RomajiStyle::Hepburn).value(0), QStringLiteral("sha"));
+    loaded = table.load(path);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.errorText));
+    QCOMPARE(table.size(), 6);
+    QCOMPARE(table.spellings(u"しゃ", RomajiStyle::Hepburn).value(0), QStringLiteral("sha"));
 }
 
 void TestKanaTable::spaceSign()
 {
     // ␣ writes the space in every column, so that the space-separated list can hold it.
-    QString error;
-    const std::optional<KanaTable> table
-        = KanaTable::parse(Header + QStringLiteral("␣\t␣\t␣\t␣\nね\tne\tne\tne\n"), QStringLiteral("t"), error);
-    QVERIFY2(table, qPrintable(error));
-    QCOMPARE(table->unit(0).kana, QStringLiteral(" "));
-    QCOMPARE(table->spellings(u" ", RomajiStyle::Kunrei), QStringList { " " });
-    QCOMPARE(table->split(u"ね　ね"), (QStringList { "ね", " ", "ね" }));
+    KanaTable table;
+    const Outcome parsed = table.parse(Header + QStringLiteral("␣\t␣\t␣\t␣\nね\tne\tne\tne\n"), QStringLiteral("t"));
+    QVERIFY2(parsed.ok(), qPrintable(parsed.errorText));
+    QCOMPARE(table.unit(0).kana, QStringLiteral(" "));
+    QCOMPARE(table.spellings(u" ", RomajiStyle::Kunrei), QStringList { " " });
+    QCOMPARE(table.split(u"ね　ね"), (QStringList { "ね", " ", "ね" }));
 }
 
 QTEST_GUILESS_MAIN(TestKanaTable)

@@ -6,6 +6,7 @@
 #include "drillline.h"
 #include "readingsmodel.h"
 #include "romajifixture.h"
+#include "romajiguide.h"
 #include "romajiwindow.h"
 #include "settings.h"
 #include "textfile.h"
@@ -286,8 +287,8 @@ private slots:
                 && reading->characterRight(reading->done()) <= reading->width());
         }
         QVERIFY(romaji->scroll() > 0);
-        QCOMPARE(romaji->doneColour(), QColor(Qt::black));
-        QCOMPARE(reading->doneColour(), DoneKanaColour);
+        QCOMPARE(romaji->doneColour(), GuideTypedColor);
+        QCOMPARE(reading->doneColour(), GuideTypedColor);
     }
 };
 

@@ -177,7 +177,7 @@ void TestWordJudge::rejects()
     QString problem;
     QVERIFY2(followGuide(judge, problem), qPrintable(problem));
     QList<int> counted;
-    for (const UnitRecord& record : judge.records())
+    for (const KanaStroke& record : judge.records())
         counted << record.misses;
     QCOMPARE(counted, misses);
 }

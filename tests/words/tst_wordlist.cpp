@@ -1,5 +1,7 @@
+// Tests of the word lists and of drawing a drill from them.
 #include "drilldraw.h"
 #include "kanafixture.h"
+#include "layoutfixture.h"
 #include "wordlist.h"
 
 #include <QFile>
@@ -87,14 +89,15 @@ void TestWordList::parse()
     QFETCH(QStringList, surfaces);
     QFETCH(QStringList, readings);
     QFETCH(int, skipped);
-    const WordListRead read = ParseWordList(bytes, ShippedKanaTable(), QStringLiteral("list.tsv"));
+    WordListRead read;
+    const Outcome parsed = ParseWordList(bytes, ShippedKanaTable(), QStringLiteral("list.tsv"), read);
     QStringList gotSurfaces;
     for (const Word& word : read.words)
         gotSurfaces << word.surface;
     QCOMPARE(gotSurfaces, surfaces);
     QCOMPARE(readingsOf(read.words), readings);
     QCOMPARE(read.skipped, skipped);
-    QCOMPARE(read.error, QString());
+    QCOMPARE(parsed.errorText, QString());
 }
 
 void TestWordList::readErrors()
@@ -102,8 +105,9 @@ void TestWordList::readErrors()
     QTemporaryDir dir;
     const KanaTable& table = ShippedKanaTable();
     const QString missing = dir.filePath(QStringLiteral("none.tsv"));
-    QCOMPARE(ReadWordList(missing, table).error, QStringLiteral("読み込めません: ") + missing);
-    QCOMPARE(ReadWordList(dir.path(), table).error, QStringLiteral("読み込めません: ") + dir.path());
+    WordListRead read;
+    QCOMPARE(ReadWordList(missing, table, read).errorText, QStringLiteral("読み込めません: ") + missing);
+    QCOMPARE(ReadWordList(dir.path(), table, read).errorText, QStringLiteral("読み込めません: ") + dir.path());
 
     const auto write = [&dir](const QString& name, const QByteArray& bytes) {
         QString path = dir.filePath(name);
@@ -113,19 +117,16 @@ void TestWordList::readErrors()
         return path;
     };
     const QString empty = write(QStringLiteral("empty.tsv"), QByteArray());
-    WordListRead read = ReadWordList(empty, table);
-    QCOMPARE(read.error, QStringLiteral("単語がありません: ") + empty);
+    QCOMPARE(ReadWordList(empty, table, read).errorText, QStringLiteral("単語がありません: ") + empty);
     QVERIFY(read.words.isEmpty());
 
     // Lines that are all skipped leave no word either, and say how many there were.
     const QString unusable = write(QStringLiteral("unusable.tsv"), QByteArray("# 単語\n漢字\t漢字\ncat\t『』\n"));
-    read = ReadWordList(unusable, table);
-    QCOMPARE(read.error, QStringLiteral("単語がありません: ") + unusable);
+    QCOMPARE(ReadWordList(unusable, table, read).errorText, QStringLiteral("単語がありません: ") + unusable);
     QCOMPARE(read.skipped, 2);
 
     const QString good = write(QStringLiteral("good.tsv"), QByteArray("猫\tねこ\n"));
-    read = ReadWordList(good, table);
-    QCOMPARE(read.error, QString());
+    QCOMPARE(ReadWordList(good, table, read).errorText, QString());
     QCOMPARE(readingsOf(read.words), QStringList { "ねこ" });
 }
 
@@ -168,6 +169,15 @@ void TestWordList::weaknessScore()
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Hepburn, rates), 0.25 + 0.5 + 2 * 0.125);
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Kunrei, rates), 0.25 + 0.5);
     QCOMPARE(WeaknessScore(word, table, RomajiStyle::Hepburn, MissRates()), 0.0);
+
+    // In kana input しゃ is the two keys し and ゃ, が one kana, and no letter is typed at all.
+    const KanaLayout& layout = ShippedKanaLayout();
+    rates.kana.insert(QStringLiteral("し"), 2);
+    rates.kana.insert(QStringLiteral("ゃ"), 4);
+    rates.kana.insert(QStringLiteral("が"), 8);
+    QCOMPARE(WeaknessScore(word, layout, rates), 2 + 4 + 2 + 0.5);
+    QCOMPARE(WeaknessScore(Word { QStringLiteral("画家"), QStringLiteral("ガカ") }, layout, rates), 8.0);
+    QCOMPARE(WeaknessScore(Word { QStringLiteral("井"), QStringLiteral("ゐ") }, layout, rates), 0.0);
 }
 
 void TestWordList::drawWeakest_data()

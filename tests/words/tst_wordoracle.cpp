@@ -1,3 +1,4 @@
+// The word judge held against an independent oracle of the accepted spellings.
 #include "kanafixture.h"
 #include "wordjudge.h"
 

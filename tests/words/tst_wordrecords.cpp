@@ -34,11 +34,13 @@ void TestWordRecords::records()
     for (const auto& key : keys)
         first.press(key.key, key.ms);
     QVERIFY(first.done());
-    QList<UnitRecord> records = first.records();
+    QList<KanaStroke> records = first.records();
     QCOMPARE(records.size(), 4);
-    const UnitRecord expected[]
-        = { { "が", "ga", 0, -1 }, { "っ", "k", 0, 100 }, { "こ", "ko", 1, 200 }, { "う", "u", 0, 120 } };
+    const KanaStroke expected[] = { { 0, 0, "が", "ga", 0, -1 }, { 0, 1, "っ", "k", 0, 100 },
+        { 0, 2, "こ", "ko", 1, 200 }, { 0, 3, "う", "u", 0, 120 } };
     for (int i = 0; i < 4; ++i) {
+        QCOMPARE(records[i].word, expected[i].word);
+        QCOMPARE(records[i].pos, expected[i].pos);
         QCOMPARE(records[i].kana, expected[i].kana);
         QCOMPARE(records[i].typed, expected[i].typed);
         QCOMPARE(records[i].misses, expected[i].misses);
@@ -124,11 +126,11 @@ void TestWordRecords::singleNCarriesOver()
     // The previous word's n is not this word's, nor are the wrong keys.
     QCOMPARE(second.typed(), typed);
     QStringList spelled;
-    for (const UnitRecord& record : second.records())
+    for (const KanaStroke& record : second.records())
         spelled << record.typed;
     QCOMPARE(spelled.join(QString()), typed);
     QCOMPARE(second.previousNMs(), secondNMs);
-    QCOMPARE(second.records().value(0).ms, firstUnitMs);
+    QCOMPARE(qint64(second.records().value(0).ms), firstUnitMs);
 }
 
 void TestWordRecords::claimShownWhileUnsettled()

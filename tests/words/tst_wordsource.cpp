@@ -24,18 +24,20 @@ QStringList texts(const QList<Word>& words)
 }
 
 // A list the build wrote: its lines as the learner's reader takes them, every one.
-WordListRead readShipped(const QString& name)
+Outcome readShipped(const QString& name, WordListRead& read)
 {
     const QString path = QStringLiteral(KEYFLOW_STAGE_DIR "/lists/") + name;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return WordListRead { {}, 0, QStringLiteral("cannot read ") + path };
+        return Outcome::failure(Fault::Missing, QStringLiteral("cannot read ") + path);
     const QByteArray bytes = file.readAll();
-    WordListRead read = ParseWordList(bytes, ShippedKanaTable(), path);
+    const Outcome parsed = ParseWordList(bytes, ShippedKanaTable(), path, read);
+    if (!parsed.ok())
+        return parsed;
     if (bytes.contains('\r') || bytes.startsWith("\xEF\xBB\xBF") || !bytes.endsWith('\n')
         || read.words.size() != bytes.count('\n'))
-        read.error = QStringLiteral("not one entry a line: ") + path;
-    return read;
+        return Outcome::failure(Fault::Other, QStringLiteral("not one entry a line: ") + path);
+    return {};
 }
 } // namespace
 
@@ -295,7 +297,8 @@ void TestWordSource::shippedLists()
     QVERIFY(bytes.endsWith('\n'));
 
     // The learner's reader takes every line, and every word is in the list its reading belongs in.
-    const WordListRead read = ParseWordList(bytes, table, path);
+    WordListRead read;
+    QVERIFY(ParseWordList(bytes, table, path, read).ok());
     QCOMPARE(read.skipped, 0);
     QVERIFY(read.words.size() >= 300);
     QVERIFY(read.words.size() <= 600);
@@ -327,8 +330,9 @@ void TestWordSource::shippedTexts()
     const QString name = TextFileName(text);
     // After the levels in the folder's order.
     QVERIFY(name > ListFileName(ListLevel::Long));
-    const WordListRead read = readShipped(name);
-    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    WordListRead read;
+    const Outcome shipped = readShipped(name, read);
+    QVERIFY2(shipped.ok(), qPrintable(shipped.errorText));
     QCOMPARE(read.skipped, 0);
     QVERIFY(read.words.size() >= 300);
     QVERIFY(texts(read.words).contains(known));

@@ -70,7 +70,8 @@ void TestYomiFile::formatRoundTrip()
     QVERIFY(bytes.startsWith(QByteArray("# ")));
     QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("日記.txt")));
     QCOMPARE(ParseYomiFile(QString::fromUtf8(bytes)), file);
-    const WordListRead asList = ParseWordList(bytes, ShippedKanaTable(), QStringLiteral("日記.yomi.tsv"));
+    WordListRead asList;
+    QVERIFY(ParseWordList(bytes, ShippedKanaTable(), QStringLiteral("日記.yomi.tsv"), asList).ok());
     QCOMPARE(Listed(asList.words), Listed(file.lines));
     QCOMPARE(asList.skipped, 0);
     QCOMPARE(YomiPath(QStringLiteral("texts/日記.txt")), QStringLiteral("texts/日記.yomi.tsv"));

@@ -1,0 +1,258 @@
+// Opens the records window's page of the Japanese drills on databases of many drills stored through
+// the store as the romaji window stores them, and times the page's opening (from the click on
+// 日本語 until its lines are laid out and painted), its refills through the ">" button up to the
+// largest week count, then scrolling the list to its end; and each of the page's questions alone.
+// Usage:
+//   bench_wordrecords [--repeat N] [--only 100k|100k-today]
+// Exit status 1 when an opening or a refill misses its target.
+
+#include "clock.h"
+#include "daytext.h"
+#include "frmrecord.h"
+#include "historyfill.h"
+#include "must.h"
+#include "pendingrun.h"
+#include "practicerun.h"
+#include "recordlines.h"
+#include "runs.h"
+#include "sqliteaccess.h"
+#include "wordrecords.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace keyflow;
+using keyflow::bench::Must;
+
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(const QDateTime& moment)
+        : m_moment(moment)
+    {
+    }
+    double secondsSinceMidnight() const override { return m_moment.time().msecsSinceStartOfDay() / 1000.0; }
+    QDateTime now() const override { return m_moment; }
+
+private:
+    QDateTime m_moment;
+};
+
+const QDate Today(2024, 5, 7);
+
+// The kana the drills draw their units from: a learner's whole syllabary and its contracted sounds.
+const QStringList Kana
+    = QStringLiteral("あ い う え お か き く け こ さ し す せ そ た ち つ て と な に ぬ ね の は ひ ふ へ ほ "
+                     "ま み む め も や ゆ よ ら り る れ ろ わ を ん が ぎ ぐ げ ご ざ じ ず ぜ ぞ だ で ど "
+                     "ば び ぶ べ ぼ ぱ ぴ ぷ ぺ ぽ きゃ しゃ ちゃ しゅ ちゅ しょ ちょ っ ー")
+          .split(u' ');
+
+const QStringList Lists { QStringLiteral("レベル1"), QStringLiteral("レベル2"), QStringLiteral("レベル3"),
+    QStringLiteral("レベル4"), QStringLiteral("フレーズ"), QStringLiteral("ことわざ"), QStringLiteral("四字熟語"),
+    QStringLiteral("苦手なキー") };
+
+// `drills` drills spread evenly at pseudo-random over the days that end today (one day: all of them
+// today), stored in batches through StoreRuns: a fifth in kana input, three in ten timed tests of
+// one, three, five or ten minutes, each with twelve kana units.
+bool Fill(int drills, int days)
+{
+    constexpr int Batch = 5000;
+    const int testLengths[] = { 60, 180, 300, 600 };
+    for (int first = 0; first < drills; first += Batch) {
+        PendingRuns pending;
+        for (int i = first; i < std::min(drills, first + Batch); ++i) {
+            const quint64 h = quint64(i) * 2654435761u;
+            WordRun run;
+            run.id = NewRunId();
+            run.moment = QDateTime(Today.addDays(-qint64(h % quint64(days))),
+                QTime::fromMSecsSinceStartOfDay(int(quint64(i) * 2246822519u % 86400) * 1000));
+            run.list = Lists[qsizetype(h >> 7) % Lists.size()];
+            run.input = i % 5 == 0 ? KanaInput::Kana : KanaInput::Romaji;
+            if (i % 10 < 3) {
+                run.kind = DrillKind::Test;
+                run.testSeconds = testLengths[(h >> 11) % 4];
+            }
+            for (int pos = 0; pos < 12; ++pos) {
+                const QString& kana = Kana[qsizetype((h >> 3) + quint64(pos) * 7919) % Kana.size()];
+                const int misses = int((h >> pos) % 7 == 0);
+                run.units.append({ pos / 4, pos % 4, kana, QStringLiteral("ka"), misses, pos == 0 ? -1 : 350 });
+                run.misses += misses;
+            }
+            run.words = 3;
+            run.kana = run.kind == DrillKind::Test ? 40 + int(h % 400) : 12;
+            run.keys = 2 * run.kana + run.misses;
+            run.ms = run.kind == DrillKind::Test ? run.testSeconds * 1000 : 4000 + int(h % 6000);
+            pending.wordRuns.append(run);
+        }
+        const Outcome stored = StoreRuns(pending);
+        if (!stored.ok()) {
+            std::fprintf(stderr, "bench_wordrecords: %s\n", qPrintable(stored.errorText));
+            return false;
+        }
+    }
+    return true;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void settle(QAbstractItemView* list)
+{
+    QApplication::processEvents();
+    list->viewport()->repaint();
+}
+
+// The page's questions alone, at one week and at the largest week count.
+void timeQuestions(int repeat)
+{
+    QElapsedTimer timer;
+    for (const int weeks : { 1, MaxWeekNumber }) {
+        const QDate from = Today.addDays(-(weeks * 7 - 1));
+        std::vector<double> counts;
+        std::vector<double> summaries;
+        std::vector<double> pages;
+        for (int r = 0; r < repeat; ++r) {
+            std::vector<WordDayCount> days;
+            timer.restart();
+            Must(GetWordDayCounts(from, Today, days));
+            counts.push_back(timer.nsecsElapsed() / 1e6);
+            WordSummary summary;
+            timer.restart();
+            Must(LoadWordSummary(from, Today, summary));
+            summaries.push_back(timer.nsecsElapsed() / 1e6);
+            std::vector<WordDrill> drills;
+            timer.restart();
+            Must(GetWordDayPage(YmdText(Today), 0, false, 64, drills));
+            pages.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("questions, %d weeks: day counts %.2f ms, summary %.2f ms, today's first page %.3f ms\n", weeks,
+            median(counts), median(summaries), median(pages));
+    }
+}
+
+struct Scenario {
+    const char* name;
+    int drills;
+    int days;
+    double targetMs; // for the opening and every refill
+};
+
+bool runScenario(const Scenario& scenario, int repeat)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kf.sqlite3"));
+    if (!dir.isValid() || !keyflow::bench::CopyDatabase(path)) {
+        std::fprintf(stderr, "bench_wordrecords: cannot copy the shipped database\n");
+        return false;
+    }
+    Must(OpenPracticeDb(path));
+    QElapsedTimer timer;
+    timer.start();
+    if (!Fill(scenario.drills, scenario.days))
+        return false;
+    std::printf("\n== %s: %d Japanese drills over %d days (stored in %.1f s)\n", scenario.name, scenario.drills,
+        scenario.days, timer.elapsed() / 1000.0);
+    timeQuestions(repeat);
+
+    const FixedClock clock(QDateTime(Today, QTime(10, 0)));
+    bool met = true;
+    {
+        std::vector<double> opens;
+        for (int r = 0; r < repeat; ++r) {
+            frmRecord window(clock);
+            window.show();
+            QApplication::processEvents();
+            auto* japanese = window.findChild<QRadioButton*>(QStringLiteral("optPage_1"));
+            timer.restart();
+            japanese->click();
+            settle(window.findChild<QAbstractItemView*>(QStringLiteral("lstWordRecord")));
+            opens.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const double worst = *std::max_element(opens.begin(), opens.end());
+        met = worst <= scenario.targetMs;
+        std::printf("page opened (日本語 clicked, 1 week): median %.1f ms, worst %.1f ms\n", median(opens), worst);
+    }
+
+    frmRecord window(clock);
+    window.show();
+    window.findChild<QRadioButton*>(QStringLiteral("optPage_1"))->click();
+    auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
+    auto* more = window.findChild<QPushButton*>(QStringLiteral("cmdInc_1"));
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstWordRecord"));
+    std::printf("%8s %10s %12s %12s %14s\n", "weeks", "lines", "median ms", "worst ms", "end, page ms");
+    for (const int weeks : { 1, 52, 156, 520, 2600, MaxWeekNumber }) {
+        std::vector<double> times;
+        for (int r = 0; r < repeat; ++r) {
+            week->setText(QString::number(weeks - 1));
+            timer.restart();
+            more->click();
+            settle(list);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        timer.restart();
+        list->scrollToBottom();
+        settle(list);
+        const double end = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        settle(list);
+        const double page = timer.nsecsElapsed() / 1e6;
+        const double worst = *std::max_element(times.begin(), times.end());
+        met = met && worst <= scenario.targetMs;
+        std::printf(
+            "%8d %10d %12.1f %12.1f %7.1f %6.1f\n", weeks, list->model()->rowCount(), median(times), worst, end, page);
+    }
+    std::printf("target: the opening and every refill within %.0f ms: %s\n", scenario.targetMs, met ? "met" : "MISSED");
+    std::fflush(stdout);
+    ClosePracticeDb();
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    int repeat = 5;
+    QString only;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--repeat" && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
+        else if (args[i] == u"--only" && i + 1 < args.size())
+            only = args[++i];
+    }
+    if (!LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()) {
+        std::fprintf(stderr, "bench_wordrecords: cannot load SQLite\n");
+        return 1;
+    }
+    // A steady learner's ten years (27 drills a day), and all of them today.
+    const Scenario scenarios[] = {
+        { "100k", 100000, 3650, 100 },
+        { "100k-today", 100000, 1, 100 },
+    };
+    bool met = true;
+    for (const Scenario& scenario : scenarios) {
+        if (only.isEmpty() || only == QLatin1String(scenario.name))
+            met = runScenario(scenario, repeat) && met;
+    }
+    return met ? 0 : 1;
+}

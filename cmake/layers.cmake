@@ -1,0 +1,33 @@
+# The check of what each layer includes, run by every build and by the tests, and its probes.
+get_target_property(_qtCoreIncludes Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+set(KEYFLOW_QT_CORE_DIR "")
+foreach(_dir IN LISTS _qtCoreIncludes)
+    if(_dir MATCHES "/QtCore$" AND EXISTS "${_dir}/QString")
+        set(KEYFLOW_QT_CORE_DIR "${_dir}")
+        break()
+    endif()
+endforeach()
+if(NOT KEYFLOW_QT_CORE_DIR)
+    message(FATAL_ERROR "Qt Core's include folder was not found among ${_qtCoreIncludes}")
+endif()
+
+# Run again whenever a source is added, removed or changed.
+file(GLOB_RECURSE _layerSources CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/*.h" "${PROJECT_SOURCE_DIR}/*.cpp")
+list(FILTER _layerSources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/build[^/]*/")
+set(_stamp "${CMAKE_BINARY_DIR}/layers.checked")
+add_custom_command(OUTPUT "${_stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DROOT=${PROJECT_SOURCE_DIR}" "-DQT_CORE_DIR=${KEYFLOW_QT_CORE_DIR}"
+        "-DSTAMP=${_stamp}" -P "${CMAKE_CURRENT_LIST_DIR}/checklayers.cmake"
+    DEPENDS ${_layerSources} "${CMAKE_CURRENT_LIST_DIR}/checklayers.cmake"
+    COMMENT "Checking what each layer includes")
+add_custom_target(keyflow_layers ALL DEPENDS "${_stamp}")
+
+if(KEYFLOW_BUILD_TESTS)
+    add_test(NAME layer_rules COMMAND ${CMAKE_COMMAND} "-DROOT=${PROJECT_SOURCE_DIR}"
+        "-DQT_CORE_DIR=${KEYFLOW_QT_CORE_DIR}" -P "${CMAKE_CURRENT_LIST_DIR}/checklayers.cmake")
+    add_test(NAME layer_rules_probes COMMAND ${CMAKE_COMMAND} "-DQT_CORE_DIR=${KEYFLOW_QT_CORE_DIR}"
+        "-DCHECK=${CMAKE_CURRENT_LIST_DIR}/checklayers.cmake" "-DWORK=${CMAKE_BINARY_DIR}/layerprobes"
+        -P "${PROJECT_SOURCE_DIR}/tests/layers/probes.cmake")
+    set_tests_properties(layer_rules layer_rules_probes PROPERTIES TIMEOUT 60)
+endif()

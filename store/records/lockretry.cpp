@@ -1,0 +1,49 @@
+// Writes tried again while another program holds the records' lock, the windows repainted meanwhile.
+#include "lockretry.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace keyflow {
+
+namespace {
+
+    // A write goes on waiting out a lock up to this long, then reports it.
+    constexpr qint64 WriteLockWaitMs = 2000;
+    constexpr unsigned long LockPauseMs = 20;
+
+    std::function<void()>& LockWaitAction()
+    {
+        static std::function<void()> action;
+        return action;
+    }
+
+} // namespace
+
+Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
+{
+    QElapsedTimer waited;
+    waited.start();
+    Outcome outcome = attempt();
+    while (outcome.fault == Fault::Locked && waited.elapsed() < WriteLockWaitMs) {
+        PauseForLock();
+        outcome = attempt();
+    }
+    return outcome;
+}
+
+void PauseForLock()
+{
+    // No event is handled meanwhile: a timer's or a queued call's handler (the demonstration, a step
+    // of the backup, a notice) could reach the records in the middle of the caller's transaction.
+    if (LockWaitAction())
+        LockWaitAction()();
+    QThread::msleep(LockPauseMs);
+}
+
+void SetRecordsLockWait(std::function<void()> action)
+{
+    LockWaitAction() = std::move(action);
+}
+
+} // namespace keyflow

@@ -1,0 +1,23 @@
+// Writes tried again while another program holds the records' lock.
+#pragma once
+
+#include "outcome.h"
+
+#include <functional>
+
+namespace keyflow {
+
+// Makes the attempt again, after a PauseForLock, for as long as it meets another process's lock,
+// up to about 2 s; returns the last outcome. The attempt is a whole transaction, so that each try
+// starts from what is committed.
+Outcome RetryWhileLocked(const std::function<Outcome()>& attempt);
+
+// The pause between two tries. It handles no event (no timer, queued call, key or click), so that
+// nothing reaches the records while the write waits; it runs the lock-wait action.
+void PauseForLock();
+
+// What each pause runs: the program repaints its windows there, so that none looks frozen. Nothing
+// unless set; it must not reach the records or handle events.
+void SetRecordsLockWait(std::function<void()> action);
+
+} // namespace keyflow
