@@ -241,12 +241,14 @@ QString RomajiResultText(const RomajiResult& result)
                        .arg(qRound(result.kana / minutes))
                        .arg(qRound(result.rightKeys() / minutes))
                        .arg(c.toString(accuracy, 'f', 1));
-    text += u'\n';
+    return text + u'\n' + WeakestKanaText(result);
+}
+
+QString WeakestKanaText(const RomajiResult& result)
+{
     if (result.weakest.isEmpty())
-        text += QStringLiteral("ミスしたかなはありません。");
-    else
-        text += QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
-    return text;
+        return QStringLiteral("ミスしたかなはありません。");
+    return QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
 }
 
 } // namespace keyflow

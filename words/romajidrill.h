@@ -117,5 +117,7 @@ private:
 // "12.3秒　120かな/分　250キー/分　正確さ 95.0%" (the keys a minute are the right ones), and the kana
 // missed most, or that none was.
 QString RomajiResultText(const RomajiResult& result);
+// The result's second line: the kana missed most, or that none was.
+QString WeakestKanaText(const RomajiResult& result);
 
 } // namespace keyflow

@@ -30,16 +30,14 @@ QString TestResultText(const RomajiResult& result, int seconds)
 {
     const QLocale c = QLocale::c();
     const double minutes = double(std::max(seconds, 1)) / 60.0;
-    const int right = result.keys - result.misses;
+    const int right = result.rightKeys();
     const double accuracy = result.keys > 0 ? 100.0 * right / result.keys : 100.0;
-    QString text = QStringLiteral("%1のテスト　%2かな/分　%3キー/分　正確さ %4%")
-                       .arg(TestLengthName(seconds))
-                       .arg(qRound(result.kana / minutes))
-                       .arg(qRound(right / minutes))
-                       .arg(c.toString(accuracy, 'f', 1));
-    if (!result.weakest.isEmpty())
-        text += u'\n' + QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
-    return text;
+    const QString text = QStringLiteral("%1のテスト　%2かな/分　%3キー/分　正確さ %4%")
+                             .arg(TestLengthName(seconds))
+                             .arg(qRound(result.kana / minutes))
+                             .arg(qRound(right / minutes))
+                             .arg(c.toString(accuracy, 'f', 1));
+    return text + u'\n' + WeakestKanaText(result);
 }
 
 } // namespace keyflow

@@ -25,7 +25,7 @@ inline constexpr int TestBatch = 10;
 inline constexpr int TestReserve = 3;
 
 // "3分のテスト　120かな/分　250キー/分　正確さ 95.0%" over the test's whole time, keys per minute
-// counting the right keys only; then the weakest kana, as after a drill.
+// counting the right keys only; then the kana missed most, or that none was, as after a drill.
 QString TestResultText(const RomajiResult& result, int seconds);
 
 } // namespace keyflow

@@ -169,7 +169,8 @@ void TestTextDrill::resultOverTheWholeTime()
     result.kana = 450;
     result.keys = 1000;
     result.misses = 100;
-    QCOMPARE(TestResultText(result, 180), QStringLiteral("3分のテスト　150かな/分　300キー/分　正確さ 90.0%"));
+    QCOMPARE(TestResultText(result, 180),
+        QStringLiteral("3分のテスト　150かな/分　300キー/分　正確さ 90.0%\nミスしたかなはありません。"));
     result.weakest = QStringList { QStringLiteral("しゃ"), QStringLiteral("っ") };
     QCOMPARE(TestResultText(result, 180).section(u'\n', 1), QStringLiteral("苦手なかな: しゃ、っ"));
 }
