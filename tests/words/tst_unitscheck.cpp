@@ -97,6 +97,55 @@ private slots:
         QCOMPARE(letters + run.misses, run.keys);
     }
 
+    // A timed test ends where its time is up, in the middle of a word or of a unit: what it keeps
+    // passes, and its keys hold at least its units' letters and its misses.
+    void testsCutShortPass_data()
+    {
+        QTest::addColumn<bool>("kana");
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("after a single n") << false << QStringList { "かんじ" } << QStringLiteral("kan");
+        QTest::newRow("after a doubled letter") << false << QStringList { "きっぷ" } << QStringLiteral("kip");
+        QTest::newRow("in a unit, after a miss") << false << QStringList { "きし", "あ" } << QStringLiteral("kiqs");
+        QTest::newRow("after a word's final n") << false << QStringList { "かん", "ねこ" } << QStringLiteral("kan");
+        QTest::newRow("between a kana's key and its mark")
+            << true << QStringList { "がっこう" } << QStringLiteral("か゛っこ");
+    }
+
+    void testsCutShortPass()
+    {
+        QFETCH(bool, kana);
+        QFETCH(QStringList, readings);
+        QFETCH(QString, keys);
+        std::unique_ptr<RomajiDrill> drill;
+        qint64 ms = 100;
+        if (kana) {
+            drill = std::make_unique<RomajiDrill>(ShippedKanaLayout(), WordsOf(readings), QStringLiteral("t"), 0);
+            for (const KanaKeyPress& press : PressesOf(ShippedKanaLayout(), keys))
+                drill->press(press, ms += 100);
+        } else {
+            drill = std::make_unique<RomajiDrill>(
+                ShippedKanaTable(), WordsOf(readings), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+            for (const QChar key : keys)
+                drill->press(key.toLatin1(), ms += 100);
+        }
+        QVERIFY(!drill->finished());
+        drill->cutShort(ms + 100);
+        WordRun run = drill->run(QStringLiteral("id"), QDateTime());
+        run.kind = DrillKind::Test;
+        const Outcome checked
+            = kana ? CheckKanaUnits(ShippedKanaLayout(), run) : CheckRomajiUnits(ShippedKanaTable(), run);
+        QVERIFY2(checked.ok(), qPrintable(checked.errorText));
+        int letters = 0;
+        int misses = 0;
+        for (const KanaStroke& unit : run.units) {
+            letters += int(unit.typed.size());
+            misses += unit.misses;
+        }
+        QVERIFY(misses <= run.misses);
+        QVERIFY(letters + run.misses <= run.keys);
+    }
+
     // Units written by hand: what a judge takes passes, what none would is refused, naming the unit.
     void unitsJudged_data()
     {
