@@ -22,9 +22,14 @@ status=0
 # time (a unity build), which the Release build, compiling each on its own, keeps honest about its
 # includes, and with line tables for debug information, all that a sanitizer's report reads. Sources
 # that cannot be compiled together (two of a library defining one name) are built again one by one.
+# A unity build includes each source as GCC takes a header, where it warns of a class that holds a
+# type of the source's own anonymous namespace; the Release build still warns of it in real headers.
 asan_build() { # asan_build <unity build ON or OFF>
+    local unity_flags=""
+    [[ "$1" == ON ]] && unity_flags="-Wno-subobject-linkage"
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKEYFLOW_BUILD_TESTS=ON -DKEYFLOW_SANITIZE=ON \
-        -DCMAKE_UNITY_BUILD="$1" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKEYFLOW_INSTALLED_BUILD="$PWD/build-release" &&
+        -DCMAKE_UNITY_BUILD="$1" -DCMAKE_CXX_FLAGS="$unity_flags" -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+        -DKEYFLOW_INSTALLED_BUILD="$PWD/build-release" &&
         cmake --build build-asan -j "$jobs"
 }
 (
