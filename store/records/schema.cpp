@@ -6,6 +6,7 @@
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 #include "text.h"
+#include "totals.h"
 
 #include <QDir>
 
@@ -213,6 +214,34 @@ namespace {
         };
     }
 
+    // Version 6: the totals of the whole history, so that the records' counts of each drill and the
+    // miss rates of every letter and kana read a row each instead of the whole history; the kana's keep
+    // the two inputs apart, as their day summaries do.
+    QStringList Totals()
+    {
+        QStringList sql;
+        sql << QStringLiteral("create table t_total_run(\n"
+                              "    target text    primary key %1,\n"
+                              "    runs   integer %2\n"
+                              ") without rowid")
+                   .arg(TargetCheck, Count("runs"));
+        sql << QStringLiteral("create table t_total_key(\n"
+                              "    letter text    primary key %1,\n"
+                              "    typed  integer not null,\n"
+                              "    misses integer not null\n"
+                              ") without rowid")
+                   .arg(LetterCheck);
+        sql << QStringLiteral("create table t_total_kana(\n"
+                              "    input  text    not null check (input in ('romaji', 'kana')),\n"
+                              "    kana   text    not null,\n"
+                              "    typed  integer not null,\n"
+                              "    misses integer not null,\n"
+                              "    primary key (input, kana)\n"
+                              ") without rowid");
+        sql << TotalsBuildSql();
+        return sql;
+    }
+
     struct Step {
         Migration migration;
         // The tables the migration makes, with the shape a file that has one already must show.
@@ -235,6 +264,9 @@ namespace {
             { { 4, "the input a Japanese drill was typed in", &KanaInput },
                 { { QStringLiteral("t_day_kana_v4"), {} } } },
             { { 5, "the indexes of the records of the Japanese drills", &JapaneseRecords }, {} },
+            { { 6, "the totals of the whole history", &Totals },
+                { { QStringLiteral("t_total_run"), {} }, { QStringLiteral("t_total_key"), {} },
+                    { QStringLiteral("t_total_kana"), {} } } },
         };
         return steps;
     }
@@ -312,6 +344,9 @@ const std::vector<TableShape>& CurrentTables()
         { QStringLiteral("t_kana"), names({ "run", "word", "pos", "kana", "typed", "misses", "ms" }) },
         { QStringLiteral("t_day_kana"), names({ "ymd", "input", "kana", "typed", "misses" }) },
         { QStringLiteral("t_setting"), names({ "name", "value" }) },
+        { QStringLiteral("t_total_run"), names({ "target", "runs" }) },
+        { QStringLiteral("t_total_key"), names({ "letter", "typed", "misses" }) },
+        { QStringLiteral("t_total_kana"), names({ "input", "kana", "typed", "misses" }) },
     };
     return tables;
 }
