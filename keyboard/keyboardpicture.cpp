@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace keyflow {
 
 namespace {
@@ -211,6 +213,13 @@ QWidget* KeyboardPicture::keyAt(int code) const
 
 void KeyboardPicture::markKey(int code, const QColor& color, bool bold)
 {
+    // A next key marked otherwise is no longer marked as the next: the next call marks it again.
+    std::erase(m_nextMarks, code);
+    applyMark(code, color, bold);
+}
+
+void KeyboardPicture::applyMark(int code, const QColor& color, bool bold)
+{
     QWidget* key = keyAt(code);
     if (!key)
         return;
@@ -253,16 +262,25 @@ void KeyboardPicture::releaseKeyAt(int code)
 
 void KeyboardPicture::markNextKey(int code, bool shift)
 {
-    for (const int marked : m_nextMarks)
-        unmarkKey(marked);
-    m_nextMarks.clear();
-    if (!keyAt(code))
-        return;
-    m_nextMarks.push_back(code);
-    if (shift)
-        m_nextMarks.push_back(ShiftKeyFor(code));
-    for (const int marked : m_nextMarks)
-        markKey(marked, Qt::white, true);
+    std::vector<int> marks;
+    if (keyAt(code)) {
+        marks.push_back(code);
+        if (shift)
+            marks.push_back(ShiftKeyFor(code));
+    }
+    // Only a key whose mark changes is touched: a box that looks the same is not painted again.
+    const auto among = [](const std::vector<int>& codes, int key) {
+        return std::find(codes.begin(), codes.end(), key) != codes.end();
+    };
+    for (const int marked : m_nextMarks) {
+        if (!among(marks, marked))
+            applyMark(marked, RestingKeyColor, false);
+    }
+    for (const int mark : marks) {
+        if (!among(m_nextMarks, mark))
+            applyMark(mark, Qt::white, true);
+    }
+    m_nextMarks = std::move(marks);
 }
 
 KanaCap* KeyboardPicture::kanaCap(int code) const

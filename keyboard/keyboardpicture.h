@@ -96,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyMark(int code, const QColor& color, bool bold);
+
     std::array<QLineEdit*, LetterCount> m_letters {};
     std::array<QLineEdit*, OtherKeyCount> m_others {};
     std::array<QWidget*, FingerLineCount> m_lines {};

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the practice window after an A-Z
 # run with the finger guide shown, the records window and both pages of the graph with six weeks of
-# sample runs, the romaji window while choosing, in the middle of a word and after a drill, and the
-# records window's page of the Japanese drills.
+# sample runs, the romaji window while choosing, in the middle of a word and after a drill, and with a
+# text of the learner's: its readings checked, a long sentence in the middle of its line, a timed test
+# running, and the dialog that adds a text; and the records window's page of the Japanese drills.
 #   scripts/screenshots.sh [build-dir, by default the test build build-test] [folder, by default docs]
 # Run it with FONTCONFIG_FILE pointing at a configuration without the IPA fonts, and docs/noto as
 # the folder, for the pictures of the Noto CJK fallback.
@@ -17,6 +18,14 @@ trap 'stop_x; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 "$build/tests/smoke/kf_dbtool" sample "$prefix/db/kf.sqlite3" "$(date +%Y/%m/%d)" 42
 printf '記者\tきしゃ\n汽車\tきしゃ\n貴社\tきしゃ\n帰社\tきしゃ\n' >"$prefix/words/きしゃ.tsv"
+# A text after the list in the chooser: a sentence wider than the window, one with a character MeCab
+# cannot read, and two more.
+mkdir -p "$prefix/texts"
+cat >"$prefix/texts/読み物.txt" <<'TEXT'
+東京特許許可局の局長は今日も急遽休暇を取って北海道の温泉でゆっくりと休んでいるそうです。
+彁という字を知っていますか。
+吾輩は猫である。名前はまだ無い。
+TEXT
 start_x || exit 1
 
 # frame_shot <window id> <png>: the window with the window manager's frame.
@@ -77,6 +86,45 @@ frame_shot "$mid" "$out/romaji-midword.png"
 xdotool type --delay 150 hakishakishakisha
 sleep 0.5
 frame_shot "$mid" "$out/romaji-result.png"
+
+# The text, chosen: MeCab reads it, and the readings open at the sentence it could not read.
+xdotool key alt+l Down
+did=$(wait_window '^ 読みの確認$' 10)
+sleep 0.5
+frame_shot "$did" "$out/readings-dialog.png"
+press_in "$did" Escape
+activate "$mid"
+sleep 0.3
+# The long sentence, typed to the middle of its line: the lines have moved on with the keys.
+xdotool key Return
+sleep 0.3
+xdotool type --delay 60 toukyoutokkyokyokakyokunokyokuchouhakyoumokyuukyokyuukawotottehokkai
+sleep 0.5
+frame_shot "$mid" "$out/romaji-text.png"
+xdotool key Escape
+# A test of a minute on the text, 20 seconds in.
+xdotool key alt+m Down
+sleep 0.2
+xdotool key Return
+sleep 0.3
+xdotool type --delay 110 toukyoutokkyokyokakyokunokyokuchouhakyoumokyuukyokyuukawotottehokkaidounoonsendeyukkuritoyasundeirusoudesu.
+xdotool type --delay 110 wagahaihanekodea
+sleep 4
+frame_shot "$mid" "$out/romaji-test.png"
+xdotool key Escape
+xdotool key alt+m Up
+# The dialog that adds a text, with a text typed in and its name.
+xdotool key alt+t
+aid=$(wait_window '^ 文章の追加$' 10)
+activate "$aid"
+xdotool type --delay 20 '今日は雨です。明日は晴れるでしょう。'
+xdotool key Return
+xdotool type --delay 20 '雨の日は家で本を読みます。'
+xdotool key alt+n
+xdotool type --delay 20 '天気'
+sleep 0.3
+frame_shot "$aid" "$out/text-add.png"
+press_in "$aid" Escape
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
@@ -95,4 +143,4 @@ xdotool mousemove --window "$rid" 50 400
 frame_shot "$rid" "$out/records-japanese.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-echo "wrote the practice, records, graph and romaji windows' pictures into $out/"
+echo "wrote the practice, records, graph and romaji windows' and the text dialogs' pictures into $out/"

@@ -41,10 +41,12 @@ public:
     virtual std::optional<InputKey> nextKey() const = 0;
     // For each unit, once done(); empty before.
     virtual QList<KanaStroke> records() const = 0;
+    // The units complete so far (all of them once done): what a drill cut short keeps of the entry.
+    virtual QList<KanaStroke> completedRecords() const = 0;
     // The start of the next entry of the same drill.
     virtual WordStart nextStart() const = 0;
-    // Once done: when the entry's first key was the n that made the previous entry's ん nn (romaji
-    // input only), that key's time; -1 otherwise.
+    // When the entry's first key was the n that made the previous entry's ん nn (romaji input only),
+    // that key's time; -1 otherwise.
     virtual qint64 previousNMs() const = 0;
 };
 
@@ -63,6 +65,7 @@ public:
     int completedUnits() const override { return m_judge.completedUnits(); }
     std::optional<InputKey> nextKey() const override;
     QList<KanaStroke> records() const override { return m_judge.records(); }
+    QList<KanaStroke> completedRecords() const override { return m_judge.completedRecords(); }
     WordStart nextStart() const override { return m_judge.nextStart(); }
     qint64 previousNMs() const override { return m_judge.previousNMs(); }
 
@@ -86,6 +89,7 @@ public:
     int completedUnits() const override { return m_judge.completedUnits(); }
     std::optional<InputKey> nextKey() const override;
     QList<KanaStroke> records() const override { return m_judge.records(); }
+    QList<KanaStroke> completedRecords() const override { return m_judge.completedRecords(); }
     WordStart nextStart() const override { return m_judge.nextStart(); }
     qint64 previousNMs() const override { return -1; }
 

@@ -56,12 +56,15 @@ std::optional<KanaKeyPress> KanaJudge::nextKey() const
 
 QList<KanaStroke> KanaJudge::records() const
 {
+    return done() ? completedRecords() : QList<KanaStroke>();
+}
+
+QList<KanaStroke> KanaJudge::completedRecords() const
+{
     QList<KanaStroke> list;
-    if (!done() || m_units.isEmpty())
-        return list;
     int begin = 0;
     qint64 previousMs = m_startMs;
-    for (int k = 0; k < unitCount(); ++k) {
+    for (int k = 0; k < m_current; ++k) {
         const int end = m_unitEnd[std::size_t(k)];
         KanaStroke record;
         record.pos = k;

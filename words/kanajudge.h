@@ -48,6 +48,8 @@ public:
 
     // For each unit, once done(); empty before. `typed` holds the unit's keys as kana ("か゛").
     QList<KanaStroke> records() const;
+    // The units complete so far (all of them once done): what a drill cut short keeps of the word.
+    QList<KanaStroke> completedRecords() const;
     // The start of the next word of the same drill.
     WordStart nextStart() const;
 

@@ -38,6 +38,7 @@ RomajiDrill::RomajiDrill(KanaInput input, JudgeMaker makeJudge, const std::funct
     const QList<Word>& words, const QString& listName, qint64 startMs)
     : m_input(input)
     , m_makeJudge(std::move(makeJudge))
+    , m_canType(canType)
     , m_list(listName)
     , m_startMs(startMs)
 {
@@ -97,19 +98,8 @@ KeyResult RomajiDrill::press(const InputKey& key, qint64 ms, bool repeat)
     if (verdict == KeyResult::Wrong)
         ++m_misses;
     if (m_judge->done()) {
-        // The word's first key made the previous word's single-n ん nn: the ん ends at that key.
-        const qint64 secondN = m_judge->previousNMs();
-        if (secondN >= 0 && !m_units.isEmpty()) {
-            KanaStroke& n = m_units.last();
-            n.typed += u'n';
-            if (n.ms >= 0)
-                n.ms = static_cast<int>(
-                    std::clamp<qint64>(n.ms + secondN - m_start.previousKeyMs, 0, std::numeric_limits<int>::max()));
-        }
-        for (KanaStroke unit : m_judge->records()) {
-            unit.word = m_index;
-            m_units.append(unit);
-        }
+        giveBackSecondN();
+        keepUnits(m_judge->records());
         const WordStart next = m_judge->nextStart();
         ++m_index;
         m_finished = m_index >= wordCount();
@@ -117,6 +107,56 @@ KeyResult RomajiDrill::press(const InputKey& key, qint64 ms, bool repeat)
             startWord(next);
     }
     return verdict;
+}
+
+void RomajiDrill::giveBackSecondN()
+{
+    // The word's first key made the previous word's single-n ん nn: the ん ends at that key.
+    const qint64 secondN = m_judge->previousNMs();
+    if (secondN >= 0 && !m_units.isEmpty()) {
+        KanaStroke& n = m_units.last();
+        n.typed += u'n';
+        if (n.ms >= 0)
+            n.ms = static_cast<int>(
+                std::clamp<qint64>(n.ms + secondN - m_start.previousKeyMs, 0, std::numeric_limits<int>::max()));
+    }
+}
+
+void RomajiDrill::keepUnits(const QList<KanaStroke>& records)
+{
+    for (KanaStroke unit : records) {
+        unit.word = m_index;
+        m_units.append(unit);
+    }
+    if (!records.isEmpty())
+        ++m_typedEntries;
+}
+
+void RomajiDrill::append(const QList<Word>& words)
+{
+    if (m_finished)
+        return;
+    const bool wasLast = m_index + 1 >= wordCount();
+    for (const Word& word : words) {
+        if (m_canType(word.reading))
+            m_words.append(word);
+        else
+            ++m_leftOut;
+    }
+    // The entry being typed was the last: where none of its keys is typed yet, it is no longer.
+    if (wasLast && m_index + 1 < wordCount() && m_judge->typed().isEmpty() && m_judge->previousNMs() < 0)
+        startWord(m_start);
+}
+
+void RomajiDrill::cutShort(qint64 endMs)
+{
+    if (m_finished)
+        return;
+    giveBackSecondN();
+    keepUnits(m_judge->completedRecords());
+    if (m_firstMs >= 0)
+        m_lastMs = std::max(m_lastMs, endMs);
+    m_finished = true;
 }
 
 std::optional<InputKey> RomajiDrill::nextInputKey() const
@@ -185,7 +225,7 @@ WordRun RomajiDrill::run(const QString& id, const QDateTime& moment) const
     // are keys - misses), and the time from the first key to the last.
     const RomajiResult done = result();
     const qint64 ms = m_firstMs < 0 ? 0 : m_lastMs - m_firstMs;
-    WordRun run { id, moment, m_list, wordCount(), done.kana, done.keys, done.misses,
+    WordRun run { id, moment, m_list, m_typedEntries, done.kana, done.keys, done.misses,
         static_cast<int>(std::min<qint64>(ms, std::numeric_limits<int>::max())), m_units };
     run.input = m_input;
     return run;
@@ -201,12 +241,14 @@ QString RomajiResultText(const RomajiResult& result)
                        .arg(qRound(result.kana / minutes))
                        .arg(qRound(result.rightKeys() / minutes))
                        .arg(c.toString(accuracy, 'f', 1));
-    text += u'\n';
+    return text + u'\n' + WeakestKanaText(result);
+}
+
+QString WeakestKanaText(const RomajiResult& result)
+{
     if (result.weakest.isEmpty())
-        text += QStringLiteral("ミスしたかなはありません。");
-    else
-        text += QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
-    return text;
+        return QStringLiteral("ミスしたかなはありません。");
+    return QStringLiteral("苦手なかな: ") + result.weakest.join(QStringLiteral("、"));
 }
 
 } // namespace keyflow

@@ -52,6 +52,15 @@ public:
     // however often the system repeats it (its first repeat after it was right, none after it was
     // wrong); the repeats of a key pressed before the drill or before another key are nothing.
     KeyResult press(const InputKey& key, qint64 ms, bool repeat = false);
+    // More entries after the last (a timed test's, drawn as it goes); given before the last entry is
+    // reached, so that its final ん may still be a single n. Entries the input cannot type are left out.
+    void append(const QList<Word>& words);
+    // Ends the drill where it stands, as a test does when its time is up at `endMs`: the entry being
+    // typed keeps its complete kana (it counts as an entry where it has one), and the last key's time
+    // is `endMs`.
+    void cutShort(qint64 endMs);
+    // The first judged key's time; -1 before it.
+    qint64 firstKeyMs() const { return m_firstMs; }
 
     bool finished() const { return m_finished; }
     int wordIndex() const { return m_index; }
@@ -59,6 +68,7 @@ public:
     // The entries given that the input cannot type, left out of the drill.
     int leftOut() const { return m_leftOut; }
     const Word& word() const;
+    const Word& entryAt(int index) const { return m_words.at(index); }
     // The judge of the current entry, in either input.
     const EntryJudge& entry() const { return *m_judge; }
     // The romaji judge of the current entry, in romaji input only; the window reads entry() for both.
@@ -69,7 +79,7 @@ public:
     std::optional<KanaKeyPress> nextKanaKey() const;
 
     RomajiResult result() const;
-    // The drill as the store keeps it, once finished.
+    // The drill as the store keeps it, once finished: its entries are those typed.
     WordRun run(const QString& id, const QDateTime& moment) const;
 
 private:
@@ -77,10 +87,14 @@ private:
     RomajiDrill(KanaInput input, JudgeMaker makeJudge, const std::function<bool(QStringView)>& canType,
         const QList<Word>& words, const QString& listName, qint64 startMs);
     void startWord(const WordStart& start);
+    // The n that made the previous entry's ん nn was the first key of the current one.
+    void giveBackSecondN();
+    void keepUnits(const QList<KanaStroke>& records);
     std::optional<InputKey> nextInputKey() const;
 
     KanaInput m_input;
     JudgeMaker m_makeJudge;
+    std::function<bool(QStringView)> m_canType;
     QList<Word> m_words;
     QString m_list;
     int m_leftOut = 0;
@@ -88,6 +102,7 @@ private:
     std::unique_ptr<EntryJudge> m_judge;
     QList<KanaStroke> m_units;
     int m_index = 0;
+    int m_typedEntries = 0; // entries with a complete kana: the finished ones, and one cut short
     int m_keys = 0;
     int m_misses = 0;
     qint64 m_startMs;
@@ -102,5 +117,7 @@ private:
 // "12.3秒　120かな/分　250キー/分　正確さ 95.0%" (the keys a minute are the right ones), and the kana
 // missed most, or that none was.
 QString RomajiResultText(const RomajiResult& result);
+// The result's second line: the kana missed most, or that none was.
+QString WeakestKanaText(const RomajiResult& result);
 
 } // namespace keyflow

@@ -3,6 +3,7 @@
 #include "romajilists.h"
 
 #include "kanarows.h"
+#include "textsave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +74,8 @@ QString WordListEntry::key() const
         return QStringLiteral("row:") + QLatin1StringView(RowKeys[std::clamp(row, 0, KanaRowCount - 1)]);
     case Kind::Own:
         return QStringLiteral("own:") + QFileInfo(path).fileName();
+    case Kind::Text:
+        return QStringLiteral("text:") + QFileInfo(path).fileName();
     case Kind::Shipped:
     case Kind::ShippedText:
         return QStringLiteral("level:") + QFileInfo(path).fileName();
@@ -80,6 +83,11 @@ QString WordListEntry::key() const
         break;
     }
     return QStringLiteral("weak");
+}
+
+QString WordListEntry::label() const
+{
+    return kind == Kind::Text ? name + QStringLiteral("（文章）") : name;
 }
 
 QString ShippedListName(const QString& fileName)
@@ -98,8 +106,18 @@ QList<WordListEntry> FindWordLists(const QString& dataRoot, KanaInput input)
             entries.append(entry);
         }
     }
+    QList<WordListEntry> own;
     for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/words")))
-        entries.append({ WordListEntry::Kind::Own, file.completeBaseName(), file.filePath() });
+        own.append({ WordListEntry::Kind::Own, file.completeBaseName(), file.filePath() });
+    for (const QString& path : FindTexts(TextsFolder(dataRoot))) {
+        const QFileInfo file(path);
+        own.append({ WordListEntry::Kind::Text, file.completeBaseName(), file.filePath() });
+    }
+    // The learner's lists and texts by file name, as a folder listing shows them.
+    std::stable_sort(own.begin(), own.end(), [](const WordListEntry& a, const WordListEntry& b) {
+        return QFileInfo(a.path).fileName() < QFileInfo(b.path).fileName();
+    });
+    entries += own;
     for (const QFileInfo& file : ListFiles(dataRoot + QStringLiteral("/lists"))) {
         const ShippedList* list = shippedList(file.fileName());
         WordListEntry entry { list ? list->kind : WordListEntry::Kind::Shipped, ShippedListName(file.fileName()),
@@ -194,6 +212,9 @@ Outcome EntryWords(
         KeepTypable(read, input);
         read.skipped = 0;
         return {};
+    case WordListEntry::Kind::Text:
+        // A text's lines are its readings file's, made ready with the reader (PrepareText).
+        return Outcome::failure(Fault::Other, QStringLiteral("文章は一覧として読めません: ") + entry.path);
     case WordListEntry::Kind::Own:
     case WordListEntry::Kind::Shipped:
     case WordListEntry::Kind::ShippedText:
@@ -231,6 +252,7 @@ QString EntryNotice(
     case WordListEntry::Kind::Own:
     case WordListEntry::Kind::Shipped:
     case WordListEntry::Kind::ShippedText:
+    case WordListEntry::Kind::Text:
         break;
     }
     if (!words.ok())

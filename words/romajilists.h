@@ -21,21 +21,24 @@ class QRandomGenerator;
 namespace keyflow {
 
 // The word lists the romaji window offers, in the chooser's order: in kana input the four row drills
-// first; then the learner's own lists (<root>/words/*.tsv, by file name), the shipped levels and
-// texts (<root>/lists/*.tsv, the levels first), then the drill of the learner's weakest keys.
-// Nothing is read until the window first opens.
+// first; then the learner's own lists and texts (<root>/words/*.tsv and <root>/texts/*.txt, together by
+// file name), the shipped levels and texts (<root>/lists/*.tsv, the levels first), then the drill of
+// the learner's weakest keys. Nothing is read until the window first opens.
 
 struct WordListEntry {
     // Row: a row drill of kana input. ShippedText: the shipped phrases, proverbs and four-character
-    // compounds, whose entries are not words the weakest keys' and the rows' drills draw.
-    enum class Kind { Row, Own, Shipped, ShippedText, Weakest };
+    // compounds, whose entries are not words the weakest keys' and the rows' drills draw. Text: a text
+    // of the learner's own, typed sentence by sentence from where the learner left off.
+    enum class Kind { Row, Own, Shipped, ShippedText, Weakest, Text };
     Kind kind = Kind::Own;
-    QString name; // as the chooser shows it, and as a stored drill names its list
+    QString name; // as a stored drill names its list: the file's name without its ending for the learner's
     QString path; // empty for the weakest keys and the rows
     KeySet guideKeys = KeySet::all(); // in romaji input, a level bound to rows: the keys its guide keeps to
     int row = -1; // a row drill's row, in the order of KanaRows()
-    // What the choice is remembered by: "row:home", "own:<file>", "level:<file>" or "weak".
+    // What the choice is remembered by: "row:home", "own:<file>", "text:<file>", "level:<file>" or "weak".
     QString key() const;
+    // As the chooser shows it: the name, and for a text a word that says it is one.
+    QString label() const;
 };
 
 // The entries of the lists found below the data root, in the input.

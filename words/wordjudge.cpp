@@ -301,9 +301,9 @@ void WordJudge::update()
     m_current = best->unit;
     m_typedFrom = best->claimed ? 1 : 0;
     m_done = best->unit == unitCount();
+    m_final = best->node;
+    m_finalClaimed = best->claimed && !m_keyMs.empty();
     if (m_done) {
-        m_final = best->node;
-        m_finalClaimed = best->claimed;
         m_guide.clear();
         return;
     }
@@ -370,8 +370,18 @@ std::string WordJudge::guideSpelling(const Unit& unit, char need) const
 
 QList<KanaStroke> WordJudge::records() const
 {
+    return m_done ? unitRecords(unitCount()) : QList<KanaStroke>();
+}
+
+QList<KanaStroke> WordJudge::completedRecords() const
+{
+    return unitRecords(m_current);
+}
+
+QList<KanaStroke> WordJudge::unitRecords(int count) const
+{
     QList<KanaStroke> list;
-    if (!m_done || m_units.empty())
+    if (count <= 0)
         return list;
     std::vector<const Node*> path(m_units.size());
     for (int node = m_final; node >= 0 && m_nodes[std::size_t(node)].unit >= 0;
@@ -380,7 +390,7 @@ QList<KanaStroke> WordJudge::records() const
     // A claimed first key belongs to the previous word: the first unit's keys and time start after it.
     int begin = m_finalClaimed ? 1 : 0;
     qint64 previousMs = m_finalClaimed ? m_keyMs.front() : m_startMs;
-    for (int k = 0; k < unitCount(); ++k) {
+    for (int k = 0; k < count; ++k) {
         const Node& node = *path[std::size_t(k)];
         const qint64 completedMs = m_keyMs[std::size_t(node.end) - 1];
         KanaStroke record;
@@ -410,7 +420,7 @@ bool WordJudge::endedWithSingleN() const
 
 qint64 WordJudge::previousNMs() const
 {
-    return m_done && m_finalClaimed ? m_keyMs.front() : -1;
+    return m_finalClaimed ? m_keyMs.front() : -1;
 }
 
 WordStart WordJudge::nextStart() const

@@ -83,10 +83,13 @@ public:
 
     // How each unit was typed, once done(), the word's place in the drill left at 0; empty before.
     QList<KanaStroke> records() const;
+    // The units complete so far on the preferred parse (all of them once done): what a drill cut
+    // short keeps of the word being typed.
+    QList<KanaStroke> completedRecords() const;
     // Whether the word was finished by a single n for its last ん.
     bool endedWithSingleN() const;
-    // Once done: when the word's first key was the n that made the previous word's ん nn, that key's
-    // time; -1 otherwise. The key is not among this word's records.
+    // When the preferred parse takes the word's first key for the n that made the previous word's ん
+    // nn, that key's time; -1 otherwise. The key is not among this word's records.
     qint64 previousNMs() const;
     // The start of the next word of the same drill.
     WordStart nextStart() const;
@@ -136,6 +139,8 @@ private:
     // The first of the unit's spellings (but the single n) meeting `need` that keeps to the guide's
     // keys, else the first meeting it; empty when none does.
     std::string guideSpelling(const Unit& unit, char need) const;
+    // The records of the first `count` units on the preferred parse.
+    QList<KanaStroke> unitRecords(int count) const;
 
     std::vector<Unit> m_units;
     QStringList m_kana;
@@ -149,10 +154,10 @@ private:
     QString m_guide;
     KeySet m_guideKeys;
     qint64 m_startMs;
-    int m_final = -1; // the node that completed the word
+    int m_final = -1; // the preferred parse's last complete unit: the one that completed the word once done
     int m_current = 0;
     int m_typedFrom = 0; // 1 where the preferred parse claims the first key for the previous word
-    bool m_finalClaimed = false;
+    bool m_finalClaimed = false; // the preferred parse claims the first key for the previous word
     bool m_firstInDrill;
     bool m_afterSingleN;
     bool m_done = false;

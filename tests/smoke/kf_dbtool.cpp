@@ -3,6 +3,8 @@
 //   kf_dbtool count <db>              prints the number of stored runs
 //   kf_dbtool last <db>               prints the last stored run as "ymd hns target sec"
 //   kf_dbtool words <db>              prints the romaji drills stored and their kana units, "drills units"
+//   kf_dbtool wordruns <db>           prints each romaji drill, "list kind start words kana units", the start
+//                                     a text's first sentence (- for other drills), units its rows of t_kana
 //   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few alphabet runs with their letters, a
 //                                              romaji drill every other day, and over the last three
 //                                              weeks a kana-input drill every third day, on each of
@@ -263,6 +265,11 @@ int main(int argc, char** argv)
     else if (args[0] == u"words")
         status = PrintRows(
             QStringLiteral("select (select count(*) from t_wordrun) || ' ' || (select count(*) from t_kana)"));
+    else if (args[0] == u"wordruns")
+        status = PrintRows(QStringLiteral(
+            "select list || ' ' || kind || ' ' || coalesce(text_start, '-') || ' ' || words || ' ' || kana || ' ' ||\n"
+            "       (select count(*) from t_kana where run = w.rowid)\n"
+            "from t_wordrun w order by rowid"));
     else if (args[0] == u"sample" && args.size() == 4)
         status = Sample(QDate::fromString(args[2], QStringLiteral("yyyy/MM/dd")), args[3].toInt());
     else if (args[0] == u"japanese" && args.size() == 4)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed program in a real window: start, a refused second copy, a whole A-Z drill typed
-# with real X key events and stored, and the end button ending the program with status 0.
+# with real X key events and stored, a word and a text of the learner's typed in the romaji window
+# and stored, and the end button ending the program with status 0.
 #   smoke.sh <build-dir> <kf_dbtool> <kf_shotcheck>
 set -uo pipefail
 build="$1"
@@ -34,8 +35,10 @@ check() { # check <description> <actual> <expected>
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
-# A word list of the learner's own, for the romaji window.
+# A word list of the learner's own, for the romaji window, and a text of two sentences after it.
 printf '練習\tれんしゅう\n' >"$prefix/words/自分.tsv"
+mkdir -p "$prefix/texts"
+printf '今日は雨です。明日は晴れです。\n' >"$prefix/texts/読み物.txt"
 start_x || { echo "FAIL: no X session"; exit 1; }
 
 "$prefix/bin/keyflow" 2>"$prefix/first.err" &
@@ -115,6 +118,18 @@ if rid=$(wait_window ' ローマ字練習$' 10); then
     sleep 0.3
     xdotool type --delay 60 renshuu
     check "the romaji drill is stored" "$(poll 10 "1 4" "$dbtool" words "$prefix/db/kf.sqlite3")" "1 4"
+    # The text, next in the chooser: its readings made by MeCab, its two sentences typed, stored as a
+    # text's drill from its first sentence.
+    xdotool key alt+l Down
+    started=no
+    for _ in 1 2 3 4 5; do
+        xdotool key Return
+        [[ "$(poll 2 255,255,255 pixel "$rid" 572 394)" == 255,255,255 ]] && { started=yes; break; }
+    done
+    check "the text's drill starts at K" "$started" "yes"
+    xdotool type --delay 60 'kyouhaamedesu.ashitahaharedesu.'
+    check "the text's drill is stored" "$(poll 10 "読み物 text 0 2 17 17" "$dbtool" wordruns "$prefix/db/kf.sqlite3" | tail -n 1)" "読み物 text 0 2 17 17"
+    check "its readings are kept beside it" "$(cut -f 2 "$prefix/texts/読み物.yomi.tsv" | grep -v '^#' | grep -c .)" "2"
     press_in "$rid" Escape
     check "the romaji window closes" "$(for _ in $(seq 50); do xdotool search --onlyvisible --name ' ローマ字練習$' >/dev/null 2>&1 || { echo closed; break; }; sleep 0.1; done)" "closed"
 else

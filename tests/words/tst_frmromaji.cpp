@@ -1,5 +1,6 @@
 // The romaji window as a widget: its lists, a drill typed key by key, the result and the storing,
 // on a real database and a data root of its own.
+#include "drillline.h"
 #include "fakes.h"
 #include "frmromaji.h"
 #include "kanafixture.h"
@@ -21,8 +22,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <cmath>
 
@@ -34,7 +33,7 @@ namespace {
 // The word the window shows now, by its surface among the list's words.
 QString ReadingShown(QWidget* window, const QMap<QString, QString>& readings)
 {
-    return readings.value(window->findChild<QLabel*>(QStringLiteral("lblWord"))->text());
+    return readings.value(window->findChild<DrillLine*>(QStringLiteral("lblWord"))->text());
 }
 
 // Each key as Qt reports it: a letter's key whatever the case; a digit's, a mark's or the space's
@@ -50,11 +49,10 @@ void Type(QWidget* window, const QString& keys)
     }
 }
 
-QString PlainText(QLabel* label)
+// The text of a line of the drill's display, as it shows it.
+QString LineText(QWidget* window, const char* name)
 {
-    QTextDocument document;
-    document.setHtml(label->text());
-    return document.toPlainText();
+    return window->findChild<DrillLine*>(QLatin1String(name))->text();
 }
 
 bool Marked(QWidget* key)
@@ -94,17 +92,11 @@ void Play(const QString& keys)
 }
 
 // Each run of the guide line's text with its colour and whether it is underlined: "ki #000000".
-QStringList GuideRuns(QLabel* label)
+QStringList GuideRuns(DrillLine* line)
 {
-    QTextDocument document;
-    document.setHtml(label->text());
     QStringList runs;
-    for (auto it = document.begin().begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const QTextCharFormat format = fragment.charFormat();
-        runs << fragment.text() + u' ' + format.foreground().color().name()
-                + (format.fontUnderline() ? QStringLiteral(" underlined") : QString());
-    }
+    for (const DrillLine::Run& run : line->runs())
+        runs << run.text + u' ' + run.colour.name() + (run.underlined ? QStringLiteral(" underlined") : QString());
     return runs;
 }
 
@@ -233,7 +225,7 @@ private slots:
         KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
         for (int word = 0; word < 3; ++word) {
             const QString reading = ReadingShown(w.get(), m_mine);
-            QVERIFY2(!reading.isEmpty(), qPrintable(w->findChild<QLabel*>(QStringLiteral("lblWord"))->text()));
+            QVERIFY2(!reading.isEmpty(), qPrintable(LineText(w.get(), "lblWord")));
             const QString keys = PreferredSpelling(ShippedKanaTable(), reading, RomajiStyle::Hepburn);
             // The key the guide asks for is marked as the drills mark their target.
             QLineEdit* next = keyboard->letterBox(keys.at(0).unicode() - u'a');
@@ -344,7 +336,7 @@ private slots:
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
         QVERIFY(w->drillRunning());
         QCOMPARE(w->drill()->judge().guide(), guide);
-        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))->text().contains(guide));
+        QCOMPARE(LineText(w.get(), "lblRomaji"), guide);
     }
 
     // Without the history there is nothing to draw the weakest keys by: the learner is told so, and
@@ -373,7 +365,7 @@ private slots:
         chooser(w.get())->setCurrentIndex(sentence);
         emit chooser(w.get())->activated(sentence);
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
-        QCOMPARE(PlainText(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))), QStringLiteral("hai,2tsu!"));
+        QCOMPARE(LineText(w.get(), "lblRomaji"), QStringLiteral("hai,2tsu!"));
         Type(w.get(), QStringLiteral("hai,2tu!"));
         QVERIFY(!w->drillRunning());
         QCOMPARE(Query(QStringLiteral("select group_concat(kana || '=' || typed, ' ') as k from t_kana")).value(1),
@@ -402,7 +394,7 @@ private slots:
         chooser(w.get())->setCurrentIndex(levelOne);
         emit chooser(w.get())->activated(levelOne);
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
-        QCOMPARE(PlainText(w->findChild<QLabel*>(QStringLiteral("lblRomaji"))), QStringLiteral("itigo"));
+        QCOMPARE(LineText(w.get(), "lblRomaji"), QStringLiteral("itigo"));
         Type(w.get(), QStringLiteral("i"));
         KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
         QVERIFY(keyboard->letterBox('t' - 'a')->font().bold());
@@ -505,7 +497,7 @@ private slots:
     {
         auto w = startKippu();
         KeyboardPicture* keyboard = w->findChild<KeyboardPicture*>();
-        auto* guide = w->findChild<QLabel*>(QStringLiteral("lblRomaji"));
+        auto* guide = w->findChild<DrillLine*>(QStringLiteral("lblRomaji"));
         QLineEdit* wrong = keyboard->letterBox('x' - 'a');
         QLineEdit* next = keyboard->letterBox('i' - 'a');
         const QString typedColour = GuideTypedColor.name();
@@ -536,7 +528,7 @@ private slots:
     void guideContrast()
     {
         auto w = startKippu();
-        auto* guide = w->findChild<QLabel*>(QStringLiteral("lblRomaji"));
+        auto* guide = w->findChild<DrillLine*>(QStringLiteral("lblRomaji"));
         QVERIFY(!guide->autoFillBackground());
         const QColor background = w->palette().color(QPalette::Window);
         QCOMPARE(background, RestingKeyColor);

@@ -79,6 +79,9 @@ private slots:
     void kanaDrillStoredAndKept();
     void resultText_data();
     void resultText();
+    void cutShortKeepsCompleteKana_data();
+    void cutShortKeepsCompleteKana();
+    void appendedEntriesFreeTheLastN();
 };
 
 void TestRomajiDrill::finalNTypedNn_data()
@@ -445,6 +448,61 @@ void TestRomajiDrill::resultText()
     QFETCH(QStringList, weakest);
     QFETCH(QString, expected);
     QCOMPARE(RomajiResultText(RomajiResult { ms, kana, keys, misses, weakest }), expected);
+}
+
+void TestRomajiDrill::cutShortKeepsCompleteKana_data()
+{
+    QTest::addColumn<QStringList>("readings");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<int>("words");
+    QTest::newRow("in an entry") << QStringList { "かさ", "いぬ" } << QStringLiteral("kasain")
+                                 << QStringList { "か=ka", "さ=sa", "い=i" } << 2;
+    QTest::newRow("in a unit, the n before it complete")
+        << QStringList { "しんぶん" } << QStringLiteral("shinb") << QStringList { "し=shi", "ん=n" } << 1;
+    QTest::newRow("at an entry's start") << QStringList { "かさ", "いぬ" } << QStringLiteral("kasa")
+                                         << QStringList { "か=ka", "さ=sa" } << 1;
+    QTest::newRow("a slip at an entry's start")
+        << QStringList { "かさ", "いぬ" } << QStringLiteral("kasaq") << QStringList { "か=ka", "さ=sa" } << 1;
+    // The n after a word's single-n ん made it nn, although the next word was not begun.
+    QTest::newRow("the previous ん's second n")
+        << QStringList { "ほん", "いぬ" } << QStringLiteral("honn") << QStringList { "ほ=ho", "ん=nn" } << 1;
+}
+
+// A test's time runs out in the middle of an entry: its complete kana count and are kept, the keys
+// typed count, and the time is the test's whole time.
+void TestRomajiDrill::cutShortKeepsCompleteKana()
+{
+    QFETCH(QStringList, readings);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, units);
+    QFETCH(int, words);
+    RomajiDrill drill(ShippedKanaTable(), wordsOf(readings), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    typeDrill(drill, keys);
+    QVERIFY(!drill.finished());
+    QCOMPARE(drill.firstKeyMs(), 1000);
+    drill.cutShort(61000);
+    QVERIFY(drill.finished());
+    QCOMPARE(drill.press('a', 61100), KeyResult::Neutral);
+    const WordRun run = drill.run(QStringLiteral("id"), QDateTime());
+    QCOMPARE(typedUnits(run), units);
+    QCOMPARE(run.words, words);
+    QCOMPARE(run.kana, int(units.size()));
+    QCOMPARE(run.keys, int(keys.size()));
+    QCOMPARE(run.ms, 60000);
+    for (const KanaStroke& unit : run.units)
+        QVERIFY(unit.word < run.words);
+}
+
+// The last entry's final ん needs nn; once more entries follow it, a single n does.
+void TestRomajiDrill::appendedEntriesFreeTheLastN()
+{
+    RomajiDrill drill(ShippedKanaTable(), wordsOf({ "ほん" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    drill.append(wordsOf({ "いぬ" }));
+    QCOMPARE(drill.wordCount(), 2);
+    QCOMPARE(typeDrill(drill, QStringLiteral("honinu")), QStringLiteral("RRRRRR"));
+    QVERIFY(drill.finished());
+    QCOMPARE(drill.run(QStringLiteral("id"), QDateTime()).words, 2);
 }
 
 QTEST_GUILESS_MAIN(TestRomajiDrill)

@@ -1,19 +1,17 @@
-// The romaji practice window: its controls, its lists, the drill started, the result and the storing.
+// The romaji practice window: its controls, the lists and texts it offers, and the learner's choices.
 #include "frmromaji.h"
 
-#include "appinfo.h"
-#include "clock.h"
-#include "drilldraw.h"
+#include "drillline.h"
 #include "fonts.h"
 #include "keyboardpicture.h"
 #include "keycodes.h"
 #include "keypreview.h"
-#include "messages.h"
 #include "romajiguide.h"
-#include "runs.h"
+#include "romajiwindow.h"
 #include "savesequence.h"
 #include "settings.h"
-#include "text.h"
+#include "textpreparer.h"
+#include "timedtest.h"
 #include "widgetcolor.h"
 #include "wordruns.h"
 
@@ -26,11 +24,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QShowEvent>
 #include <QTimer>
 
-#include <algorithm>
 #include <tuple>
 
 namespace keyflow {
@@ -38,9 +34,9 @@ namespace keyflow {
 namespace {
     const QString ListSetting = QStringLiteral("romaji.list");
     const QString StyleSetting = QStringLiteral("romaji.style");
+    const QString TestSetting = QStringLiteral("romaji.test");
     const QString Kunrei = QStringLiteral("kunrei");
 
-    // What the records say the learner misses, for the drill of the weakest keys.
     // The miss rates the weakest keys' notice goes by; a history that cannot be read says nothing
     // here, since the drill itself refuses to start without it and says why.
     MissRates LoadMissRates()
@@ -59,20 +55,40 @@ namespace {
         return label;
     }
 
-    QString Coloured(const QString& text, const char* colour)
+    QPushButton* addButton(QWidget* parent, const char* name, const QString& caption, const QFont& font)
     {
-        return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(colour), text.toHtmlEscaped());
+        auto* button = new QPushButton(caption, parent);
+        button->setObjectName(QLatin1String(name));
+        button->setFont(font);
+        button->setAutoDefault(false);
+        return button;
+    }
+
+    DrillLine* addLine(QWidget* parent, const char* name, const QRect& rect, const QFont& font)
+    {
+        auto* line = new DrillLine(parent);
+        line->setObjectName(QLatin1String(name));
+        line->setGeometry(rect);
+        line->setFont(font);
+        return line;
+    }
+
+    // A button as wide as its caption wants, at least `least`.
+    void Place(QWidget* widget, int x, int y, int least, int height)
+    {
+        widget->setGeometry(x, y, std::max(least, widget->sizeHint().width()), height);
     }
 } // namespace
 
-frmRomaji::frmRomaji(
-    const Clock& clock, CuePlayer& cues, MessageService& messages, const QString& dataRoot, bool sound, QWidget* parent)
+frmRomaji::frmRomaji(const Clock& clock, CuePlayer& cues, MessageService& messages, const QString& dataRoot, bool sound,
+    QWidget* parent, OpenReader openReader)
     : QDialog(parent)
     , m_clock(clock)
     , m_cues(cues)
     , m_messages(messages)
     , m_dataRoot(dataRoot)
     , m_sound(sound)
+    , m_openReader(openReader ? std::move(openReader) : ProgramReader())
 {
     buildControls();
     m_save = std::make_unique<SaveSequence>(*this, m_messages, [this] { m_keyboard->releaseAllKeys(); });
@@ -118,64 +134,82 @@ void frmRomaji::buildControls()
     // Keys are judged as keys: an input method switched on composes nothing here.
     m_holder->setAttribute(Qt::WA_InputMethodEnabled, false);
 
-    auto* listLabel = addLabel(this, "lblList", QRect(16, 16, 0, 20), buttonFont);
-    listLabel->setText(QStringLiteral("単語の一覧(&L)"));
-    listLabel->adjustSize();
+    m_lblList = addLabel(this, "lblList", QRect(), buttonFont);
+    m_lblList->setText(QStringLiteral("一覧(&L)"));
     m_cmbList = new QComboBox(this);
     m_cmbList->setObjectName(QStringLiteral("cmbList"));
-    m_cmbList->setGeometry(listLabel->geometry().right() + 8, 12, 280, 28);
     m_cmbList->setFont(buttonFont);
-    listLabel->setBuddy(m_cmbList);
+    m_lblList->setBuddy(m_cmbList);
+    m_cmdReadings = addButton(this, "cmdReadings", QStringLiteral("読みの確認(&Y)"), buttonFont);
+    m_cmdReadings->setEnabled(false);
+    m_cmdAddText = addButton(this, "cmdAddText", QStringLiteral("文章を追加(&T)"), buttonFont);
 
     m_optHepburn = new QRadioButton(QStringLiteral("ヘボン式(&H)"), this);
     m_optHepburn->setObjectName(QStringLiteral("optHepburn"));
     m_optHepburn->setFont(buttonFont);
-    m_optHepburn->setGeometry(m_cmbList->geometry().right() + 16, 16, m_optHepburn->sizeHint().width(), 20);
     m_optKunrei = new QRadioButton(QStringLiteral("訓令式(&K)"), this);
     m_optKunrei->setObjectName(QStringLiteral("optKunrei"));
     m_optKunrei->setFont(buttonFont);
-    m_optKunrei->setGeometry(m_optHepburn->geometry().right() + 12, 16, m_optKunrei->sizeHint().width(), 20);
     auto* styles = new QButtonGroup(this);
     styles->addButton(m_optHepburn);
     styles->addButton(m_optKunrei);
     m_optHepburn->setChecked(true);
 
-    m_cmdStart = new QPushButton(QStringLiteral("始め(&S)"), this);
-    m_cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    m_cmdStart->setGeometry(std::max(620, m_optKunrei->geometry().right() + 16), 12, 73, 28);
-    m_cmdStart->setFont(buttonFont);
-    m_cmdStart->setAutoDefault(false);
-    m_cmdClose = new QPushButton(QStringLiteral("閉じる(&C)"), this);
-    m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    m_cmdClose->setGeometry(912, 12, 73, 28);
-    m_cmdClose->setFont(buttonFont);
-    m_cmdClose->setAutoDefault(false);
+    m_lblTime = addLabel(this, "lblTime", QRect(), buttonFont);
+    m_lblTime->setText(QStringLiteral("テスト(&M)"));
+    m_cmbTime = new QComboBox(this);
+    m_cmbTime->setObjectName(QStringLiteral("cmbTime"));
+    m_cmbTime->setFont(buttonFont);
+    for (const int seconds : TestLengths)
+        m_cmbTime->addItem(TestLengthName(seconds), seconds);
+    m_lblTime->setBuddy(m_cmbTime);
+    m_cmdStart = addButton(this, "cmdStart", QStringLiteral("始め(&S)"), buttonFont);
+    m_cmdClose = addButton(this, "cmdClose", QStringLiteral("閉じる(&C)"), buttonFont);
 
-    m_lblWord = addLabel(this, "lblWord", QRect(16, 48, 992, 56), JapaneseFont(FontRole::PGothic, 28));
-    m_lblWord->setAlignment(Qt::AlignCenter);
-    m_lblWord->setTextFormat(Qt::PlainText);
-    m_lblReading = addLabel(this, "lblReading", QRect(16, 106, 992, 32), JapaneseFont(FontRole::PGothic, 18));
-    m_lblReading->setAlignment(Qt::AlignCenter);
-    m_lblReading->setTextFormat(Qt::RichText);
-    m_lblRomaji = addLabel(this, "lblRomaji", QRect(16, 140, 992, 30), JapaneseFont(FontRole::Gothic, 16));
-    m_lblRomaji->setAlignment(Qt::AlignCenter);
-    m_lblRomaji->setTextFormat(Qt::RichText);
-    m_lblProgress = addLabel(this, "lblProgress", QRect(16, 178, 90, 20), buttonFont);
-    m_lblResult = addLabel(this, "lblResult", QRect(16, 110, 992, 64), JapaneseFont(FontRole::PGothic, 12));
+    m_lblWord = addLine(this, "lblWord", QRect(16, 64, 992, 46), JapaneseFont(FontRole::PGothic, 28));
+    m_lblReading = addLine(this, "lblReading", QRect(16, 110, 992, 30), JapaneseFont(FontRole::PGothic, 18));
+    m_lblReading->setColours(GuideTypedColor, GuideRestColor);
+    m_lblRomaji = addLine(this, "lblRomaji", QRect(16, 140, 992, 28), JapaneseFont(FontRole::Gothic, 16));
+    m_lblRomaji->setColours(GuideTypedColor, GuideRestColor);
+    m_lblRomaji->setMissColour(GuideMissColor);
+    m_lblNext = addLabel(this, "lblNext", QRect(120, 170, 784, 22), JapaneseFont(FontRole::PGothic, 13));
+    m_lblNext->setAlignment(Qt::AlignCenter);
+    m_lblNext->setTextFormat(Qt::PlainText);
+    SetBackground(m_lblNext, QPalette::WindowText, NextEntryColour);
+    m_lblProgress = addLabel(this, "lblProgress", QRect(16, 172, 100, 20), buttonFont);
+    m_lblProgress->setTextFormat(Qt::PlainText);
+    m_lblResult = addLabel(this, "lblResult", QRect(16, 110, 992, 84), JapaneseFont(FontRole::PGothic, 12));
     m_lblResult->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_lblResult->setWordWrap(true);
     m_lblResult->setTextFormat(Qt::PlainText);
     m_lblNotice = addLabel(this, "lblNotice", QRect(16, 596, 992, 40), buttonFont);
     m_lblNotice->setWordWrap(true);
     m_lblNotice->setTextFormat(Qt::PlainText);
+    placeControls();
     showPrompt();
 
-    setTabOrder(m_cmbList, m_optHepburn);
+    setTabOrder(m_cmbList, m_cmdReadings);
+    setTabOrder(m_cmdReadings, m_cmdAddText);
+    setTabOrder(m_cmdAddText, m_optHepburn);
     setTabOrder(m_optHepburn, m_optKunrei);
-    setTabOrder(m_optKunrei, m_cmdStart);
+    setTabOrder(m_optKunrei, m_cmbTime);
+    setTabOrder(m_cmbTime, m_cmdStart);
     setTabOrder(m_cmdStart, m_cmdClose);
 
-    connect(m_cmbList, &QComboBox::activated, this, &frmRomaji::chooseList);
+    m_preparer = new TextPreparer(m_openReader, this);
+    connect(m_preparer, &TextPreparer::prepared, this, &frmRomaji::textPrepared);
+    connect(m_preparer, &TextPreparer::progress, this, &frmRomaji::showPreparing);
+    m_progressDelay = new QTimer(this);
+    m_progressDelay->setSingleShot(true);
+    m_progressDelay->setInterval(ProgressDelayMs);
+    connect(m_progressDelay, &QTimer::timeout, this, [this] { showPreparing(0, 0); });
+    m_ticker = new QTimer(this);
+    m_ticker->setInterval(100);
+    connect(m_ticker, &QTimer::timeout, this, &frmRomaji::tick);
+
+    connect(m_cmbList, &QComboBox::activated, this, [this](int index) { chooseList(index, true); });
+    connect(m_cmdReadings, &QPushButton::clicked, this, &frmRomaji::cmdReadings_Click);
+    connect(m_cmdAddText, &QPushButton::clicked, this, &frmRomaji::cmdAddText_Click);
     connect(m_cmdStart, &QPushButton::clicked, this, &frmRomaji::cmdStart_Click);
     connect(m_cmdClose, &QPushButton::clicked, this, [this] {
         endDrill();
@@ -184,6 +218,8 @@ void frmRomaji::buildControls()
     // A choice that cannot be written is only not remembered for the next start.
     connect(m_optKunrei, &QRadioButton::toggled, this,
         [](bool kunrei) { std::ignore = WriteSetting(StyleSetting, kunrei ? Kunrei : QStringLiteral("hepburn")); });
+    connect(m_cmbTime, &QComboBox::activated, this,
+        [this] { std::ignore = WriteSetting(TestSetting, QString::number(testSeconds())); });
     // During a drill the focus stays with the holder, whatever was clicked.
     m_focusGuard = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (drillRunning() && now && now != m_holder && now->window() == this)
@@ -203,13 +239,29 @@ void frmRomaji::buildControls()
     connect(m_missTimer, &QTimer::timeout, this, &frmRomaji::endMissShown);
 }
 
-void frmRomaji::showPrompt()
+// Two rows above the drill: what is typed (the list or text, its readings, a new text) on the left
+// and how long (a test's length, 始め) on the right of the first; how it is spelled on the second,
+// which also has room for the choice of input.
+void frmRomaji::placeControls()
 {
-    m_lblWord->setText(QStringLiteral("単語の一覧を選んで、始め（Enter）を押してください"));
-    m_lblWord->setFont(JapaneseFont(FontRole::PGothic, 16));
-    m_lblReading->clear();
-    m_lblRomaji->clear();
-    m_lblProgress->clear();
+    constexpr int Top = 10;
+    constexpr int Height = 28;
+    m_lblList->adjustSize();
+    m_lblList->move(16, Top + (Height - m_lblList->height()) / 2);
+    m_cmbList->setGeometry(m_lblList->geometry().right() + 8, Top, 280, Height);
+    Place(m_cmdReadings, m_cmbList->geometry().right() + 8, Top, 96, Height);
+    Place(m_cmdAddText, m_cmdReadings->geometry().right() + 6, Top, 96, Height);
+
+    m_cmdClose->setGeometry(912, Top, 73, Height);
+    m_cmdStart->setGeometry(m_cmdClose->x() - 16 - 73, Top, 73, Height);
+    const int timeWidth = std::max(72, m_cmbTime->sizeHint().width());
+    m_cmbTime->setGeometry(m_cmdStart->x() - 8 - timeWidth, Top, timeWidth, Height);
+    m_lblTime->adjustSize();
+    m_lblTime->move(m_cmbTime->x() - 6 - m_lblTime->width(), Top + (Height - m_lblTime->height()) / 2);
+
+    constexpr int Second = 42;
+    m_optHepburn->setGeometry(16, Second, m_optHepburn->sizeHint().width(), 20);
+    m_optKunrei->setGeometry(m_optHepburn->geometry().right() + 12, Second, m_optKunrei->sizeHint().width(), 20);
 }
 
 void frmRomaji::showEvent(QShowEvent* event)
@@ -226,32 +278,55 @@ void frmRomaji::loadLists()
         m_cmdStart->setEnabled(false);
         return;
     }
-    // A choice that cannot be read leaves the first list and the Hepburn style.
+    // A choice that cannot be read leaves the first list, the Hepburn style and no test.
     QString style;
     std::ignore = ReadSetting(StyleSetting, QString(), style);
     (style == Kunrei ? m_optKunrei : m_optHepburn)->setChecked(true);
+    QString test;
+    std::ignore = ReadSetting(TestSetting, QString(), test);
+    m_cmbTime->setCurrentIndex(std::max(0, m_cmbTime->findData(ParseTestLength(test))));
     m_entries = FindWordLists(m_dataRoot);
-    for (const WordListEntry& entry : m_entries)
-        m_cmbList->addItem(entry.name);
     QString chosen;
     std::ignore = ReadSetting(ListSetting, QString(), chosen);
-    int index = 0;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).key() == chosen)
-            index = static_cast<int>(i);
-    }
-    m_cmbList->setCurrentIndex(index);
-    chooseList(index);
+    fillChooser(chosen);
+    chooseList(m_cmbList->currentIndex(), false);
     m_cmdStart->setFocus(Qt::OtherFocusReason);
 }
 
-void frmRomaji::chooseList(int index)
+void frmRomaji::fillChooser(const QString& chosenKey)
+{
+    m_cmbList->clear();
+    int index = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        m_cmbList->addItem(m_entries.at(i).label());
+        if (m_entries.at(i).key() == chosenKey)
+            index = static_cast<int>(i);
+    }
+    m_cmbList->setCurrentIndex(index);
+}
+
+const WordListEntry* frmRomaji::chosenEntry() const
+{
+    const int index = m_cmbList->currentIndex();
+    return index >= 0 && index < m_entries.size() ? &m_entries.at(index) : nullptr;
+}
+
+void frmRomaji::chooseList(int index, bool byLearner)
 {
     if (!m_table || index < 0 || index >= m_entries.size())
         return;
     const WordListEntry& entry = m_entries.at(index);
     std::ignore = WriteSetting(ListSetting, entry.key());
     m_lblNotice->clear();
+    m_words.clear();
+    m_cmdReadings->setEnabled(false);
+    if (entry.kind == WordListEntry::Kind::Text) {
+        chooseText(entry, byLearner);
+        return;
+    }
+    // A text made ready for an earlier choice is no longer wanted.
+    m_text = ChosenText {};
+    m_preparer->cancel();
     if (entry.kind == WordListEntry::Kind::Weakest) {
         m_words = PooledWords(m_entries, *m_table);
         m_lblNotice->setText(EntryNotice(entry, {}, {}, KanaInput::Romaji, LoadMissRates()));
@@ -265,7 +340,26 @@ void frmRomaji::chooseList(int index)
             m_lblNotice->setText(
                 QStringLiteral("読みをローマ字にできない %1 行を飛ばしました: %2").arg(read.skipped).arg(entry.path));
     }
-    m_cmdStart->setEnabled(!m_words.isEmpty());
+    m_cmdStart->setEnabled(canStart());
+}
+
+bool frmRomaji::canStart() const
+{
+    const WordListEntry* entry = chosenEntry();
+    if (!m_table || !entry || drillRunning())
+        return false;
+    if (entry->kind == WordListEntry::Kind::Text)
+        return m_text.ready && m_text.path == entry->path && m_text.typable > 0;
+    return !m_words.isEmpty();
+}
+
+void frmRomaji::setChoosing(bool choosing)
+{
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { m_cmbList, m_cmdAddText, m_optHepburn, m_optKunrei, m_cmbTime })
+        control->setEnabled(choosing);
+    m_cmdReadings->setEnabled(choosing && m_text.ready && m_text.prepared.error.isEmpty());
+    m_cmdStart->setEnabled(choosing && canStart());
 }
 
 RomajiStyle frmRomaji::style() const
@@ -273,52 +367,9 @@ RomajiStyle frmRomaji::style() const
     return m_optKunrei->isChecked() ? RomajiStyle::Kunrei : RomajiStyle::Hepburn;
 }
 
-void frmRomaji::cmdStart_Click()
+int frmRomaji::testSeconds() const
 {
-    if (drillRunning() || !m_table || m_words.isEmpty())
-        return;
-    const WordListEntry& entry = m_entries.at(m_cmbList->currentIndex());
-    QList<Word> words;
-    if (entry.kind == WordListEntry::Kind::Weakest) {
-        // Without the history there is nothing to draw the weakest keys by: the learner is told so,
-        // rather than given a drill of words at random under that name.
-        MissRates rates;
-        if (const Outcome loaded = LoadWeakSpots(rates); !loaded.ok()) {
-            const QString title = QString::fromLatin1(AppTitle);
-            const QString text = QStringLiteral("これまでの記録を読めないため、苦手なかなとキーの言葉を選べません。")
-                + CrLf + CrLf + loaded.errorText;
-            WriteToStderr(title, text);
-            m_messages.show(this, text, title);
-            return;
-        }
-        words = DrawWeakest(m_words, *m_table, style(), rates, *QRandomGenerator::global());
-    } else {
-        words = DrawDrill(m_words, *QRandomGenerator::global());
-    }
-    // The drill's time runs from here, where its first word is shown.
-    m_drill
-        = std::make_unique<RomajiDrill>(*m_table, words, style(), entry.name, m_clock.monotonicMs(), entry.guideKeys);
-    for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei, m_cmdStart })
-        control->setEnabled(false);
-    m_lblResult->clear();
-    m_lblResult->hide();
-    m_lblWord->setFont(JapaneseFont(FontRole::PGothic, 28));
-    m_holder->setFocus(Qt::OtherFocusReason);
-    showWord();
-    markNextKey();
-}
-
-void frmRomaji::endDrill()
-{
-    if (!m_drill)
-        return;
-    m_drill.reset();
-    endMissShown();
-    for (QWidget* control : std::initializer_list<QWidget*> { m_cmbList, m_optHepburn, m_optKunrei })
-        control->setEnabled(true);
-    m_cmdStart->setEnabled(!m_words.isEmpty());
-    markNextKey();
-    m_cmdStart->setFocus(Qt::OtherFocusReason);
+    return m_cmbTime->currentData().toInt();
 }
 
 void frmRomaji::closeEvent(QCloseEvent* event)
@@ -338,7 +389,7 @@ void frmRomaji::reject()
 {
     if (m_save->saving())
         return;
-    // Esc ends a drill under way, unfinished and not stored; otherwise it closes the window.
+    // Esc ends a drill or a test under way, unfinished and not stored; otherwise it closes the window.
     if (drillRunning()) {
         endDrill();
         showPrompt();
@@ -352,29 +403,6 @@ bool frmRomaji::focusNextPrevChild(bool next)
     if (drillRunning())
         return true;
     return QDialog::focusNextPrevChild(next);
-}
-
-void frmRomaji::showWord()
-{
-    const WordJudge& judge = m_drill->judge();
-    m_lblWord->setText(m_drill->word().surface);
-    QString reading;
-    for (int i = 0; i < judge.unitCount(); ++i)
-        reading += Coloured(judge.units().at(i), i < judge.completedUnits() ? "#1c5fb0" : "#000000");
-    m_lblReading->setText(reading);
-    m_lblRomaji->setText(RomajiGuideHtml(judge.typed(), judge.guide(), m_guideMissed));
-    m_lblProgress->setText(QStringLiteral("%1 / %2").arg(m_drill->wordIndex() + 1).arg(m_drill->wordCount()));
-}
-
-void frmRomaji::finishDrill()
-{
-    const RomajiResult result = m_drill->result();
-    showPrompt();
-    m_lblResult->setText(RomajiResultText(result));
-    m_lblResult->show();
-    // The moment is read once, at the last key: a store that has to be retried keeps it.
-    m_save->save(PendingRuns { {}, { m_drill->run(NewRunId(), m_clock.now()) } });
-    endDrill();
 }
 
 } // namespace keyflow

@@ -25,7 +25,7 @@ void frmRomaji::keyDown(const QKeyEvent& event, bool repeat)
         return;
     }
     const char typed = DrillKey(key, event.modifiers());
-    if (typed == 0)
+    if (typed == 0 || testTimeUp())
         return;
     const KeyResult verdict = m_drill->press(typed, m_clock.monotonicMs(), repeat);
     if (verdict == KeyResult::Neutral)
@@ -34,10 +34,12 @@ void frmRomaji::keyDown(const QKeyEvent& event, bool repeat)
         PlaySoundCue(m_cues, verdict == KeyResult::Right ? QStringLiteral("start.wav") : QStringLiteral("notify.wav"));
     // A right key moves the guide on: the letter missed before it is no longer the next one.
     m_guideMissed = verdict == KeyResult::Wrong;
-    if (m_drill->finished())
+    if (m_drill->finished()) {
         finishDrill();
-    else
+    } else {
+        topUpTest();
         showWord();
+    }
     markNextKey();
     if (verdict == KeyResult::Wrong)
         showMissedKey(PictureKeyCode(event));

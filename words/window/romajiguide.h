@@ -3,7 +3,6 @@
 // The romaji window's guide line and how a wrong key shows, in colours readable on the window's grey.
 
 #include <QColor>
-#include <QString>
 
 namespace keyflow {
 
@@ -15,9 +14,5 @@ inline const QColor GuideMissColor(160, 0, 0);
 // The mistyped key on the keyboard picture, for the same moment.
 inline const QColor MissedKeyColor(255, 150, 150);
 inline constexpr int MissShownMs = 600;
-
-// The guide line as rich text: the typed keys, then the keys still to type, their first one shown
-// as the letter the learner missed when `missShown`.
-QString RomajiGuideHtml(const QString& typed, const QString& rest, bool missShown);
 
 } // namespace keyflow

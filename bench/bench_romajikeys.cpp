@@ -1,0 +1,303 @@
+// Key → pixels in the romaji window: a key press posted to the window, handled and painted into the
+// window's backing store, in a drill of words and in a drill of a text's long sentences, against the
+// floor of a bare line edit typed into in a window of the same size; with the pixels each key paints.
+#include "clock.h"
+#include "cueplayer.h"
+#include "frmromaji.h"
+#include "historyfill.h"
+#include "messages.h"
+#include "recordsfile.h"
+#include "romajidrill.h"
+#include "sqliteaccess.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+// Built on a tree from before the window typed texts too, it times the words alone: the figures of
+// the code before.
+#if __has_include("textpreparer.h")
+#define KEYFLOW_BENCH_TEXTS 1
+#else
+#define KEYFLOW_BENCH_TEXTS 0
+#endif
+
+using namespace keyflow;
+
+namespace {
+
+class SilentCues final : public CuePlayer {
+public:
+    void play(const QString&) override { }
+};
+
+// Counts every event delivered (so that the loop below knows when nothing is left to deliver) and
+// the pixels every paint event covers.
+class Watch final : public QObject {
+public:
+    qint64 events = 0;
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        ++events;
+        if (event->type() == QEvent::Paint) {
+            qint64 px = 0;
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                px += qint64(rect.width()) * rect.height();
+            pixels += px;
+            if (qEnvironmentVariableIsSet("BENCH_PAINTS"))
+                std::fprintf(stderr, "  %s %lld px\n", qPrintable(watched->objectName()), px);
+        }
+        return false;
+    }
+};
+
+QKeyEvent* KeyEvent(QEvent::Type type, char key)
+{
+    const int code = key >= 'a' && key <= 'z' ? Qt::Key_A + (key - 'a') : key;
+    return new QKeyEvent(type, code, Qt::NoModifier, QString(QLatin1Char(key)));
+}
+
+// Delivers whatever is posted, the key and then the update request it led to with its paint, until
+// nothing is left: what the event loop does between a key and the pixels it changed.
+void DeliverAll(const Watch& watch)
+{
+    for (int pass = 0; pass < 16; ++pass) {
+        const qint64 before = watch.events;
+        QCoreApplication::sendPostedEvents();
+        if (watch.events == before)
+            return;
+    }
+}
+
+struct Figures {
+    std::vector<double> us;
+    std::vector<double> handlingUs; // the key delivered and handled, before anything is painted
+    std::vector<double> pixels;
+};
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+}
+
+// One key to `target`, timed from its posting until the window's pixels are painted; its release
+// after, untimed.
+void TimedKey(QWidget* target, char key, Watch& watch, Figures& figures)
+{
+    QElapsedTimer timer;
+    const qint64 pixels = watch.pixels;
+    timer.start();
+    QCoreApplication::postEvent(target, KeyEvent(QEvent::KeyPress, key));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::KeyPress);
+    figures.handlingUs.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    DeliverAll(watch);
+    figures.us.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    if (qEnvironmentVariableIsSet("BENCH_PAINTS"))
+        std::fprintf(stderr, "key %c: %.1f us\n", key, figures.us.back());
+    figures.pixels.push_back(double(watch.pixels - pixels));
+    QCoreApplication::postEvent(target, KeyEvent(QEvent::KeyRelease, key));
+    DeliverAll(watch);
+}
+
+// The romaji window on a list or text, its drills started again as each ends (untimed, with the
+// key that ends one, which stores it).
+struct RomajiSubject {
+    std::unique_ptr<frmRomaji> window;
+    QWidget* holder = nullptr;
+    Figures figures;
+
+    bool open(const Clock& clock, CuePlayer& cues, MessageService& messages, const QString& root, const QString& label)
+    {
+#if KEYFLOW_BENCH_TEXTS
+        static ReaderModule reader(QStringLiteral(KEYFLOW_STAGE_DIR "/bin"));
+        window = std::make_unique<frmRomaji>(
+            clock, cues, messages, root, false, nullptr, [](QString& error) { return reader.open(error); });
+#else
+        window = std::make_unique<frmRomaji>(clock, cues, messages, root, false, nullptr);
+#endif
+        window->show();
+        QApplication::processEvents();
+        auto* chooser = window->findChild<QComboBox*>(QStringLiteral("cmbList"));
+        const int index = chooser->findText(label);
+        if (index < 0)
+            return false;
+        chooser->setCurrentIndex(index);
+        emit chooser->activated(index);
+#if KEYFLOW_BENCH_TEXTS
+        QElapsedTimer waited;
+        waited.start();
+        while (window->preparing() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+#endif
+        holder = window->findChild<QWidget*>(QStringLiteral("picNothing"));
+        return holder && start();
+    }
+
+    bool start()
+    {
+        window->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
+        QApplication::processEvents();
+        return window->drillRunning();
+    }
+
+    void keys(int count, Watch& watch)
+    {
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        for (int i = 0; i < count; ++i) {
+            const RomajiDrill& drill = *window->drill();
+            const char key = drill.nextKey();
+            const bool last = drill.wordIndex() + 1 == drill.wordCount() && drill.judge().guide().size() == 1;
+            if (last) {
+                QCoreApplication::postEvent(holder, KeyEvent(QEvent::KeyPress, key));
+                QCoreApplication::postEvent(holder, KeyEvent(QEvent::KeyRelease, key));
+                QApplication::processEvents();
+                start();
+                continue;
+            }
+            TimedKey(holder, key, watch, figures);
+        }
+    }
+};
+
+// A long sentence a line: each about 55 kana, one piece, wider than the window in every line.
+QByteArray LongText()
+{
+    const QByteArray sentence = "東京へ行くのが好きです、今日は雨ですが明日は晴れるそうです、私は猫と犬が好きです。";
+    QByteArray text;
+    for (int i = 0; i < 10; ++i)
+        text += sentence + '\n';
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    constexpr int KeysPerRound = 200;
+
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    if (!root.mkpath(QStringLiteral("data")) || !root.mkpath(QStringLiteral("lists"))
+        || !root.mkpath(QStringLiteral("texts")) || !root.mkpath(QStringLiteral("db"))
+        || !QFile::copy(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"),
+            root.filePath(QStringLiteral("data/kana-romaji.tsv")))
+        || !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/2-all-rows.tsv"),
+            root.filePath(QStringLiteral("lists/2-all-rows.tsv"))))
+        return 1;
+    QFile text(root.filePath(QStringLiteral("texts/長文.txt")));
+    if (!text.open(QIODevice::WriteOnly) || text.write(LongText()) < 0)
+        return 1;
+    text.close();
+    const QString db = root.filePath(QStringLiteral("db/kf.sqlite3"));
+    if (!keyflow::bench::CopyDatabase(db) || !LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")).ok()
+        || !OpenRecords(db).ok())
+        return 1;
+
+    SystemClock clock;
+    SilentCues cues;
+    BoxMessageService messages;
+    RomajiSubject words;
+    RomajiSubject sentences;
+    if (!words.open(clock, cues, messages, dir.path(), QStringLiteral("レベル2 すべての段"))
+        || (KEYFLOW_BENCH_TEXTS
+            && !sentences.open(clock, cues, messages, dir.path(), QStringLiteral("長文（文章）")))) {
+        std::fprintf(stderr, "the romaji window's drills did not start\n");
+        return 1;
+    }
+
+    // The floor: a line edit alone in a bare window of the romaji window's size, each key a letter
+    // typed into it; at its own size, and as wide as the romaji window's guide line, in its font.
+    struct Floor {
+        QWidget window;
+        QLineEdit* edit = nullptr;
+        Figures figures;
+        void keys(int count, Watch& watch)
+        {
+            QApplication::setActiveWindow(&window);
+            edit->setFocus();
+            QApplication::processEvents();
+            for (int i = 0; i < count; ++i) {
+                if (edit->text().size() >= 12) {
+                    edit->clear();
+                    QApplication::processEvents();
+                }
+                TimedKey(edit, 'a', watch, figures);
+            }
+        }
+    };
+    Floor bare;
+    Floor wide;
+    for (Floor* f : { &bare, &wide }) {
+        f->window.setFixedSize(words.window->size());
+        f->edit = new QLineEdit(&f->window);
+        f->window.show();
+    }
+    bare.edit->move(16, 140);
+    wide.edit->setGeometry(16, 140, 992, 28);
+    wide.edit->setFont(words.window->findChild<QWidget*>(QStringLiteral("lblRomaji"))->font());
+    QApplication::processEvents();
+
+    Watch watch;
+    app.installEventFilter(&watch);
+    for (int round = 0; round < rounds; ++round) {
+        // The four in turn, the order turning every round.
+        const std::function<void()> subjects[] = {
+            [&] { bare.keys(KeysPerRound, watch); },
+            [&] { wide.keys(KeysPerRound, watch); },
+            [&] { words.keys(KeysPerRound, watch); },
+            [&] {
+                if (sentences.window)
+                    sentences.keys(KeysPerRound, watch);
+            },
+        };
+        for (int k = 0; k < 4; ++k)
+            subjects[(round + k) % 4]();
+    }
+    app.removeEventFilter(&watch);
+    const Figures& floor = bare.figures;
+
+    const double floorMedian = Percentile(floor.us, 0.5);
+    const double floorP99 = Percentile(floor.us, 0.99);
+    std::printf(
+        "platform %s, %d rounds of %d keys each\n", qPrintable(QGuiApplication::platformName()), rounds, KeysPerRound);
+    std::printf("%-34s %10s %10s %8s %8s %12s %12s\n", "key -> pixels", "median us", "p99 us", "x floor", "p99 x",
+        "px per key", "handling us");
+    const auto line = [&](const char* name, const Figures& f) {
+        const double median = Percentile(f.us, 0.5);
+        const double p99 = Percentile(f.us, 0.99);
+        std::printf("%-34s %10.1f %10.1f %8.2f %8.2f %12.0f %12.1f\n", name, median, p99, median / floorMedian,
+            p99 / floorP99, Percentile(f.pixels, 0.5), Percentile(f.handlingUs, 0.5));
+    };
+    line("bare line edit (floor)", floor);
+    line("bare line edit, 992 px wide", wide.figures);
+    line("romaji window, words of Level 2", words.figures);
+    if (sentences.window)
+        line("romaji window, a text's sentences", sentences.figures);
+    words.window.reset();
+    sentences.window.reset();
+    CloseRecords();
+    return 0;
+}
