@@ -180,7 +180,7 @@ namespace {
     // Version 4: the input a Japanese drill was typed in, romaji or the kana keys; the day summaries of
     // the kana keep the two apart, since a kana typed in romaji and one typed on its key are different
     // skills.
-    QStringList KanaInput()
+    QStringList KanaInputColumn()
     {
         QStringList sql;
         sql << QStringLiteral("alter table t_wordrun add column input text not null default 'romaji'\n"
@@ -323,7 +323,7 @@ namespace {
                     { QStringLiteral("t_day_kana"), DayKanaColumns2 }, { QStringLiteral("t_setting"), {} } } },
             { { 3, "the kinds of romaji drill", &DrillKinds }, { Table("t_wordrun", WordRunColumns2) },
                 { { QStringLiteral("t_wordrun"), WordRunColumns3 } } },
-            { { 4, "the input a Japanese drill was typed in", &KanaInput },
+            { { 4, "the input a Japanese drill was typed in", &KanaInputColumn },
                 { Table("t_wordrun", WordRunColumns3), Table("t_day_kana", DayKanaColumns2), Free("t_day_kana_v4") },
                 { { QStringLiteral("t_wordrun"), WordRunColumns4 },
                     { QStringLiteral("t_day_kana"), DayKanaColumns4 } } },
