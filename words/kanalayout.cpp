@@ -1,9 +1,9 @@
 // The JIS kana layout read from its table, and a reading turned into the keys that type it.
 #include "kanalayout.h"
 
+#include "datatable.h"
 #include "kanatable.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -13,6 +13,7 @@
 namespace keyflow {
 
 namespace {
+    const QString LayoutName = QStringLiteral("かな配列の表");
     const QString LayoutHeader = QStringLiteral("key\tx_keycode\tlegend\tkana\tshifted");
     constexpr QChar Voiced(0x309B); // ゛
     constexpr QChar SemiVoiced(0x309C); // ゜
@@ -30,20 +31,13 @@ namespace {
     {
         return field.size() == 1 && !field[0].isSurrogate() && field[0].isPrint() && !field[0].isSpace();
     }
-
-    QString lineError(qsizetype line, const QString& source)
-    {
-        return QStringLiteral("かな配列の表の %1 行目が正しくありません: %2").arg(line).arg(source);
-    }
 } // namespace
 
 Outcome KanaLayout::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failure(QFile::exists(path) ? Fault::ReadOnly : Fault::Missing,
-            QStringLiteral("かな配列の表を読み込めません: ") + path);
-    return parse(QString::fromUtf8(file.readAll()), path);
+    QString text;
+    const Outcome read = ReadDataTableFile(path, LayoutName, text);
+    return read.ok() ? parse(text, path) : read;
 }
 
 Outcome KanaLayout::parse(const QString& text, const QString& source)
@@ -51,23 +45,11 @@ Outcome KanaLayout::parse(const QString& text, const QString& source)
     KanaLayout layout;
     QHash<char16_t, KanaKeyPress> presses;
     QSet<QString> names;
-    bool headerSeen = false;
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QStringView line = lines[n];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (!headerSeen) {
-            if (line != LayoutHeader) {
-                return Outcome::failure(
-                    Fault::Other, QStringLiteral("かな配列の表の見出しが正しくありません: ") + source);
-            }
-            headerSeen = true;
-            continue;
-        }
-        const QList<QStringView> fields = line.split(u'\t');
+    std::vector<DataTableLine> lines;
+    if (Outcome read = ReadDataTableLines(text, LayoutHeader, LayoutName, source, lines); !read.ok())
+        return read;
+    for (const DataTableLine& line : lines) {
+        const QList<QStringView>& fields = line.fields;
         bool ok = fields.size() == 5;
         int code = 0;
         if (ok) {
@@ -78,7 +60,7 @@ Outcome KanaLayout::parse(const QString& text, const QString& source)
                 && (fields[4].isEmpty() || (fields[4] != fields[3] && !presses.contains(fields[4][0].unicode())));
         }
         if (!ok)
-            return Outcome::failure(Fault::Other, lineError(n + 1, source));
+            return Outcome::failure(Fault::Other, DataTableLineError(LayoutName, line.number, source));
         KanaLayoutKey key { fields[0].toString(), code, fields[2].toString(), fields[3][0],
             fields[4].isEmpty() ? QChar() : fields[4][0] };
         presses.insert(key.kana.unicode(), KanaKeyPress { code, false });

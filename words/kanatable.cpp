@@ -1,13 +1,14 @@
 // The kana table: reading it from its file, splitting readings into its units, their spellings.
 #include "kanatable.h"
 
-#include <QFile>
+#include "datatable.h"
 
 #include <algorithm>
 
 namespace keyflow {
 
 namespace {
+    const QString TableName = QStringLiteral("かな表");
     const QString Header = QStringLiteral("kana\thepburn\tkunrei\tspellings");
 
     quint32 keyOf(QStringView kana)
@@ -76,32 +77,19 @@ namespace {
 
 Outcome KanaTable::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Outcome::failure(
-            QFile::exists(path) ? Fault::ReadOnly : Fault::Missing, QStringLiteral("かな表を読み込めません: ") + path);
-    return parse(QString::fromUtf8(file.readAll()), path);
+    QString text;
+    const Outcome read = ReadDataTableFile(path, TableName, text);
+    return read.ok() ? parse(text, path) : read;
 }
 
 Outcome KanaTable::parse(const QString& text, const QString& source)
 {
     KanaTable table;
-    bool headerSeen = false;
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QStringView line = lines[n];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (!headerSeen) {
-            if (line != Header) {
-                return Outcome::failure(Fault::Other, QStringLiteral("かな表の見出しが正しくありません: ") + source);
-            }
-            headerSeen = true;
-            continue;
-        }
-        const QList<QStringView> fields = line.split(u'\t');
+    std::vector<DataTableLine> lines;
+    if (Outcome read = ReadDataTableLines(text, Header, TableName, source, lines); !read.ok())
+        return read;
+    for (const DataTableLine& line : lines) {
+        const QList<QStringView>& fields = line.fields;
         const QString kana = unescaped(fields[0]);
         // The last column may be missing where only the two parts spell the unit.
         bool ok = (fields.size() == 3 || fields.size() == 4) && !kana.isEmpty() && kana.size() <= 2
@@ -117,10 +105,9 @@ Outcome KanaTable::parse(const QString& text, const QString& source)
             }
         }
         if (!ok)
-            return Outcome::failure(
-                Fault::Other, QStringLiteral("かな表の %1 行目が正しくありません: %2").arg(n + 1).arg(source));
+            return Outcome::failure(Fault::Other, DataTableLineError(TableName, line.number, source));
         table.m_index.insert(keyOf(unit.kana), int(table.m_units.size()));
-        table.m_units.push_back(Entry { std::move(unit), {}, qint32(n + 1) });
+        table.m_units.push_back(Entry { std::move(unit), {}, qint32(line.number) });
     }
     if (table.m_units.empty())
         return Outcome::failure(Fault::Other, QStringLiteral("かな表にかながありません: ") + source);
@@ -145,8 +132,7 @@ Outcome KanaTable::parse(const QString& text, const QString& source)
                 }
                 const auto at = std::find(all.begin(), all.end(), guide.toStdString());
                 if (at == all.end())
-                    return Outcome::failure(Fault::Other,
-                        QStringLiteral("かな表の %1 行目が正しくありません: %2").arg(entry.line).arg(source));
+                    return Outcome::failure(Fault::Other, DataTableLineError(TableName, entry.line, source));
                 std::rotate(all.begin(), at, at + 1);
                 entry.ordered[s] = std::move(all);
             }

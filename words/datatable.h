@@ -1,0 +1,36 @@
+// The reading of the project's data tables: a header line, then lines of tab-separated fields.
+#pragma once
+
+#include "outcome.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace keyflow {
+
+// A data table is UTF-8 text: its header line, then a line of tab-separated fields for each entry;
+// empty lines and lines that start with # are comments. `name` names the table in its messages
+// ("かな表"), `source` the file or text it was read from.
+
+// The text of the table's file; a file that is missing or cannot be read fails with a message that
+// names the table and the file.
+Outcome ReadDataTableFile(const QString& path, const QString& name, QString& text);
+
+// One entry's line of a table.
+struct DataTableLine {
+    qsizetype number = 0; // counted from 1 over the whole text, comments included
+    QList<QStringView> fields; // views into the table's text
+};
+
+// The entries' lines of `text`, in their order, a line's CR LF end read as LF; where the first line that
+// is no comment is not `header`, the table fails with a message saying so. The fields are not checked.
+Outcome ReadDataTableLines(QStringView text, QStringView header, const QString& name, const QString& source,
+    std::vector<DataTableLine>& lines);
+
+// The message of a line that does not hold what the table needs.
+QString DataTableLineError(const QString& name, qsizetype number, const QString& source);
+
+} // namespace keyflow
