@@ -101,6 +101,8 @@ private:
     std::optional<InputKey> drillKey(const QKeyEvent& event) const;
     // In kana input, the first time a drill needs a kana on a key some keyboards lack: says which.
     void sayMissingKana(const QList<Word>& entries);
+    // A key a US keyboard lacks was pressed: the keyboard has them, and nothing need be said of them.
+    void keyboardHasJisKeys();
 
     // frmromajidrill.cpp: a drill's entries, its display, a test's time, the result and the storing.
     void cmdStart_Click();

@@ -19,7 +19,8 @@
 namespace keyflow {
 
 namespace {
-    // Set once the window has said which kana a keyboard without the ¥ and ろ keys cannot type.
+    // Set once the window has said which kana a keyboard without the ¥ and ろ keys cannot type, or
+    // has seen one of those keys pressed.
     const QString MissingKanaSetting = QStringLiteral("romaji.kana.missingkeys");
 } // namespace
 
@@ -60,7 +61,7 @@ std::optional<InputKey> frmRomaji::drillKey(const QKeyEvent& event) const
 
 // Whether the keyboard has the keys cannot be asked of the system (a layout says nothing of the keys
 // a keyboard has), so the window says it the first time a drill needs one of them, unless the learner
-// has pressed one already, and never again once said.
+// has pressed one of them, and never again once said.
 void frmRomaji::sayMissingKana(const QList<Word>& entries)
 {
     if (m_input != KanaInput::Kana || !m_layout || m_sawJisOnlyKey)
@@ -78,6 +79,12 @@ void frmRomaji::sayMissingKana(const QList<Word>& entries)
     const QString notice = m_lblNotice->text();
     m_lblNotice->setText(
         (notice.isEmpty() ? QString() : notice + u'\n') + MissingKanaNotice(*m_layout, UsKeyboardMissingCodes));
+}
+
+void frmRomaji::keyboardHasJisKeys()
+{
+    m_sawJisOnlyKey = true;
+    std::ignore = WriteSetting(MissingKanaSetting, QStringLiteral("keys"));
 }
 
 } // namespace keyflow

@@ -17,8 +17,8 @@ namespace keyflow {
 void frmRomaji::keyDown(const QKeyEvent& event, bool repeat)
 {
     const int key = event.key();
-    if (UsKeyboardMissingCodes.contains(PictureKeyCode(event)))
-        m_sawJisOnlyKey = true;
+    if (!m_sawJisOnlyKey && UsKeyboardMissingCodes.contains(PictureKeyCode(event)))
+        keyboardHasJisKeys();
     if (!drillRunning()) {
         // A held Enter starts one drill.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !repeat && m_cmdStart->isEnabled())
