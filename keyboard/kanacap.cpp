@@ -7,15 +7,18 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 namespace keyflow {
 
 namespace {
     // In pixels of a 57-pixel box: the kana larger than a letter key's letter, its Shift kana a
     // little smaller, both clear of the box's frame; the voicing marks, small glyphs in a corner of
-    // their square, larger, as a keycap prints them.
+    // their square, twice as large, as a keycap prints them.
     constexpr int KanaPixels = 24;
-    constexpr int MarkPixels = 36;
+    constexpr int MarkPixels = 48;
+    // How much heavier a bold mark's outline is drawn, in pixels.
+    constexpr qreal MarkStroke = 1.2;
     constexpr int ShiftedPixels = 19;
     constexpr int Margin = 4;
     // Where the middle of each kana's ink is: the same on every key, so that a row's kana stand on
@@ -85,10 +88,11 @@ QFont KanaCap::shiftedFont(bool bold)
 
 QFont KanaCap::mainFont() const
 {
-    static const QFont plain = pixelFont(MarkPixels, false);
-    static const QFont heavy = pixelFont(MarkPixels, true);
+    // A mark is drawn heavier by a stroke of its own (paintEvent): the font's bold runs its two
+    // small strokes together.
+    static const QFont mark = pixelFont(MarkPixels, false);
     if (isVoicingMark(m_kana))
-        return bold() ? heavy : plain;
+        return mark;
     return kanaFont(bold());
 }
 
@@ -145,6 +149,14 @@ void KanaCap::paintEvent(QPaintEvent*)
         painter.drawText(shiftedOrigin(font), m_shifted);
     }
     const QFont font = mainFont();
+    if (heavy && isVoicingMark(m_kana)) {
+        QPainterPath mark;
+        mark.addText(kanaOrigin(font), font, m_kana);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(mark, m_color);
+        painter.strokePath(mark, QPen(m_color, MarkStroke));
+        return;
+    }
     painter.setFont(font);
     painter.drawText(kanaOrigin(font), m_kana);
 }
