@@ -69,6 +69,7 @@ void KanaCap::setKana(const QString& kana, const QString& shifted)
 {
     m_kana = kana;
     m_shifted = shifted;
+    m_laid = {};
     update();
 }
 
@@ -138,27 +139,53 @@ QRect KanaCap::shiftedInk() const
     return inkBounds(font, m_shifted).translated(shiftedOrigin(font));
 }
 
+// Laid out the first time it is painted in the weight: a key marked as the next and back again is
+// painted again and again, its text never shaped again.
+const KanaCap::Laid& KanaCap::laid(bool heavy) const
+{
+    Laid& laid = m_laid[heavy ? 1 : 0];
+    if (laid.ready)
+        return laid;
+    laid.ready = true;
+    const auto prepare = [](QStaticText& text, const QString& kana, const QFont& font) {
+        text.setText(kana);
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font);
+    };
+    if (!m_shifted.isEmpty()) {
+        const QFont font = shiftedFont(heavy);
+        laid.shiftedAt = shiftedOrigin(font) - QPoint(0, QFontMetrics(font).ascent());
+        prepare(laid.shifted, m_shifted, font);
+    }
+    const QFont font = mainFont();
+    if (heavy && isVoicingMark(m_kana)) {
+        laid.mark.addText(kanaOrigin(font), font, m_kana);
+        return laid;
+    }
+    laid.kanaAt = kanaOrigin(font) - QPoint(0, QFontMetrics(font).ascent());
+    prepare(laid.kana, m_kana, font);
+    return laid;
+}
+
 void KanaCap::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(m_color);
     const bool heavy = bold();
+    const Laid& drawn = laid(heavy);
     if (!m_shifted.isEmpty()) {
-        const QFont font = shiftedFont(heavy);
-        painter.setFont(font);
-        painter.drawText(shiftedOrigin(font), m_shifted);
+        painter.setFont(shiftedFont(heavy));
+        painter.drawStaticText(drawn.shiftedAt, drawn.shifted);
     }
-    const QFont font = mainFont();
-    if (heavy && isVoicingMark(m_kana)) {
-        QPainterPath mark;
-        mark.addText(kanaOrigin(font), font, m_kana);
+    if (!drawn.mark.isEmpty()) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(mark, m_color);
-        painter.strokePath(mark, QPen(m_color, MarkStroke));
+        painter.fillPath(drawn.mark, m_color);
+        painter.strokePath(drawn.mark, QPen(m_color, MarkStroke));
         return;
     }
-    painter.setFont(font);
-    painter.drawText(kanaOrigin(font), m_kana);
+    painter.setFont(mainFont());
+    painter.drawStaticText(drawn.kanaAt, drawn.kana);
 }
 
 } // namespace keyflow
