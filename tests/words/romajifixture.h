@@ -132,7 +132,7 @@ protected:
         return WriteFile(texts() + u'/' + name, bytes);
     }
 
-    std::unique_ptr<frmRomaji> open(OpenReader reader = {})
+    std::unique_ptr<frmRomaji> open(const OpenReader& reader = {})
     {
         auto window = std::make_unique<frmRomaji>(
             m_clock, m_cues, m_messages, m_root->path(), false, nullptr, reader ? reader : m_reader.opener());
