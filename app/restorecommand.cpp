@@ -7,6 +7,7 @@
 #include "recordsfile.h"
 #include "restore.h"
 #include "runtimefiles.h"
+#include "sidefilejudge.h"
 #include "singleinstance.h"
 #include "startup.h"
 #include "text.h"
@@ -41,8 +42,15 @@ int RunRestoreCommand(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(2);
+    const QString usage = QStringLiteral("使い方: keyflow --restore [バックアップのファイル]");
     if (arguments.size() > 1)
-        return Fail(QStringLiteral("使い方: keyflow --restore [バックアップのファイル]"));
+        return Fail(usage);
+    // An empty name is no file at all, which "not found" with an empty path would not make plain.
+    if (arguments.size() == 1 && arguments.first().trimmed().isEmpty())
+        return Fail(QStringLiteral("記録を戻せませんでした。バックアップのファイルの名前が空です。戻すバックアップの"
+                                   "ファイルを指定するか、名前を付けずに実行すると、検査に通るいちばん新しい"
+                                   "バックアップから戻します。")
+            + CrLf + CrLf + usage + CrLf + CrLf + QStringLiteral("記録のファイルは変えていません。"));
 
     // The window's copy would go on writing into the file that is set aside.
     SingleInstance instance(RecordsFolder() + QStringLiteral("/keyflow.lock"));
@@ -72,6 +80,8 @@ int RunRestoreCommand(int argc, char** argv)
     } else {
         backup = QFileInfo(arguments.first()).absoluteFilePath();
     }
+    // The side file's Japanese drills are stored after the restore as at the start: only as typed.
+    JudgeSideFileUnits(DataRoot());
     const Restored restored = RestoreRecords(DatabasePath(), backup);
     CloseRecords();
     if (!restored.outcome.ok())

@@ -9,6 +9,7 @@
 #include "runsaver.h"
 #include "runtimefiles.h"
 #include "showrequest.h"
+#include "sidefilejudge.h"
 #include "singleinstance.h"
 #include "text.h"
 
@@ -78,7 +79,9 @@ QStringList OpenDatabase()
     if (!locked.isEmpty())
         notices << locked;
     // The runs of an earlier failure are stored; what cannot be stored now waits, or is kept aside,
-    // and never keeps the learner from practising.
+    // and never keeps the learner from practising. A Japanese drill is stored only as its input types
+    // it.
+    JudgeSideFileUnits(DataRoot());
     if (const Outcome pending = StorePendingRuns(); !pending.ok())
         notices << pending.errorText;
     return notices;

@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -189,6 +191,51 @@ Outcome CopyToPrivateFile(const QString& from, const QString& to)
     if (!outcome.ok())
         ::unlink(Native(to).constData());
     return outcome;
+}
+
+Outcome ReplacePrivateFile(const QString& path, const QByteArray& bytes)
+{
+    const EntryKind kind = KindOf(path);
+    if (kind != EntryKind::Missing && kind != EntryKind::OwnFile && kind != EntryKind::Link)
+        return Outcome::failure(Fault::Other,
+            QStringLiteral("この名前はこのユーザーの普通のファイルではないので、置き換えません: ")
+                + QDir::cleanPath(path));
+    const auto failed = [&path](int error) {
+        return Outcome::failure(WriteFault(error),
+            QStringLiteral("ファイルを書き込めません（%1）: %2").arg(SystemWords(error), QDir::cleanPath(path)),
+            SystemWords(error));
+    };
+    // mkostemp makes the new name as open(O_CREAT | O_EXCL) does, 0600: nothing there is followed.
+    QByteArray temporary = Native(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failed(errno);
+    NarrowToOwner(fd);
+    int error = 0;
+    for (qsizetype written = 0; written < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else
+            written += n;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    // The rename replaces the name itself: a link there goes, and what it pointed to stays.
+    if (error == 0 && ::rename(temporary.constData(), Native(path).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return failed(error);
+    }
+    // The file is in place; a folder whose entries cannot be synced keeps it unless the machine
+    // loses its power before the system writes them.
+    std::ignore = SyncToDisk(QFileInfo(path).path());
+    return {};
 }
 
 Outcome MoveWithoutReplacing(const QString& from, const QString& to)

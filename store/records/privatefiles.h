@@ -3,6 +3,7 @@
 
 #include "outcome.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace keyflow {
@@ -31,6 +32,12 @@ Outcome CreatePrivateFile(const QString& path);
 // Copies the file into a new file of the learner's alone and syncs it to the disk; nothing is left
 // at `to` when it fails.
 Outcome CopyToPrivateFile(const QString& from, const QString& to);
+
+// Puts a file of the learner's alone with these bytes in place of the name, whole or not at all:
+// written beside it under a new name, synced, then renamed over it. A link under the name is
+// replaced, never followed; a folder or anything else that is no regular file of the learner's is
+// left as it is, and refused.
+Outcome ReplacePrivateFile(const QString& path, const QByteArray& bytes);
 
 // Renames the file; never replaces anything that has the new name.
 Outcome MoveWithoutReplacing(const QString& from, const QString& to);

@@ -36,7 +36,7 @@ namespace {
         if (version == SchemaVersion)
             return {};
         if (version > SchemaVersion || version < 0)
-            return NewerFileFailure(version);
+            return VersionRefused(version);
         return Outcome::failure(Fault::Locked,
             QStringLiteral(
                 "記録のファイルをこの版のKeyflowの形に変える必要がありますが、ほかのプログラムが記録のファイル"

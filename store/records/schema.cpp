@@ -8,6 +8,7 @@
 #include "text.h"
 
 #include <QDir>
+#include <QHash>
 
 namespace keyflow {
 
@@ -213,28 +214,90 @@ namespace {
         };
     }
 
+    QStringList Names(std::initializer_list<const char*> list)
+    {
+        QStringList out;
+        for (const char* name : list)
+            out << QString::fromLatin1(name);
+        return out;
+    }
+
+    // The shapes the tables had at each version, where a later migration reads or changes them.
+    const QStringList LearnColumns = Names({ "ymd", "hns", "target", "sec" });
+    const QStringList LettersByDayColumns = Names({ "ymd", "hns", "target", "letter", "misses", "ms" });
+    const QStringList LettersByRunColumns = Names({ "run", "pos", "letter", "misses", "ms" });
+    const QStringList WordRunColumns2 = Names({ "id", "ymd", "hns", "list", "words", "kana", "keys", "misses", "ms" });
+    const QStringList WordRunColumns3 = WordRunColumns2 + Names({ "kind", "test_sec", "text_start" });
+    const QStringList WordRunColumns4 = WordRunColumns3 + Names({ "input" });
+    const QStringList DayKanaColumns2 = Names({ "ymd", "kana", "typed", "misses" });
+    const QStringList DayKanaColumns4 = Names({ "ymd", "input", "kana", "typed", "misses" });
+
+    // What a migration needs of a name in the file before it runs.
+    enum class Need {
+        Table, // a table of these columns, which it reads or changes
+        TableOrNothing, // nothing, or a table of these columns, which "create table if not exists" keeps
+        IndexOrNothing, // nothing, or an index, which "create index if not exists" keeps
+        Nothing, // no table, view or index: the migration makes one of that name
+    };
+    struct Requirement {
+        Need need;
+        QString name;
+        QStringList columns;
+    };
+    // A table as a migration leaves it.
+    struct Leaves {
+        QString name;
+        QStringList columns;
+    };
+
     struct Step {
         Migration migration;
-        // The tables the migration makes, with the shape a file that has one already must show.
-        std::vector<TableShape> makes;
+        std::vector<Requirement> needs;
+        std::vector<Leaves> leaves;
     };
+
+    Requirement Table(const char* name, const QStringList& columns)
+    {
+        return { Need::Table, QString::fromLatin1(name), columns };
+    }
+
+    Requirement Free(const char* name)
+    {
+        return { Need::Nothing, QString::fromLatin1(name), {} };
+    }
+
+    Requirement IndexOrNothing(const char* name)
+    {
+        return { Need::IndexOrNothing, QString::fromLatin1(name), {} };
+    }
 
     const std::vector<Step>& Steps()
     {
         static const std::vector<Step> steps {
             { { 1, "the letters table", &LettersTable },
-                { { QStringLiteral("t_key"),
-                    { QStringLiteral("ymd"), QStringLiteral("hns"), QStringLiteral("target"), QStringLiteral("letter"),
-                        QStringLiteral("misses"), QStringLiteral("ms") } } } },
+                { Table("t_learn", LearnColumns),
+                    { Need::TableOrNothing, QStringLiteral("t_key"), LettersByDayColumns },
+                    IndexOrNothing("ix_t_learn_day"), IndexOrNothing("ix_t_learn_best"),
+                    IndexOrNothing("ix_t_key_day") },
+                { { QStringLiteral("t_key"), LettersByDayColumns } } },
             { { 2, "run identities, day summaries and the romaji drills", &IdentitiesAndSummaries },
-                { { QStringLiteral("t_run"), {} }, { QStringLiteral("t_key_v2"), {} },
+                { Table("t_learn", LearnColumns), Table("t_key", LettersByDayColumns), Free("t_run"), Free("t_key_v2"),
+                    Free("t_day_run"), Free("t_day_key"), Free("t_wordrun"), Free("ix_t_wordrun_day"), Free("t_kana"),
+                    Free("t_day_kana"), Free("t_setting") },
+                { { QStringLiteral("t_key"), LettersByRunColumns }, { QStringLiteral("t_run"), {} },
                     { QStringLiteral("t_day_run"), {} }, { QStringLiteral("t_day_key"), {} },
-                    { QStringLiteral("t_wordrun"), {} }, { QStringLiteral("t_kana"), {} },
-                    { QStringLiteral("t_day_kana"), {} }, { QStringLiteral("t_setting"), {} } } },
-            { { 3, "the kinds of romaji drill", &DrillKinds }, {} },
+                    { QStringLiteral("t_wordrun"), WordRunColumns2 }, { QStringLiteral("t_kana"), {} },
+                    { QStringLiteral("t_day_kana"), DayKanaColumns2 }, { QStringLiteral("t_setting"), {} } } },
+            { { 3, "the kinds of romaji drill", &DrillKinds }, { Table("t_wordrun", WordRunColumns2) },
+                { { QStringLiteral("t_wordrun"), WordRunColumns3 } } },
             { { 4, "the input a Japanese drill was typed in", &KanaInput },
-                { { QStringLiteral("t_day_kana_v4"), {} } } },
-            { { 5, "the indexes of the records of the Japanese drills", &JapaneseRecords }, {} },
+                { Table("t_wordrun", WordRunColumns3), Table("t_day_kana", DayKanaColumns2), Free("t_day_kana_v4") },
+                { { QStringLiteral("t_wordrun"), WordRunColumns4 },
+                    { QStringLiteral("t_day_kana"), DayKanaColumns4 } } },
+            { { 5, "the indexes of the records of the Japanese drills", &JapaneseRecords },
+                { Table("t_wordrun", WordRunColumns4), IndexOrNothing("ix_t_wordrun_day_input"),
+                    IndexOrNothing("ix_t_wordrun_input"), IndexOrNothing("ix_t_wordrun_best") },
+                {} },
         };
         return steps;
     }
@@ -244,36 +307,140 @@ namespace {
         return CrLf + CrLf + QStringLiteral("　") + QDir::cleanPath(PracticeDbPath());
     }
 
+    const QString NothingWritten = QStringLiteral("ファイルには何も書き込んでいません。");
+
     Outcome SetVersion(int version)
     {
         return SQLite3Run(QStringLiteral("pragma user_version = %1").arg(version));
     }
 
-    // One migration in its own transaction: all of it, with the new version, or nothing.
+    // A table, view or index of the file, by its name as SQLite compares names (ASCII letters without
+    // regard to case). Triggers have names of their own, which no migration meets.
+    struct SchemaEntry {
+        QString type;
+        QStringList columns; // of a table or view
+    };
+    using Schema = QHash<QString, SchemaEntry>;
+
+    QString Key(const QString& name)
+    {
+        QString key = name;
+        for (QChar& c : key) {
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+        return key;
+    }
+
+    Outcome ReadSchema(Schema& schema)
+    {
+        schema.clear();
+        QStringList tables;
+        Outcome outcome = SQLite3QueryBound(
+            QStringLiteral("select type, name from sqlite_schema where type in ('table', 'view', 'index')"), {},
+            [&](const SqlRow& row) {
+                schema.insert(Key(row.text(1)), { row.text(0), {} });
+                if (row.text(0) != u"index")
+                    tables << row.text(1);
+            });
+        for (const QString& table : tables) {
+            if (!outcome.ok())
+                break;
+            outcome = TableColumns(table, schema[Key(table)].columns);
+        }
+        return outcome;
+    }
+
+    QString KindName(const QString& type)
+    {
+        if (type == u"table")
+            return QStringLiteral("表");
+        if (type == u"view")
+            return QStringLiteral("ビュー");
+        return QStringLiteral("索引");
+    }
+
+    // Why the file as it is cannot take the migration, in the learner's words; empty when it can.
+    QString Unmet(const Requirement& requirement, const Schema& schema)
+    {
+        const auto found = schema.constFind(Key(requirement.name));
+        const bool present = found != schema.cend();
+        const bool isTable = present && found->type == u"table";
+        switch (requirement.need) {
+        case Need::Table:
+            if (!present)
+                return QStringLiteral("記録のファイルに表 %1 がありません。").arg(requirement.name);
+            break;
+        case Need::TableOrNothing:
+            if (!present)
+                return QString();
+            break;
+        case Need::IndexOrNothing:
+            if (present && found->type != u"index")
+                return QStringLiteral("記録のファイルには、このプログラムが作る索引 %1 と同じ名前の%2があります。")
+                    .arg(requirement.name, KindName(found->type));
+            return QString();
+        case Need::Nothing:
+            if (!present)
+                return QString();
+            if (isTable)
+                return QStringLiteral("記録のファイルにある表 %1 は、このプログラムの表と形が違います（列: %2）。")
+                    .arg(requirement.name, found->columns.join(QStringLiteral(", ")));
+            return QStringLiteral("記録のファイルには、このプログラムが作る %1 と同じ名前の%2があります。")
+                .arg(requirement.name, KindName(found->type));
+        }
+        if (!isTable)
+            return QStringLiteral("記録のファイルの %1 は表ではありません（%2）。")
+                .arg(requirement.name, KindName(found->type));
+        if (found->columns != requirement.columns)
+            return QStringLiteral("記録のファイルにある表 %1 は、このプログラムの表と形が違います（列: %2）。")
+                .arg(requirement.name, found->columns.join(QStringLiteral(", ")));
+        return QString();
+    }
+
+    // Every table, view and index the migrations from `version` to `upTo` will meet, checked against the
+    // file before the first of them runs, each as the migrations before it will have left it: a file
+    // one of them cannot take is refused while nothing has been written.
+    Outcome CheckBeforeMigrating(int version, int upTo)
+    {
+        Schema schema;
+        Outcome outcome = ReadSchema(schema);
+        if (!outcome.ok())
+            return outcome;
+        for (const Step& step : Steps()) {
+            if (step.migration.version <= version || step.migration.version > upTo)
+                continue;
+            for (const Requirement& requirement : step.needs) {
+                if (const QString why = Unmet(requirement, schema); !why.isEmpty())
+                    return Outcome::failure(Fault::NotADatabase, why + NothingWritten + Where());
+            }
+            for (const Leaves& table : step.leaves)
+                schema.insert(Key(table.name), { QStringLiteral("table"), table.columns });
+        }
+        return {};
+    }
+
+    // One migration in its own transaction: all of it, with the new version, or nothing. The needs
+    // are met again inside it, should another program have changed the file since they were checked.
     Outcome Apply(const Step& step)
     {
         SqlTransaction transaction;
         if (!transaction.began().ok())
             return transaction.began();
-        for (const TableShape& table : step.makes) {
-            QStringList columns;
-            Outcome outcome = TableColumns(table.name, columns);
-            if (!outcome.ok())
-                return outcome;
-            if (!columns.isEmpty() && columns != table.columns) {
-                return Outcome::failure(Fault::NotADatabase,
-                    QStringLiteral("記録のファイルにある表 %1 は、このプログラムの表と形が違います。"
-                                   "ファイルには何も書き込んでいません。")
-                            .arg(table.name)
-                        + Where());
-            }
+        Schema schema;
+        Outcome outcome = ReadSchema(schema);
+        if (!outcome.ok())
+            return outcome;
+        for (const Requirement& requirement : step.needs) {
+            if (const QString why = Unmet(requirement, schema); !why.isEmpty())
+                return Outcome::failure(Fault::NotADatabase, why);
         }
         for (const QString& sql : step.migration.statements()) {
-            Outcome outcome = SQLite3Run(sql);
+            outcome = SQLite3Run(sql);
             if (!outcome.ok())
                 return outcome;
         }
-        Outcome outcome = SetVersion(step.migration.version);
+        outcome = SetVersion(step.migration.version);
         if (!outcome.ok())
             return outcome;
         return transaction.commit();
@@ -294,24 +461,16 @@ const std::vector<Migration>& Migrations()
 
 const std::vector<TableShape>& CurrentTables()
 {
-    const auto names = [](std::initializer_list<const char*> list) {
-        QStringList out;
-        for (const char* name : list)
-            out << QString::fromLatin1(name);
-        return out;
-    };
     static const std::vector<TableShape> tables {
-        { QStringLiteral("t_learn"), names({ "ymd", "hns", "target", "sec" }) },
-        { QStringLiteral("t_run"), names({ "uid", "learn", "wordrun" }) },
-        { QStringLiteral("t_key"), names({ "run", "pos", "letter", "misses", "ms" }) },
-        { QStringLiteral("t_day_run"), names({ "ymd", "target", "runs", "best" }) },
-        { QStringLiteral("t_day_key"), names({ "ymd", "letter", "typed", "misses", "ms_total", "timed" }) },
-        { QStringLiteral("t_wordrun"),
-            names({ "id", "ymd", "hns", "list", "words", "kana", "keys", "misses", "ms", "kind", "test_sec",
-                "text_start", "input" }) },
-        { QStringLiteral("t_kana"), names({ "run", "word", "pos", "kana", "typed", "misses", "ms" }) },
-        { QStringLiteral("t_day_kana"), names({ "ymd", "input", "kana", "typed", "misses" }) },
-        { QStringLiteral("t_setting"), names({ "name", "value" }) },
+        { QStringLiteral("t_learn"), LearnColumns },
+        { QStringLiteral("t_run"), Names({ "uid", "learn", "wordrun" }) },
+        { QStringLiteral("t_key"), LettersByRunColumns },
+        { QStringLiteral("t_day_run"), Names({ "ymd", "target", "runs", "best" }) },
+        { QStringLiteral("t_day_key"), Names({ "ymd", "letter", "typed", "misses", "ms_total", "timed" }) },
+        { QStringLiteral("t_wordrun"), WordRunColumns4 },
+        { QStringLiteral("t_kana"), Names({ "run", "word", "pos", "kana", "typed", "misses", "ms" }) },
+        { QStringLiteral("t_day_kana"), DayKanaColumns4 },
+        { QStringLiteral("t_setting"), Names({ "name", "value" }) },
     };
     return tables;
 }
@@ -330,15 +489,21 @@ Outcome RecordsVersion(int& version)
         [&version](const SqlRow& row) { version = static_cast<int>(row.integer(0)); });
 }
 
-Outcome NewerFileFailure(int version)
+Outcome VersionRefused(int version)
 {
+    if (version < 0) {
+        return Outcome::failure(Fault::NotADatabase,
+            QStringLiteral("この記録のファイルの版（%1）は、どの版のKeyflowも書かない版です。Keyflowの記録の"
+                           "ファイルではありません。")
+                    .arg(version)
+                + NothingWritten + Where());
+    }
     return Outcome::failure(Fault::Newer,
         QStringLiteral("この記録のファイルは、新しい版のKeyflowで書かれています（ファイルの版 %1、"
-                       "このプログラムが読めるのは版 %2 まで）。新しい版のKeyflowで開いてください。"
-                       "ファイルには何も書き込んでいません。")
+                       "このプログラムが読めるのは版 %2 まで）。新しい版のKeyflowで開いてください。")
                 .arg(version)
                 .arg(SchemaVersion)
-            + Where());
+            + NothingWritten + Where());
 }
 
 Outcome MigrateRecords(int upTo)
@@ -348,13 +513,31 @@ Outcome MigrateRecords(int upTo)
     if (!outcome.ok())
         return outcome;
     if (version > SchemaVersion || version < 0)
-        return NewerFileFailure(version);
+        return VersionRefused(version);
+    if (version >= upTo)
+        return {};
+    outcome = RetryWhileLocked([version, upTo] { return CheckBeforeMigrating(version, upTo); });
+    if (!outcome.ok())
+        return outcome;
+    const int from = version;
     for (const Step& step : Steps()) {
         if (step.migration.version <= version || step.migration.version > upTo)
             continue;
         outcome = RetryWhileLocked([&step] { return Apply(step); });
-        if (!outcome.ok())
+        if (!outcome.ok()) {
+            // The migrations before it are committed: the learner is told how far the file came.
+            const QString done = version == from
+                ? NothingWritten
+                : QStringLiteral("記録のファイルは版 %1 から版 %2 まで新しくしました。版 %3 への変更は取り消しました。")
+                      .arg(from)
+                      .arg(version)
+                      .arg(step.migration.version);
+            outcome.errorText += (outcome.errorText.isEmpty() ? QString() : CrLf) + done;
+            if (outcome.fault == Fault::NotADatabase)
+                outcome.errorText += Where();
             return outcome;
+        }
+        version = step.migration.version;
     }
     return {};
 }

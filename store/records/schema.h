@@ -40,13 +40,17 @@ Outcome TableColumns(const QString& table, QStringList& columns);
 Outcome RecordsVersion(int& version);
 
 // Takes the open database to `upTo` (the program's version unless given), one migration after the
-// other, each in its own transaction that a lock is waited out for. Before a migration adds a table
-// that the file holds already, the table must have the shape that version gave it: a file with
-// another table of that name is refused (Fault::NotADatabase), and so is a newer file (Fault::Newer);
-// either is left as it was.
+// other, each in its own transaction that a lock is waited out for. Before the first of them runs,
+// every table, view and index the migrations will meet is checked as the ones before will have left
+// it: a table they read or change must have the shape its version gave it, and a name they make must
+// be free (or, where they make it only when it is missing, of the same kind and shape). A file that
+// fails the check is refused (Fault::NotADatabase), and so is one newer than the program
+// (Fault::Newer) or of a version no program gives; each is left as it was. A migration that still
+// fails says how far the ones before it brought the file.
 Outcome MigrateRecords(int upTo = SchemaVersion);
 
-// The refusal of a file of that version, newer than the program (or no version a program gave).
-Outcome NewerFileFailure(int version);
+// The refusal of a file of that version: newer than the program (Fault::Newer), or below 0, which no
+// Keyflow writes (Fault::NotADatabase).
+Outcome VersionRefused(int version);
 
 } // namespace keyflow

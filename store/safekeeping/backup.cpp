@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -49,23 +48,63 @@ namespace {
         return day.toString();
     }
 
+    // What a copy holds, read from it: the moment of its newest run, and how far its rows go (the
+    // highest row of its alphabet runs and of its Japanese drills added up, which only grow as runs
+    // are stored, whatever the clock says). A copy that cannot be read holds nothing known.
+    struct Holding {
+        QString newestRun; // "yyyy/MM/dd hh:mm:ss", empty for none
+        qint64 rows = -1;
+    };
+
+    bool HoldsNewer(const Holding& a, const Holding& b)
+    {
+        if (a.newestRun != b.newestRun)
+            return a.newestRun > b.newestRun;
+        return a.rows > b.rows;
+    }
+
+    Holding ReadHolding(const QString& path)
+    {
+        Holding holding;
+        const QString learn
+            = QStringLiteral("(select ymd || ' ' || hns from t_learn order by ymd desc, hns desc limit 1), "
+                             "(select coalesce(max(rowid), 0) from t_learn)");
+        const QString words = QStringLiteral("(select ymd || ' ' || hns from t_wordrun order by ymd desc, hns desc "
+                                             "limit 1), (select coalesce(max(id), 0) from t_wordrun)");
+        const auto take = [&holding](const SqlRow& row) {
+            holding.newestRun = row.text(0);
+            holding.rows = row.integer(1);
+            if (row.columns() > 2) {
+                holding.newestRun = std::max(holding.newestRun, row.text(2));
+                holding.rows += row.integer(3);
+            }
+        };
+        // A copy of a version before the Japanese drills were kept has their table not yet.
+        if (!SQLite3FileQuery(path, QStringLiteral("select ") + learn + QStringLiteral(", ") + words, {}, take).ok()
+            && !SQLite3FileQuery(path, QStringLiteral("select ") + learn, {}, take).ok())
+            return {};
+        return holding;
+    }
+
     // What a start that ended during a copy leaves behind: the copy and its journal.
     bool IsLeftover(QStringView name)
     {
         return !DayOfName(name, { u".sqlite3.tmp", u".sqlite3.tmp-journal" }).isEmpty();
     }
 
-    // A copy as the folder holds it: its name's day, and what tells a changed file from the one
-    // that was checked.
+    // A copy as the folder holds it: its name's day, what tells a changed file from the one that was
+    // checked, and what it holds.
     struct Copy {
         QString day; // yyyymmdd
         QString name;
         qint64 size = 0;
         qint64 changedNs = 0;
+        Holding holding;
         QString stamp() const { return QStringLiteral("%1\t%2").arg(size).arg(changedNs); }
     };
 
-    // The copies: regular files of the learner named for a real day; nothing else in the folder is one.
+    // The copies: regular files of the learner named for a real day; nothing else in the folder is
+    // one. In the folder's order: what they hold is not read here.
     std::vector<Copy> ListCopies(const QString& folder)
     {
         std::vector<Copy> copies;
@@ -81,10 +120,32 @@ namespace {
             if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
                 continue;
             copies.push_back({ day, name, static_cast<qint64>(st.st_size),
-                static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec });
+                static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, {} });
         }
-        std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) { return a.day > b.day; });
         return copies;
+    }
+
+    // Newest first by what they hold, whatever the name says: a copy made while the clock was wrong is
+    // as old as its runs. Then by when the file was written, then by name.
+    void SortNewestFirst(std::vector<Copy>& copies)
+    {
+        std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+            if (HoldsNewer(a.holding, b.holding) != HoldsNewer(b.holding, a.holding))
+                return HoldsNewer(a.holding, b.holding);
+            if (a.changedNs != b.changedNs)
+                return a.changedNs > b.changedNs;
+            return a.name > b.name;
+        });
+    }
+
+    // Whether the copy was written in the seven days up to now, by the system's clock, which wrote its
+    // time of change; a time after now says nothing of its age.
+    bool WrittenThisWeek(const Copy& copy)
+    {
+        constexpr qint64 Week = 7LL * 24 * 60 * 60 * 1000000000;
+        constexpr qint64 Slack = 60LL * 1000000000;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000000;
+        return copy.changedNs > now - Week && copy.changedNs <= now + Slack;
     }
 
     // The note: one line per copy found good, "name<TAB>size<TAB>time of change in ns".
@@ -106,17 +167,11 @@ namespace {
 
     void WriteNote(const QString& path, const std::vector<Copy>& good)
     {
-        if (KindOf(path) != EntryKind::OwnFile && KindOf(path) != EntryKind::Missing)
-            return;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        NarrowToOwner(static_cast<int>(file.handle()));
         QByteArray text;
         for (const Copy& copy : good)
             text += (copy.name + u'\t' + copy.stamp() + u'\n').toUtf8();
-        file.write(text);
-        file.commit();
+        // A note that cannot be written only means the copies are checked again next time.
+        std::ignore = ReplacePrivateFile(path, text);
     }
 
     QString Shown(const QString& path)
@@ -132,6 +187,7 @@ struct DailyBackup::Checked {
     QHash<QString, QString> note;
     Outcome copy;
     QHash<QString, Outcome> others;
+    QHash<QString, Holding> holdings; // of every copy but the new one, by its name
 };
 
 DailyBackup::DailyBackup(const QString& databasePath, const QString& backupFolder, const QDate& today, QObject* parent)
@@ -158,8 +214,12 @@ QString DailyBackup::NoteName()
 
 QStringList DailyBackup::CopiesNewestFirst(const QString& folder)
 {
+    std::vector<Copy> copies = ListCopies(folder);
+    for (Copy& copy : copies)
+        copy.holding = ReadHolding(QDir(folder).filePath(copy.name));
+    SortNewestFirst(copies);
     QStringList paths;
-    for (const Copy& copy : ListCopies(folder))
+    for (const Copy& copy : copies)
         paths << QDir(folder).filePath(copy.name);
     return paths;
 }
@@ -269,20 +329,25 @@ void DailyBackup::completeCopy()
     const auto checked = std::make_shared<Checked>();
     checked->note = ReadNote(QDir(m_folder).filePath(NoteName()));
     QStringList unknown;
+    QStringList all;
     for (const Copy& copy : ListCopies(m_folder)) {
+        all << QDir(m_folder).filePath(copy.name);
         if (checked->note.value(copy.name) != copy.stamp())
-            unknown << QDir(m_folder).filePath(copy.name);
+            unknown << all.last();
     }
     // The checks read whole files, which takes a second or more for a long history: they run on a
     // thread of their own, on connections of their own to the copies, never to the practice database.
+    // What each copy holds is read there too, for the choice of the copies kept.
     m_checking = true;
-    QThread* worker = QThread::create([checked, path = temporaryPath(), unknown] {
+    QThread* worker = QThread::create([checked, path = temporaryPath(), unknown, all] {
         if (!SyncToDisk(path).ok())
             checked->copy = Outcome::failure(Fault::Other, QStringLiteral("コピーをディスクに書き込めません。"));
         else
             checked->copy = CheckCopy(path);
         for (const QString& other : unknown)
             checked->others.insert(QFileInfo(other).fileName(), CheckCopy(other));
+        for (const QString& other : all)
+            checked->holdings.insert(QFileInfo(other).fileName(), ReadHolding(other));
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, checked] {
@@ -309,29 +374,43 @@ void DailyBackup::keepCopy(const Checked& checked)
     // its power before the system writes them.
     std::ignore = SyncToDisk(m_folder);
 
-    // Today's copy stays whatever the dates of the others, then the newest good ones; a copy that
-    // failed its check, or is no database at all, is of no use for restoring and goes. One that could
-    // not be checked (locked, unreadable) is kept and checked again next time.
+    // Today's copy stays whatever the others hold, then the newest good ones by what they hold; a
+    // copy that failed its check, or is no database at all, is of no use for restoring and goes. One
+    // that could not be checked (locked, unreadable) is kept and checked again next time. The newest
+    // copy written in the last seven days stays too, however much older copies hold: a history
+    // restored from an old copy must not lose its recent copies to those.
     const QString todaysName = CopyName(m_today);
+    std::vector<Copy> copies = ListCopies(m_folder);
+    for (Copy& copy : copies)
+        copy.holding = checked.holdings.value(copy.name);
+    SortNewestFirst(copies);
+    const auto failed = [&checked](const Copy& copy) {
+        const auto verdict = checked.others.constFind(copy.name);
+        return verdict != checked.others.cend()
+            && (verdict->fault == Fault::Damaged || verdict->fault == Fault::NotADatabase);
+    };
+    const auto recent = std::find_if(copies.begin(), copies.end(),
+        [&](const Copy& copy) { return copy.name != todaysName && !failed(copy) && WrittenThisWeek(copy); });
+    const QString recentName = recent == copies.end() ? QString() : recent->name;
     std::vector<Copy> known;
     int kept = 0;
     QStringList damaged;
-    for (const Copy& copy : ListCopies(m_folder)) {
+    for (const Copy& copy : copies) {
         if (copy.name == todaysName) {
             known.insert(known.begin(), copy);
             ++kept;
         }
     }
-    for (const Copy& copy : ListCopies(m_folder)) {
+    for (const Copy& copy : copies) {
         if (copy.name == todaysName)
             continue;
         const QString path = QDir(m_folder).filePath(copy.name);
         const auto verdict = checked.others.constFind(copy.name);
         const bool checkedNow = verdict != checked.others.cend();
-        if (checkedNow && (verdict->fault == Fault::Damaged || verdict->fault == Fault::NotADatabase)) {
+        if (failed(copy)) {
             if (QFile::remove(path))
                 damaged << copy.name + QStringLiteral("（") + verdict->errorText + QStringLiteral("）");
-        } else if (kept < KeptCopies) {
+        } else if (kept < KeptCopies || copy.name == recentName) {
             ++kept;
             if (checkedNow ? verdict->ok() : checked.note.value(copy.name) == copy.stamp())
                 known.push_back(copy);

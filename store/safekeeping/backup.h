@@ -23,9 +23,13 @@ class SqliteFileBackup;
 // The folder and the copies are the learner's alone (0700, 0600). Only regular files of the learner
 // named like copies are copies: a link or another user's file is never written, counted or removed,
 // and a folder that is a link or another user's is not used at all. The copy just made is always
-// kept, with the newest copies that pass their check up to seven in all; a copy that fails its check
-// is removed. Each copy is checked once: a note beside them remembers the copies found good by their
-// size and time of change, so that a start reads only a copy it has not seen.
+// kept, with the newest copies that pass their check up to seven in all, and the newest copy written
+// in the last seven days however much the others hold; a copy that fails its check is removed. A
+// copy's age is what it holds, never the day in its name, which a clock set wrong gave it: the moment
+// of its newest run, then how far its rows go (a later copy of the same history holds more, whatever
+// the clock said), then its time of change. Each copy is checked once: a note beside them remembers
+// the copies found good by their size and time of change, so that a start reads only a copy it has
+// not seen.
 class DailyBackup : public QObject {
     Q_OBJECT
 public:
@@ -49,7 +53,8 @@ public:
     static QString CopyName(const QDate& day);
     // The note of the copies found good, in the folder of the copies.
     static QString NoteName();
-    // The copies in the folder, newest day first: regular files of the learner named for a real day.
+    // The copies in the folder, newest first by what they hold: regular files of the learner named for
+    // a real day.
     static QStringList CopiesNewestFirst(const QString& folder);
     // A copy's check: it passes SQLite's integrity check and holds the practice table. Fault::Damaged
     // or Fault::NotADatabase for a copy of no use.

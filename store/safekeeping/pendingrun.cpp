@@ -2,6 +2,7 @@
 #include "pendingrun.h"
 
 #include "drills.h"
+#include "privatefiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,11 +13,11 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace keyflow {
 
@@ -176,6 +177,7 @@ namespace {
         if (units.size() != run.kana)
             return false;
         qint64 misses = 0;
+        qint64 letters = 0;
         run.units.clear();
         for (qsizetype i = 0; i < units.size(); ++i) {
             const QJsonObject u = units.at(i).toObject();
@@ -188,9 +190,20 @@ namespace {
                 || !WholeNumber(u.value(u"ms"), i == 0 ? -1 : 0, i == 0 ? -1 : IntMax, unit.ms))
                 return false;
             misses += unit.misses;
+            letters += unit.typed.size();
             run.units.append(unit);
         }
-        return misses == run.misses;
+        // Every key judged is a letter of a unit or a miss. A test whose time ended in the middle of a
+        // unit judged keys of it, right and wrong, that no unit keeps.
+        if (run.kind == DrillKind::Test)
+            return misses <= run.misses && letters + run.misses <= run.keys;
+        return misses == run.misses && letters + run.misses == run.keys;
+    }
+
+    TypedUnitsCheck& UnitsCheck()
+    {
+        static TypedUnitsCheck check;
+        return check;
     }
 
     QJsonObject RunObject(const PracticeRun& run)
@@ -225,6 +238,11 @@ namespace {
 
 } // namespace
 
+void SetTypedUnitsCheck(TypedUnitsCheck check)
+{
+    UnitsCheck() = std::move(check);
+}
+
 QString PendingRunsPath(const QString& dbPath)
 {
     return QFileInfo(dbPath).dir().filePath(QStringLiteral("kf-unstored-runs.json"));
@@ -248,12 +266,14 @@ Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed)
     QJsonParseError parse {};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
     if (parse.error != QJsonParseError::NoError)
-        return Outcome::failure(Fault::NotADatabase, QStringLiteral("not JSON: ") + parse.errorString());
+        return Outcome::failure(
+            Fault::NotADatabase, QStringLiteral("JSON の形ではありません（%1）").arg(parse.errorString()));
     const QJsonObject root = document.object();
     const int version = root.value(u"version").toInt(-1);
     if (root.value(u"format").toString() != Format || (version != 1 && version != Version)
         || !root.value(u"runs").isArray())
-        return Outcome::failure(Fault::NotADatabase, QStringLiteral("not a side file of version 1 or %1").arg(Version));
+        return Outcome::failure(
+            Fault::NotADatabase, QStringLiteral("版 1 か版 %1 の保存待ちのファイルではありません").arg(Version));
     const auto refuse = [&parsed](const QString& why) {
         if (parsed.refused++ == 0)
             parsed.refusedWhy = why;
@@ -264,15 +284,22 @@ Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed)
         if (ParseRun(runs.at(i).toObject(), version, run))
             parsed.pending.runs.append(run);
         else
-            refuse(QStringLiteral("run %1 is not a run the program finishes").arg(i + 1));
+            refuse(QStringLiteral("英字の練習の %1 件目が、練習で終えた形ではありません").arg(i + 1));
     }
     const QJsonArray wordRuns = root.value(u"wordRuns").toArray();
     for (qsizetype i = 0; i < wordRuns.size(); ++i) {
         WordRun run;
-        if (ParseWordRun(wordRuns.at(i).toObject(), run))
-            parsed.pending.wordRuns.append(run);
-        else
-            refuse(QStringLiteral("romaji drill %1 is not a drill the program finishes").arg(i + 1));
+        if (!ParseWordRun(wordRuns.at(i).toObject(), run)) {
+            refuse(QStringLiteral("日本語の練習の %1 件目が、練習で終えた形ではありません").arg(i + 1));
+            continue;
+        }
+        if (UnitsCheck()) {
+            if (const Outcome typed = UnitsCheck()(run); !typed.ok()) {
+                refuse(QStringLiteral("日本語の練習の %1 件目の、%2").arg(i + 1).arg(typed.errorText));
+                continue;
+            }
+        }
+        parsed.pending.wordRuns.append(run);
     }
     return {};
 }
@@ -280,11 +307,17 @@ Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed)
 Outcome ReadPendingRuns(const QString& path, ParsedRuns& parsed)
 {
     parsed = {};
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    switch (KindOf(path)) {
+    case EntryKind::Missing:
         return {};
-    if (info.isSymLink() || !info.isFile())
-        return Outcome::failure(Fault::Other, QStringLiteral("not a regular file"));
+    case EntryKind::Link:
+        // Whatever it points to is another file of the learner's, never a side file.
+        return Outcome::failure(Fault::Other, QStringLiteral("シンボリックリンクなので、リンク先は読みません"));
+    default:
+        break;
+    }
+    if (!QFileInfo(path).isFile())
+        return Outcome::failure(Fault::Other, QStringLiteral("普通のファイルではありません"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Outcome::failure(Fault::ReadOnly, file.errorString());
@@ -294,30 +327,21 @@ Outcome ReadPendingRuns(const QString& path, ParsedRuns& parsed)
 Outcome WritePendingRuns(const QString& path, const PendingRuns& pending)
 {
     if (pending.isEmpty()) {
-        if (QFile::exists(path) && !QFile::remove(path))
+        if (KindOf(path) != EntryKind::Missing && !QFile::remove(path))
             return Outcome::failure(
                 Fault::ReadOnly, QStringLiteral("保存待ちのファイルを消せません: ") + QDir::cleanPath(path));
         return {};
     }
-    // Written beside the old file and renamed over it: a crash leaves the old file or the new one.
-    QSaveFile file(path);
-    const auto failed = [&path](const QString& why) {
-        return Outcome::failure(Fault::Other,
+    // Written beside the old file and renamed over it: a crash leaves the old file or the new one. A
+    // link in its place is replaced, so that nothing is written anywhere but in the records' folder.
+    const Outcome written = ReplacePrivateFile(path, PendingRunsJson(pending));
+    if (!written.ok()) {
+        const QString why = written.message.isEmpty() ? written.errorText : written.message;
+        return Outcome::failure(written.fault,
             QStringLiteral("保存待ちのファイルに書き込めませんでした: ") + QDir::cleanPath(path) + QStringLiteral(" (")
                 + why + u')',
             why);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = PendingRunsJson(pending);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return failed(error);
     }
-    if (!file.commit())
-        return failed(file.errorString());
     return {};
 }
 
@@ -325,23 +349,25 @@ Outcome SetPendingRunsAside(const QString& path, QString& aside)
 {
     aside.clear();
     const QFileInfo side(path);
-    // Only a side file the program wrote is moved; anything else under its name stays where it is.
-    if (side.isSymLink() || !side.isFile())
-        return Outcome::failure(Fault::Other, QStringLiteral("not a regular file"));
+    // Only a side file the program wrote, or a link in its place, is moved: a link moves as itself,
+    // what it points to untouched. Anything else under its name stays where it is.
+    const EntryKind kind = KindOf(path);
+    if (kind != EntryKind::Link && !(kind != EntryKind::Missing && side.isFile()))
+        return Outcome::failure(Fault::Other, QStringLiteral("普通のファイルではありません"));
     const QString stem = side.completeBaseName();
     for (int n = 1; n < 10000; ++n) {
         const QString name = side.dir().filePath(QStringLiteral("%1.kept-%2.json").arg(stem).arg(n));
         // A rename never replaces a file that is there already.
-        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink())
+        if (KindOf(name) != EntryKind::Missing)
             continue;
-        if (QFile::rename(path, name)) {
+        if (MoveWithoutReplacing(path, name).ok()) {
             aside = name;
             return {};
         }
-        if (!QFileInfo::exists(name))
-            return Outcome::failure(Fault::ReadOnly, QStringLiteral("cannot be renamed"));
+        if (KindOf(name) == EntryKind::Missing)
+            return Outcome::failure(Fault::ReadOnly, QStringLiteral("別の名前にできません"));
     }
-    return Outcome::failure(Fault::Other, QStringLiteral("no free name"));
+    return Outcome::failure(Fault::Other, QStringLiteral("空いている名前がありません"));
 }
 
 } // namespace keyflow

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace keyflow {
 
 // The side file beside the database that keeps finished runs the database has not taken yet,
@@ -26,8 +28,18 @@ struct ParsedRuns {
     int refused = 0;
     QString refusedWhy; // the first refused run's reason
 };
-// Fails with Fault::NotADatabase, saying why, for a text that is no side file at all.
+// Fails with Fault::NotADatabase, saying why, for a text that is no side file at all. A Japanese
+// drill is taken when its units add up to it (its misses, and its keys: every letter of its units and
+// every miss; a timed test cut short may have typed more) and pass the check of typed units.
 Outcome ParsePendingRuns(const QByteArray& json, ParsedRuns& parsed);
+
+// The judgement of a Japanese drill's units by the words core (each unit's keys against the kana
+// table or the kana layout), which the store cannot reach: the program's start gives it. Ok when every
+// unit was typed as the drill's input types it; a failure's text says which unit and why.
+using TypedUnitsCheck = std::function<Outcome(const WordRun& run)>;
+// Every reading of a side file from now on puts its Japanese drills through the check and refuses a
+// drill that fails it, as any entry no drill finishes; without one the units are taken as they read.
+void SetTypedUnitsCheck(TypedUnitsCheck check);
 
 // Reads the side file; a missing file holds no runs. Fails for a name that is no regular file, a file
 // that cannot be read, and a text that is no side file.

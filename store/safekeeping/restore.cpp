@@ -77,8 +77,12 @@ namespace {
             if (outcome.fault == Fault::Damaged)
                 return Refused(Fault::Damaged,
                     QStringLiteral("バックアップが検査に通りません（%1）。").arg(outcome.errorText), backupPath);
-            if (version > SchemaVersion || version < 0)
+            if (version > SchemaVersion)
                 return Refused(Fault::Newer, QStringLiteral("バックアップは新しい版のKeyflowのものです。"), backupPath);
+            if (version < 0)
+                return Refused(Fault::NotADatabase,
+                    QStringLiteral("バックアップの版（%1）は、どの版のKeyflowも書かない版です。").arg(version),
+                    backupPath);
             const QString why
                 = outcome.errorText.isEmpty() ? QString() : QStringLiteral("（%1）").arg(outcome.errorText);
             return Refused(Fault::NotADatabase,

@@ -2,6 +2,7 @@
 #include "runsaver.h"
 
 #include "faulttext.h"
+#include "privatefiles.h"
 #include "runs.h"
 #include "sqliteaccess.h"
 #include "text.h"
@@ -100,7 +101,8 @@ Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask)
     Outcome outcome = StoreRuns(runs);
     if (outcome.ok()) {
         // The runs that waited from an earlier failure go along now that the database takes runs.
-        if (QFileInfo(SidePath()).isFile()) {
+        // A link in the side file's place goes aside then too; a folder of that name is no side file.
+        if (KindOf(SidePath()) == EntryKind::Link || QFileInfo(SidePath()).isFile()) {
             if (const Outcome pending = StorePendingRuns(); !pending.ok())
                 saved.notice = pending.errorText;
         }
@@ -141,7 +143,7 @@ Outcome KeepForLater(const PendingRuns& runs, QString& notice)
 Outcome StorePendingRuns()
 {
     const QString side = SidePath();
-    if (!QFileInfo::exists(side) && !QFileInfo(side).isSymLink())
+    if (KindOf(side) == EntryKind::Missing)
         return {};
     ParsedRuns parsed;
     const Outcome read = ReadPendingRuns(side, parsed);

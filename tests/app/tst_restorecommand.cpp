@@ -121,6 +121,21 @@ private slots:
         QCOMPARE(Runs(f.db()), 6);
     }
 
+    // Without a name, the copy that holds the newest runs is restored, not one named for a day that a
+    // clock a year ahead showed.
+    void newestCopyByWhatItHolds()
+    {
+        PortableFolder f;
+        const QString ahead = QStringLiteral("db/backup/kf-20250506.sqlite3");
+        FillWithCopies(f, 3, { ahead });
+        FillWithCopies(f, 2, { NewerCopy });
+        const auto r = f.run(QStringLiteral("--restore"));
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("記録をバックアップから戻しました。\n\n　") + f.path(NewerCopy)),
+            qPrintable(r.out + r.err));
+        QCOMPARE(Runs(f.db()), 5);
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("kind");
@@ -129,6 +144,8 @@ private slots:
             << QStringLiteral("running") << QStringLiteral("このプログラムは多重起動できません。");
         QTest::newRow("no copy passes its check") << QStringLiteral(
             "damaged") << QStringLiteral("記録を戻せませんでした。検査に通るバックアップがありません。");
+        QTest::newRow("an empty name") << QStringLiteral(
+            "empty") << QStringLiteral("記録を戻せませんでした。バックアップのファイルの名前が空です。");
         QTest::newRow("a named file that is no backup") << QStringLiteral(
             "named") << QStringLiteral("記録を戻せませんでした。このファイルは練習の記録のバックアップではありません");
     }
@@ -146,6 +163,8 @@ private slots:
             QVERIFY(running.waitForReadyRead(30000));
         } else if (kind == u"damaged") {
             QVERIFY(DamagePage(f.path(NewerCopy), 2));
+        } else if (kind == u"empty") {
+            arguments << QString();
         } else {
             const QString notes = f.path(QStringLiteral("notes.sqlite3"));
             QVERIFY(WriteFile(notes, QByteArray()));

@@ -214,6 +214,51 @@ private slots:
         QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
     }
 
+    // The side file's name is a link to another file of the learner's: the start reads nothing through
+    // it and moves the link aside, and a run that meets a lock is kept in a file of its own in db/,
+    // the link's target never written.
+    void linkedSideFile()
+    {
+        PortableFolder f;
+        const QString notes = f.path(QStringLiteral("notes.txt"));
+        {
+            QFile file(notes);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the learner's notes");
+        }
+        QVERIFY(QFile::link(notes, f.sideFile()));
+        QProcess child;
+        QByteArray seen;
+        StartDrillUnderLock(f, child, seen);
+        ExpectAsked(child, seen);
+        child.write("end\n");
+        const auto ended = PortableFolder::finish(child);
+        QVERIFY(Exec(QStringLiteral("commit")));
+        ClosePracticeDb();
+        QCOMPARE(ended.status, 1);
+        QVERIFY2(ended.err.contains(QStringLiteral("保存待ちの記録のファイルを別の名前で残しました")),
+            qPrintable(ended.err));
+        QVERIFY2(
+            ended.err.contains(QStringLiteral("この記録は保存待ちのファイルに残しました。")), qPrintable(ended.err));
+
+        QCOMPARE(fileBytes(notes), QByteArray("the learner's notes"));
+        const QString aside = f.path(QStringLiteral("db/kf-unstored-runs.kept-1.json"));
+        QCOMPARE(QFileInfo(aside).symLinkTarget(), notes);
+        struct stat st { };
+        QVERIFY(::lstat(QFile::encodeName(f.sideFile()).constData(), &st) == 0);
+        QVERIFY(S_ISREG(st.st_mode));
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        ParsedRuns parsed;
+        const Outcome read = ParsePendingRuns(fileBytes(f.sideFile()), parsed);
+        QVERIFY2(read.ok(), qPrintable(read.errorText));
+        QCOMPARE(parsed.pending.runs.size(), 1);
+
+        // The next start stores it.
+        QCOMPARE(f.run().status, 0);
+        QCOMPARE(StoredRuns(f.db()), QStringList { QzRun });
+        QVERIFY(!QFileInfo::exists(f.sideFile()));
+    }
+
     void sideFileWhileTheDatabaseIsLockedAtStart()
     {
         // The waiting run meets a lock at the next start: the learner practises, and the file stays
@@ -298,6 +343,33 @@ private slots:
             QVERIFY2(r.err.contains(QStringLiteral("\r\n\r\n　") + f.db()), qPrintable(r.err));
             QCOMPARE(fileBytes(f.db()), before);
         }
+    }
+
+    // A Japanese drill of the side file whose units no input types as they say is not stored: the
+    // start stores the others and sets the file aside, saying which drill and why.
+    void japaneseDrillNotAsTyped()
+    {
+        PortableFolder f;
+        const QDateTime moment(QDate(2024, 5, 7), QTime(9, 5, 3));
+        const WordRun typed { NewRunId(), moment, QStringLiteral("mine"), 1, 1, 2, 0, 800,
+            { KanaStroke { 0, 0, QStringLiteral("か"), QStringLiteral("ka"), 0, -1 } } };
+        WordRun spelledOtherwise = typed;
+        spelledOtherwise.id = NewRunId();
+        spelledOtherwise.units[0].kana = QStringLiteral("し");
+        QVERIFY(WritePendingRuns(f.sideFile(), PendingRuns { {}, { typed, spelledOtherwise } }).ok());
+        const QByteArray side = fileBytes(f.sideFile());
+
+        const auto r = f.run();
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains(QStringLiteral("保存待ちの記録 1 件を保存しました。")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("日本語の練習の 2 件目の、1 番目のかな「し」の記録「ka」は、")),
+            qPrintable(r.err));
+        QCOMPARE(queryFile(f.db(), QStringLiteral("select kana || typed from t_kana")).mid(1),
+            QStringList { QStringLiteral("かka") });
+        QCOMPARE(queryFile(f.db(), QStringLiteral("select kana from t_day_kana")).mid(1),
+            QStringList { QStringLiteral("か") });
+        QVERIFY(!QFile::exists(f.sideFile()));
+        QCOMPARE(fileBytes(f.path(QStringLiteral("db/kf-unstored-runs.kept-1.json"))), side);
     }
 
     void unreadableSideFileIsSetAside()

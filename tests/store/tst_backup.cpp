@@ -75,6 +75,45 @@ bool PlaceCopies(const QString& db, const QString& folder, const QStringList& na
     return true;
 }
 
+// Copies of one history as it grew, which the database then holds whole with `total` runs, a day
+// apart: "kf-20240101.sqlite3=3" holds its first three runs, and "@-30" after it says the copy was
+// written thirty days ago ("@+365": by a clock a year ahead); a name without "=" is a copy of the
+// whole history, and "bad:" and "x:" are as PlaceCopies has them. With `ahead`, the first run was
+// typed while the clock was a year ahead, so that every copy's newest run is that one.
+bool PlaceHistoryCopies(const QString& db, const QString& folder, const QStringList& specs, int total, bool ahead)
+{
+    if (!Open(db) || !QDir().mkpath(folder))
+        return false;
+    QStringList whole;
+    for (int runs = 0; runs <= total; ++runs) {
+        for (const QString& spec : specs) {
+            if (!spec.contains(u'=')) {
+                if (runs == 0)
+                    whole << spec;
+                continue;
+            }
+            if (spec.section(u'=', 1).section(u'@', 0, 0).toInt() != runs)
+                continue;
+            if (!PlaceCopies(db, folder, { spec.section(u'=', 0, 0) }))
+                return false;
+            if (spec.contains(u'@')) {
+                const qint64 days = spec.section(u'@', 1).toLongLong();
+                const timespec when { static_cast<time_t>(QDateTime::currentSecsSinceEpoch() + days * 86400), 0 };
+                const timespec times[2] = { when, when };
+                const QString path = QDir(folder).filePath(spec.section(u'=', 0, 0).section(u':', -1));
+                if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+                    return false;
+            }
+        }
+        if (runs == total)
+            break;
+        const QDate day = ahead && runs == 0 ? QDate(2025, 6, 1) : QDate(2024, 4, 1).addDays(runs);
+        if (!StoreRun(QDateTime(day, QTime(8, 0, 0)), QStringLiteral("A-Z"), 30))
+            return false;
+    }
+    return PlaceCopies(db, folder, whole);
+}
+
 QStringList Sorted(QStringList names)
 {
     names.sort();
@@ -149,19 +188,26 @@ void tst_Backup::onceADay()
     QCOMPARE(RunCount(QDir(folder).filePath(QStringLiteral("kf-20240508.sqlite3"))), QStringLiteral("51"));
 }
 
-// Which copies a day's backup keeps: the one just made whatever the others' dates, then the newest
-// that pass their check, seven in all; copies that fail it are removed and the learner told.
+// Which copies a day's backup keeps: the one just made whatever the others hold, then the newest by
+// what they hold that pass their check, seven in all, whatever their names say, and the newest copy
+// written in the last seven days; copies that fail the check are removed and the learner told.
 void tst_Backup::rotation_data()
 {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QStringList>("present");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("ahead");
     QTest::addColumn<QStringList>("kept");
     QTest::addColumn<QString>("told");
 
+    // "20240101=1" is a copy named for that day holding the history's first run.
     const auto copies = [](std::initializer_list<const char*> days) {
         QStringList names;
-        for (const char* day : days)
-            names << QStringLiteral("kf-%1.sqlite3").arg(QLatin1String(day));
+        for (const char* day : days) {
+            const QString spec = QLatin1String(day);
+            names << QStringLiteral("kf-%1.sqlite3").arg(spec.section(u'=', 0, 0))
+                    + (spec.contains(u'=') ? u'=' + spec.section(u'=', 1) : QString());
+        }
         return names;
     };
     // Names that are no copies, and what an ended start left behind.
@@ -170,21 +216,42 @@ void tst_Backup::rotation_data()
     const QStringList leftovers { QStringLiteral("kf-20240506.sqlite3.tmp"),
         QStringLiteral("kf-20240506.sqlite3.tmp-journal") };
 
-    QTest::newRow("the seven newest")
+    QTest::newRow("the seven that hold the newest runs")
         << Today
-        << copies({ "20240101", "20240430", "20231231", "20240505", "20240503", "20240502", "20240506", "20240601" })
+        << copies({ "20240101=1", "20240430=2", "20231231=3", "20240505=4", "20240503=5", "20240502=6", "20240506=7",
+               "20240601=8" })
             + others + leftovers
-        << copies({ "20240430", "20240502", "20240503", "20240505", "20240506", "20240507", "20240601" }) + others
+        << 10 << false
+        << copies({ "20231231", "20240502", "20240503", "20240505", "20240506", "20240507", "20240601" }) + others
+        << QString();
+    // Made while the clock was a year ahead, with a run typed then that every later copy holds too: the
+    // copies made since hold more, and the one made yesterday is not deleted for them.
+    QTest::newRow("copies named a year ahead")
+        << Today
+        << copies({ "20250501=1@+365", "20250502=2@+365", "20250503=3@+365", "20250504=4@+365", "20250505=5@+365",
+               "20250506=6@+365", "20250507=7@+365", "20240506=9@-1" })
+        << 10 << true << copies({ "20240506", "20240507", "20250503", "20250504", "20250505", "20250506", "20250507" })
         << QString();
     QTest::newRow("a clock set back keeps the copy it made")
         << QDate(2024, 1, 1)
-        << copies({ "20240501", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" })
-        << copies({ "20240101", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" }) << QString();
-    QStringList damaged = copies({ "20240428", "20240429", "20240430", "20240501", "20240502", "20240503" });
-    damaged << QStringLiteral("bad:kf-20240504.sqlite3") << QStringLiteral("bad:kf-20240505.sqlite3")
+        << copies({ "20240501=1", "20240502=2", "20240503=3", "20240504=4", "20240505=5", "20240506=6", "20240507=7" })
+        << 8 << false << copies({ "20240101", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" })
+        << QString();
+    // Copies of a month ago hold more than the history restored since: the only copy written this week
+    // stays besides them.
+    QTest::newRow("the only copy of the last seven days")
+        << Today
+        << copies({ "20240430=9@-30", "20240501=10@-30", "20240502=11@-30", "20240503=12@-30", "20240504=13@-30",
+               "20240505=14@-30", "20240506=15@-30", "20240420=2@-1" })
+        << 16 << false
+        << copies({ "20240420", "20240501", "20240502", "20240503", "20240504", "20240505", "20240506", "20240507" })
+        << QString();
+    QStringList damaged
+        = copies({ "20240428=1", "20240429=2", "20240430=3", "20240501=4", "20240502=5", "20240503=6" });
+    damaged << QStringLiteral("bad:kf-20240504.sqlite3=7") << QStringLiteral("bad:kf-20240505.sqlite3=8")
             << QStringLiteral("x:kf-20240506.sqlite3");
     QTest::newRow("copies that fail their check")
-        << Today << damaged
+        << Today << damaged << 10 << false
         << copies({ "20240428", "20240429", "20240430", "20240501", "20240502", "20240503", "20240507" })
         << QStringLiteral("kf-20240504.sqlite3");
 }
@@ -193,13 +260,15 @@ void tst_Backup::rotation()
 {
     QFETCH(QDate, today);
     QFETCH(QStringList, present);
+    QFETCH(int, total);
+    QFETCH(bool, ahead);
     QFETCH(QStringList, kept);
     QFETCH(QString, told);
 
     QTemporaryDir dir;
-    const QString db = HistoryDb(dir, 5);
+    const QString db = HistoryDb(dir, 0);
     const QString folder = dir.filePath(QStringLiteral("backup"));
-    QVERIFY(PlaceCopies(db, folder, present));
+    QVERIFY(PlaceHistoryCopies(db, folder, present, total, ahead));
 
     DailyBackup backup(db, folder, today);
     QSignalSpy made(&backup, &DailyBackup::finished);

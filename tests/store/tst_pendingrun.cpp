@@ -31,7 +31,7 @@ PracticeRun SampleRun()
 WordRun SampleWordRun()
 {
     return WordRun { QStringLiteral("w-1"), QDateTime(QDate(2024, 5, 7), QTime(9, 6, 0)), QStringLiteral("mine"), 1, 2,
-        5, 1, 900,
+        7, 1, 900,
         { KanaStroke { 0, 0, QStringLiteral("し"), QStringLiteral("shi"), 1, -1 },
             KanaStroke { 0, 1, QStringLiteral("ゃ"), QStringLiteral("xya"), 0, 300 } } };
 }
@@ -151,7 +151,9 @@ private slots:
         QVERIFY(json.contains(from));
         json.replace(from, to);
         if (KanaInput(input) == KanaInput::Kana)
-            json.replace(R"("typed":"shi")", R"("typed":"し")").replace(R"("typed":"xya")", R"("typed":"ゃ")");
+            json.replace(R"("typed":"shi")", R"("typed":"し")")
+                .replace(R"("typed":"xya")", R"("typed":"ゃ")")
+                .replace(R"("keys":7)", R"("keys":3)");
         ParsedRuns parsed;
         QVERIFY(ParsePendingRuns(json, parsed).ok());
         QCOMPARE(parsed.pending.wordRuns.size(), taken ? 1 : 0);
@@ -169,6 +171,66 @@ private slots:
         ParsedRuns again;
         QVERIFY(ParsePendingRuns(PendingRunsJson(parsed.pending), again).ok());
         QCOMPARE(again.pending.wordRuns.size(), 1);
+    }
+
+    // A Japanese drill's keys are its units' letters and its misses: one whose figures do not add up
+    // is refused, but for a timed test whose time ended in the middle of a unit, which judged keys no
+    // unit keeps.
+    void japaneseDrillsAddUp_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("as the drill kept it") << QByteArray() << QByteArray() << true;
+        QTest::newRow("a key fewer") << QByteArray(R"("keys":7)") << QByteArray(R"("keys":6)") << false;
+        QTest::newRow("keys no unit typed") << QByteArray(R"("keys":7)") << QByteArray(R"("keys":9)") << false;
+        QTest::newRow("a miss no unit had")
+            << QByteArray(R"("misses":1,"moment")") << QByteArray(R"("misses":2,"moment")") << false;
+        QTest::newRow("a test cut short in a unit") << QByteArray(R"("keys":7,"kind":"words")")
+                                                    << QByteArray(R"("keys":9,"kind":"test","testSeconds":60)") << true;
+        QTest::newRow("a test with fewer keys than its letters")
+            << QByteArray(R"("keys":7,"kind":"words")") << QByteArray(R"("keys":6,"kind":"test","testSeconds":60)")
+            << false;
+    }
+
+    void japaneseDrillsAddUp()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, taken);
+        QByteArray json = QJsonDocument::fromJson(PendingRunsJson(PendingRuns { {}, { SampleWordRun() } }))
+                              .toJson(QJsonDocument::Compact);
+        if (!from.isEmpty()) {
+            QVERIFY2(json.contains(from), json.constData());
+            json.replace(from, to);
+        }
+        ParsedRuns parsed;
+        QVERIFY(ParsePendingRuns(json, parsed).ok());
+        QCOMPARE(parsed.pending.wordRuns.size(), taken ? 1 : 0);
+        QCOMPARE(parsed.refused, taken ? 0 : 1);
+    }
+
+    // The check of typed units the start gives judges every Japanese drill read; one it refuses is
+    // refused with its reason, the others are taken.
+    void typedUnitsChecked()
+    {
+        WordRun other = SampleWordRun();
+        other.id = QStringLiteral("w-2");
+        other.units[1].typed = QStringLiteral("xyu");
+        SetTypedUnitsCheck([](const WordRun& run) {
+            return run.units[1].typed == u"xya" ? Outcome()
+                                                : Outcome::failure(Fault::NotADatabase, QStringLiteral("ゅ ではない"));
+        });
+        ParsedRuns parsed;
+        const Outcome outcome
+            = ParsePendingRuns(PendingRunsJson(PendingRuns { {}, { SampleWordRun(), other } }), parsed);
+        SetTypedUnitsCheck({});
+        QVERIFY(outcome.ok());
+        QCOMPARE(parsed.pending.wordRuns.size(), 1);
+        QCOMPARE(parsed.pending.wordRuns[0].id, QStringLiteral("w-1"));
+        QCOMPARE(parsed.refused, 1);
+        QVERIFY2(parsed.refusedWhy.contains(QStringLiteral("2 件目")), qPrintable(parsed.refusedWhy));
+        QVERIFY2(parsed.refusedWhy.contains(QStringLiteral("ゅ ではない")), qPrintable(parsed.refusedWhy));
     }
 
     // Only what a drill can finish comes back; one such entry does not spoil the others.
@@ -242,6 +304,36 @@ private slots:
         QVERIFY(QDir().mkdir(path));
         QVERIFY(!WritePendingRuns(path, PendingRuns { { SampleRun() }, {} }).ok());
         QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // A link under the side file's name is never followed: writing replaces the link with a file of
+    // the learner's alone, and setting aside moves the link itself; its target stays as it was.
+    void aLinkIsNeverFollowed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kf-unstored-runs.json"));
+        const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(WriteFile(notes, "the learner's notes"));
+        QVERIFY(QFile::link(notes, path));
+        QVERIFY(WritePendingRuns(path, PendingRuns { { SampleRun() }, {} }).ok());
+        QCOMPARE(FileBytes(notes), QByteArray("the learner's notes"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(ModeOf(path), 0600);
+        ParsedRuns read;
+        QVERIFY(ReadPendingRuns(path, read).ok());
+        QCOMPARE(read.pending.runs.size(), 1);
+        QCOMPARE(
+            Entries(dir.path()), QStringList({ QStringLiteral("kf-unstored-runs.json"), QStringLiteral("notes.txt") }));
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(notes, path));
+        QVERIFY(!ReadPendingRuns(path, read).ok());
+        QString aside;
+        const Outcome setAside = SetPendingRunsAside(path, aside);
+        QVERIFY2(setAside.ok(), qPrintable(setAside.errorText));
+        QVERIFY(QFileInfo(aside).isSymLink());
+        QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+        QCOMPARE(FileBytes(notes), QByteArray("the learner's notes"));
     }
 
     // Every file set aside keeps its own name; none replaces another.

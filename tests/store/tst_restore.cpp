@@ -192,6 +192,8 @@ void tst_Restore::refused_data()
         << QStringLiteral("other database") << Fault::NotADatabase << QStringLiteral("バックアップではありません");
     QTest::newRow("a copy of a newer program")
         << QStringLiteral("newer copy") << Fault::Newer << QStringLiteral("新しい版のKeyflow");
+    QTest::newRow("a copy of a version no program writes")
+        << QStringLiteral("negative version") << Fault::NotADatabase << QStringLiteral("どの版のKeyflowも書かない版");
     QTest::newRow("no such copy") << QStringLiteral("missing copy") << Fault::Missing
                                   << QStringLiteral("バックアップのファイルが見つかりません");
     QTest::newRow("the records themselves")
@@ -220,6 +222,10 @@ void tst_Restore::refused()
     } else if (kind == u"newer copy") {
         QVERIFY(Open(backup));
         QVERIFY(Exec({ QStringLiteral("pragma user_version = 99") }));
+        ClosePracticeDb();
+    } else if (kind == u"negative version") {
+        QVERIFY(Open(backup));
+        QVERIFY(Exec({ QStringLiteral("pragma user_version = -1") }));
         ClosePracticeDb();
     } else if (kind == u"missing copy") {
         backup = h.path(QStringLiteral("backup/kf-20240101.sqlite3"));

@@ -219,6 +219,26 @@ private slots:
             << 0 << QStringLiteral("create table t_key(a, b)") << Fault::NotADatabase << QStringLiteral("表 t_key");
         QTest::newRow("another table of the new version") << 1 << QStringLiteral("create table t_wordrun(x)")
                                                           << Fault::NotADatabase << QStringLiteral("表 t_wordrun");
+        // Tables a later migration meets are checked before the first one runs.
+        QTest::newRow("a kana table of the learner's in a file of the first version")
+            << 0 << QStringLiteral("create table t_kana(a, b)") << Fault::NotADatabase << QStringLiteral("表 t_kana");
+        QTest::newRow("a day table the input migration cannot read")
+            << 2 << QStringLiteral("drop table t_day_kana;create table t_day_kana(ymd, kana)") << Fault::NotADatabase
+            << QStringLiteral("表 t_day_kana");
+        QTest::newRow("a drills table that has its kinds already")
+            << 2 << QStringLiteral("alter table t_wordrun add column kind text") << Fault::NotADatabase
+            << QStringLiteral("表 t_wordrun");
+        QTest::newRow("a view under the letters table's name")
+            << 0
+            << QStringLiteral("create view t_key as select ymd, hns, target, 'A' as letter, 0 as misses, null as ms "
+                              "from t_learn")
+            << Fault::NotADatabase << QStringLiteral("t_key は表ではありません");
+        QTest::newRow("an index's name taken by a table")
+            << 4 << QStringLiteral("create table ix_t_wordrun_best(x)") << Fault::NotADatabase
+            << QStringLiteral("索引 ix_t_wordrun_best");
+        QTest::newRow("a version no program writes")
+            << SchemaVersion << QStringLiteral("pragma user_version = -1") << Fault::NotADatabase
+            << QStringLiteral("どの版のKeyflowも書かない版");
     }
     void leftAlone()
     {
@@ -228,14 +248,38 @@ private slots:
         QFETCH(QString, words);
         const QString db = MakeDbOfVersion(*m_dir, version);
         QVERIFY(Open(db));
-        QVERIFY(Exec({ QStringLiteral("insert into t_learn values('2023/01/02', '08:00:00', 'A-Z', 31)"), setup }));
+        QVERIFY(Exec(QStringList { QStringLiteral("insert into t_learn values('2023/01/02', '08:00:00', 'A-Z', 31)") }
+            + setup.split(u';')));
         ClosePracticeDb();
         const QByteArray before = FileBytes(db);
         const Outcome outcome = OpenRecords(db);
         QCOMPARE(outcome.fault, fault);
         QVERIFY2(outcome.errorText.contains(words), qPrintable(outcome.errorText));
+        QVERIFY2(outcome.errorText.contains(QStringLiteral("ファイルには何も書き込んでいません。")),
+            qPrintable(outcome.errorText));
         QVERIFY2(outcome.errorText.contains(db), qPrintable(outcome.errorText));
         QCOMPARE(FileBytes(db), before);
+    }
+
+    // A migration that fails on what the file holds, after those before it were committed, says how
+    // far the file came rather than that nothing was written.
+    void saysWhatWasChanged()
+    {
+        const QString db = MakeDbOfVersion(*m_dir, 0);
+        QVERIFY(Open(db));
+        // A letters table of the learner's own, of the right columns but without their checks.
+        QVERIFY(Exec({ QStringLiteral("create table t_key(ymd, hns, target, letter, misses, ms)"),
+            QStringLiteral("insert into t_learn values('2023/01/02', '08:00:00', 'A-P', 12)"),
+            QStringLiteral("insert into t_key values('2023/01/02', '08:00:00', 'A-P', 'a', 0, null)") }));
+        ClosePracticeDb();
+        const Outcome outcome = OpenRecords(db);
+        QVERIFY(!outcome.ok());
+        QVERIFY2(outcome.errorText.contains(QStringLiteral(
+                     "記録のファイルは版 0 から版 1 まで新しくしました。版 2 への変更は取り消しました。")),
+            qPrintable(outcome.errorText));
+        QVERIFY2(!outcome.errorText.contains(QStringLiteral("何も書き込んでいません")), qPrintable(outcome.errorText));
+        QVERIFY(Open(db));
+        QCOMPARE(Version(), QStringLiteral("1"));
     }
 };
 
