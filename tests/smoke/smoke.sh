@@ -137,7 +137,8 @@ if rid=$(wait_window ' ローマ字練習$' 10); then
     check "the US layout is set" "$(setxkbmap -query | sed -n 's/^layout: *//p')" "us"
     activate "$rid"
     xdotool key alt+a
-    sleep 0.3
+    # The access key clicks the button a moment later: the keys after it wait for the choice.
+    check "kana input is chosen" "$(poll 10 kana "$dbtool" setting "$prefix/db/kf.sqlite3" romaji.input)" "kana"
     xdotool key alt+l Down Down Down Down
     started=no
     for _ in 1 2 3 4 5; do
