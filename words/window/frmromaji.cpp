@@ -13,7 +13,6 @@
 #include "textpreparer.h"
 #include "timedtest.h"
 #include "widgetcolor.h"
-#include "wordruns.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -35,15 +34,6 @@ namespace {
     const QString StyleSetting = QStringLiteral("romaji.style");
     const QString TestSetting = QStringLiteral("romaji.test");
     const QString Kunrei = QStringLiteral("kunrei");
-
-    // The miss rates the weakest keys' notice goes by; a history that cannot be read says nothing
-    // here, since the drill itself refuses to start without it and says why.
-    MissRates LoadMissRates(KanaInput input)
-    {
-        MissRates rates;
-        std::ignore = LoadWeakSpots(rates, input);
-        return rates;
-    }
 
     QLabel* addLabel(QWidget* parent, const char* name, const QRect& rect, const QFont& font)
     {
@@ -334,31 +324,6 @@ const WordListEntry* frmRomaji::chosenEntry() const
     return index >= 0 && index < m_entries.size() ? &m_entries.at(index) : nullptr;
 }
 
-void frmRomaji::chooseList(int index, bool byLearner)
-{
-    if (!m_table || index < 0 || index >= m_entries.size())
-        return;
-    const WordListEntry& entry = m_entries.at(index);
-    std::ignore = WriteSetting(ListSettingName(m_input), entry.key());
-    m_lblNotice->clear();
-    m_words.clear();
-    m_cmdReadings->setEnabled(false);
-    if (entry.kind == WordListEntry::Kind::Text) {
-        chooseText(entry, byLearner);
-        return;
-    }
-    // A text made ready for an earlier choice is no longer wanted.
-    m_text = ChosenText {};
-    m_preparer->cancel();
-    // The words the input can type, and what the learner should know of them.
-    WordListRead read;
-    const Outcome outcome = EntryWords(entry, m_entries, drillInput(), read);
-    m_words = read.words;
-    const MissRates rates = entry.kind == WordListEntry::Kind::Weakest ? LoadMissRates(m_input) : MissRates {};
-    m_lblNotice->setText(EntryNotice(entry, outcome, read, m_input, rates));
-    m_cmdStart->setEnabled(canStart());
-}
-
 bool frmRomaji::canStart() const
 {
     const WordListEntry* entry = chosenEntry();
@@ -387,19 +352,6 @@ RomajiStyle frmRomaji::style() const
 int frmRomaji::testSeconds() const
 {
     return m_cmbTime->currentData().toInt();
-}
-
-DrillInput frmRomaji::drillInput() const
-{
-    const bool kana = m_input == KanaInput::Kana;
-    return DrillInput { m_input, m_table, style(), kana ? m_layout : nullptr };
-}
-
-LineTest frmRomaji::typableLine() const
-{
-    if (m_input == KanaInput::Kana && m_layout)
-        return [layout = m_layout](const Word& line) { return IsTypableLine(line, *layout); };
-    return [table = m_table](const Word& line) { return table && IsTypableLine(line, *table); };
 }
 
 void frmRomaji::closeEvent(QCloseEvent* event)

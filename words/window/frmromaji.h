@@ -85,18 +85,19 @@ private:
     void placeControls();
     void loadLists();
     void fillChooser(const QString& chosenKey);
-    void chooseList(int index, bool byLearner);
     bool canStart() const;
     void setChoosing(bool choosing);
     const WordListEntry* chosenEntry() const;
     RomajiStyle style() const;
     int testSeconds() const;
+
+    // frmromajiinput.cpp: the input chosen, the picture's captions and the lists in it, the keys of
+    // each input.
+    void chooseInput(KanaInput input, bool byLearner);
+    void chooseList(int index, bool byLearner);
     // What the drills are typed with now, and which of a text's lines that input can type.
     DrillInput drillInput() const;
     LineTest typableLine() const;
-
-    // frmromajiinput.cpp: the input chosen, the picture's captions, the keys of each input.
-    void chooseInput(KanaInput input, bool byLearner);
     // The key an event is in the drill's input; nothing for a key that is none of the drill's.
     std::optional<InputKey> drillKey(const QKeyEvent& event) const;
     // In kana input, the first time a drill needs a kana on a key some keyboards lack: says which.

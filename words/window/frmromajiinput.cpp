@@ -1,5 +1,6 @@
-// The romaji window's input: romaji or the kana keys, the picture's captions in each, the keys each
-// input judges, and the kana a keyboard without the ¥ and ろ keys cannot type.
+// The romaji window's input: romaji or the kana keys, the picture's captions and the lists in each,
+// the words of the list chosen, the keys each input judges, and the kana a keyboard without the ¥
+// and ろ keys cannot type.
 #include "frmromaji.h"
 
 #include "drillkeys.h"
@@ -8,10 +9,13 @@
 #include "keycodes.h"
 #include "romajiwindow.h"
 #include "settings.h"
+#include "textpreparer.h"
+#include "wordruns.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <tuple>
@@ -22,6 +26,15 @@ namespace {
     // Set once the window has said which kana a keyboard without the ¥ and ろ keys cannot type, or
     // has seen one of those keys pressed.
     const QString MissingKanaSetting = QStringLiteral("romaji.kana.missingkeys");
+
+    // The miss rates the weakest keys' notice goes by; a history that cannot be read says nothing
+    // here, since the drill itself refuses to start without it and says why.
+    MissRates LoadMissRates(KanaInput input)
+    {
+        MissRates rates;
+        std::ignore = LoadWeakSpots(rates, input);
+        return rates;
+    }
 } // namespace
 
 void frmRomaji::chooseInput(KanaInput input, bool byLearner)
@@ -46,6 +59,44 @@ void frmRomaji::chooseInput(KanaInput input, bool byLearner)
     std::ignore = ReadSetting(ListSettingName(input), QString(), chosen);
     fillChooser(chosen);
     chooseList(m_cmbList->currentIndex(), false);
+}
+
+void frmRomaji::chooseList(int index, bool byLearner)
+{
+    if (!m_table || index < 0 || index >= m_entries.size())
+        return;
+    const WordListEntry& entry = m_entries.at(index);
+    std::ignore = WriteSetting(ListSettingName(m_input), entry.key());
+    m_lblNotice->clear();
+    m_words.clear();
+    m_cmdReadings->setEnabled(false);
+    if (entry.kind == WordListEntry::Kind::Text) {
+        chooseText(entry, byLearner);
+        return;
+    }
+    // A text made ready for an earlier choice is no longer wanted.
+    m_text = ChosenText {};
+    m_preparer->cancel();
+    // The words the input can type, and what the learner should know of them.
+    WordListRead read;
+    const Outcome outcome = EntryWords(entry, m_entries, drillInput(), read);
+    m_words = read.words;
+    const MissRates rates = entry.kind == WordListEntry::Kind::Weakest ? LoadMissRates(m_input) : MissRates {};
+    m_lblNotice->setText(EntryNotice(entry, outcome, read, m_input, rates));
+    m_cmdStart->setEnabled(canStart());
+}
+
+DrillInput frmRomaji::drillInput() const
+{
+    const bool kana = m_input == KanaInput::Kana;
+    return DrillInput { m_input, m_table, style(), kana ? m_layout : nullptr };
+}
+
+LineTest frmRomaji::typableLine() const
+{
+    if (m_input == KanaInput::Kana && m_layout)
+        return [layout = m_layout](const Word& line) { return IsTypableLine(line, *layout); };
+    return [table = m_table](const Word& line) { return table && IsTypableLine(line, *table); };
 }
 
 std::optional<InputKey> frmRomaji::drillKey(const QKeyEvent& event) const
