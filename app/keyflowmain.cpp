@@ -51,10 +51,12 @@ int RunKeyflow(
     Notices notices;
     SingleInstance instance(RecordsFolder() + QStringLiteral("/keyflow.lock"));
     StartupChecks(instance);
+    std::future<QString> verified = VerifyRuntimeFilesMeanwhile();
     SystemClock systemClock;
     const Clock& time = clock ? *clock : systemClock;
     SoundEffectCuePlayer cues;
     frmKF window(time, cues, *messages);
+    EndUnlessVerified(verified);
     window.ChkFolders(QStringLiteral("db"));
     notices.post(instance.notice());
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
@@ -62,9 +64,18 @@ int RunKeyflow(
     if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
         QApplication::installTranslator(&translator);
     window.SetUpFrame();
-    for (const QString& notice : OpenDatabase())
-        notices.post(notice);
     window.show();
+    // The records are opened, checked and their waiting runs stored in the event loop's first turn,
+    // while the window manager maps the window: a key the learner presses waits in the queue until
+    // this has returned, so that no run is typed before the records can keep it, and a failure ends
+    // the program with its message before any key is handled.
+    QTimer::singleShot(0, &window, [&notices, &window, &started] {
+        for (const QString& notice : OpenDatabase())
+            notices.post(notice);
+        // The start has passed once the records are open and what they had to say is on its way.
+        if (started)
+            QTimer::singleShot(0, &window, started);
+    });
     window.setNotices(&notices);
     // A copy refused later asks this one to bring the window to the front.
     const ShowRequests showRequests(QFileInfo(instance.lockPath()).path(), &window);
@@ -77,8 +88,6 @@ int RunKeyflow(
     auto* care = new RecordsCare(DatabasePath(), BackupFolder(), time, notices, &window);
     care->setObjectName(QStringLiteral("recordsCare"));
     QTimer::singleShot(1000, care, &RecordsCare::start);
-    if (started)
-        QTimer::singleShot(0, &window, started);
     return QApplication::exec();
 }
 

@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 
+#include <system_error>
 #include <tuple>
 
 namespace keyflow {
@@ -33,7 +34,23 @@ void StartupChecks(SingleInstance& instance)
         AskRunningCopyToShow(QFileInfo(instance.lockPath()).path());
         EndProgram(1);
     }
-    VerifyRuntimeFiles(DataRoot());
+}
+
+std::future<QString> VerifyRuntimeFilesMeanwhile()
+{
+    const auto check = [root = DataRoot()] { return RuntimeFileProblem(root); };
+    try {
+        return std::async(std::launch::async, check);
+    } catch (const std::system_error&) {
+        // No thread to be had: the check is made when its verdict is asked for.
+        return std::async(std::launch::deferred, check);
+    }
+}
+
+void EndUnlessVerified(std::future<QString>& verified)
+{
+    if (const QString problem = verified.get(); !problem.isEmpty())
+        MessageAndEnd(problem);
 }
 
 QString SecondCopyCause()

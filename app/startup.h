@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
 namespace keyflow {
 
 class SingleInstance;
@@ -11,8 +13,14 @@ class SingleInstance;
 // The start-up's steps around the practice window, in their order; each ends the program with its
 // message when it fails, before the window shows.
 
-// One copy at a time, then the runtime files delivered beside the program.
+// One copy at a time: a second copy says so, asks the running copy to the front and ends.
 void StartupChecks(SingleInstance& instance);
+
+// The files delivered beside the program verified on a thread of their own, while the window's
+// controls, which load none of them, are built; then the verdict waited for, which ends the program
+// with the message of the first file that fails, before anything of them is loaded.
+std::future<QString> VerifyRuntimeFilesMeanwhile();
+void EndUnlessVerified(std::future<QString>& verified);
 
 // The records folder made the learner's alone, SQLite from the program folder (ending without a
 // message when it cannot be loaded), the practice records opened, brought to the program's version

@@ -11,11 +11,9 @@
 #include "frmrecord.h"
 #include "historyfill.h"
 #include "must.h"
-#include "pendingrun.h"
-#include "practicerun.h"
 #include "recordlines.h"
-#include "runs.h"
 #include "sqliteaccess.h"
+#include "worddrillfill.h"
 #include "wordrecords.h"
 
 #include <QAbstractItemView>
@@ -51,59 +49,6 @@ private:
 };
 
 const QDate Today(2024, 5, 7);
-
-// The kana the drills draw their units from: a learner's whole syllabary and its contracted sounds.
-const QStringList Kana
-    = QStringLiteral("あ い う え お か き く け こ さ し す せ そ た ち つ て と な に ぬ ね の は ひ ふ へ ほ "
-                     "ま み む め も や ゆ よ ら り る れ ろ わ を ん が ぎ ぐ げ ご ざ じ ず ぜ ぞ だ で ど "
-                     "ば び ぶ べ ぼ ぱ ぴ ぷ ぺ ぽ きゃ しゃ ちゃ しゅ ちゅ しょ ちょ っ ー")
-          .split(u' ');
-
-const QStringList Lists { QStringLiteral("レベル1"), QStringLiteral("レベル2"), QStringLiteral("レベル3"),
-    QStringLiteral("レベル4"), QStringLiteral("フレーズ"), QStringLiteral("ことわざ"), QStringLiteral("四字熟語"),
-    QStringLiteral("苦手なキー") };
-
-// `drills` drills spread evenly at pseudo-random over the days that end today (one day: all of them
-// today), stored in batches through StoreRuns: a fifth in kana input, three in ten timed tests of
-// one, three, five or ten minutes, each with twelve kana units.
-bool Fill(int drills, int days)
-{
-    constexpr int Batch = 5000;
-    const int testLengths[] = { 60, 180, 300, 600 };
-    for (int first = 0; first < drills; first += Batch) {
-        PendingRuns pending;
-        for (int i = first; i < std::min(drills, first + Batch); ++i) {
-            const quint64 h = quint64(i) * 2654435761u;
-            WordRun run;
-            run.id = NewRunId();
-            run.moment = QDateTime(Today.addDays(-qint64(h % quint64(days))),
-                QTime::fromMSecsSinceStartOfDay(int(quint64(i) * 2246822519u % 86400) * 1000));
-            run.list = Lists[qsizetype(h >> 7) % Lists.size()];
-            run.input = i % 5 == 0 ? KanaInput::Kana : KanaInput::Romaji;
-            if (i % 10 < 3) {
-                run.kind = DrillKind::Test;
-                run.testSeconds = testLengths[(h >> 11) % 4];
-            }
-            for (int pos = 0; pos < 12; ++pos) {
-                const QString& kana = Kana[qsizetype((h >> 3) + quint64(pos) * 7919) % Kana.size()];
-                const int misses = int((h >> pos) % 7 == 0);
-                run.units.append({ pos / 4, pos % 4, kana, QStringLiteral("ka"), misses, pos == 0 ? -1 : 350 });
-                run.misses += misses;
-            }
-            run.words = 3;
-            run.kana = run.kind == DrillKind::Test ? 40 + int(h % 400) : 12;
-            run.keys = 2 * run.kana + run.misses;
-            run.ms = run.kind == DrillKind::Test ? run.testSeconds * 1000 : 4000 + int(h % 6000);
-            pending.wordRuns.append(run);
-        }
-        const Outcome stored = StoreRuns(pending);
-        if (!stored.ok()) {
-            std::fprintf(stderr, "bench_wordrecords: %s\n", qPrintable(stored.errorText));
-            return false;
-        }
-    }
-    return true;
-}
 
 double median(std::vector<double> values)
 {
@@ -163,7 +108,7 @@ bool runScenario(const Scenario& scenario, int repeat)
     Must(OpenPracticeDb(path));
     QElapsedTimer timer;
     timer.start();
-    if (!Fill(scenario.drills, scenario.days))
+    if (!keyflow::bench::FillWordDrills(scenario.drills, scenario.days, Today))
         return false;
     std::printf("\n== %s: %d Japanese drills over %d days (stored in %.1f s)\n", scenario.name, scenario.drills,
         scenario.days, timer.elapsed() / 1000.0);

@@ -60,8 +60,10 @@ int main(int argc, char** argv)
     if (!LoadSqlite(QString()).ok())
         return 1;
     report("SQLite loaded");
-    if (!OpenRecords(DataRoot() + QStringLiteral("/db/kf.sqlite3")).ok())
+    if (const Outcome opened = OpenRecords(DataRoot() + QStringLiteral("/db/kf.sqlite3")); !opened.ok()) {
+        std::fprintf(stderr, "bench_startup_steps: %s\n", qPrintable(opened.errorText));
         return 1;
+    }
     report("records opened, migrated, checked");
     // The start goes on whatever the side file holds; the step is timed all the same.
     std::ignore = StorePendingRuns();

@@ -13,7 +13,7 @@ namespace keyflow {
 
 namespace {
     // The pages kept for scrolling back and forth; older ones are read again when shown again.
-    constexpr std::size_t MaxPages = 64;
+    constexpr std::size_t MaxWordPages = 64;
     constexpr int LinesPerDrill = 2;
 } // namespace
 
@@ -92,7 +92,7 @@ const WordRecordListModel::Page& WordRecordListModel::page(int day, int number) 
         found->second.used = ++m_uses;
         return found->second;
     }
-    if (m_pages.size() >= MaxPages) {
+    if (m_pages.size() >= MaxWordPages) {
         const auto oldest = std::min_element(
             m_pages.begin(), m_pages.end(), [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
         m_pages.erase(oldest);

@@ -14,7 +14,7 @@ namespace keyflow {
 namespace {
     // The summary's usual most lines: the first day, and for each of two inputs its name, two counts,
     // a best or two and the weakest kana. More lines scroll.
-    constexpr int SummaryLines = 10;
+    constexpr int SummaryLinesShown = 10;
 
     void setUpList(QAbstractItemView* list, const char* name)
     {
@@ -38,7 +38,7 @@ WordRecordPage::WordRecordPage(QWidget* window, const QRect& list, const QRect& 
 
     m_summary->ensurePolished();
     m_summary->addItem(QStringLiteral("期間の苦手なかな"));
-    const int summaryHeight = SummaryLines * m_summary->sizeHintForRow(0) + 2 * m_summary->frameWidth();
+    const int summaryHeight = SummaryLinesShown * m_summary->sizeHintForRow(0) + 2 * m_summary->frameWidth();
     m_summary->clear();
     const int summaryTop = summaryBand.bottom() + 1 - summaryHeight;
     m_summary->setGeometry(summaryBand.left(), summaryTop, summaryBand.width(), summaryHeight);

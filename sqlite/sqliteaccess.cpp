@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cmath>
 #include <tuple>
 
@@ -34,8 +35,9 @@ namespace {
     // Whether the connection keeps its journal between writes.
     bool JournalKept = false;
 
-    // A query goes on waiting out a lock up to this long, then reports it.
-    constexpr qint64 QueryLockWaitMs = 4000;
+    // How long a write and a query go on waiting out a lock, then report it; read on any thread.
+    std::atomic<qint64> WriteLockWaitMs { LockWaits().writeMs };
+    std::atomic<qint64> QueryLockWaitMs { LockWaits().queryMs };
     constexpr unsigned long LockPauseMs = 20;
 
     QString NonQueryErrorText(int rc, const QString& sql)
@@ -199,6 +201,17 @@ bool PracticeDbIsReadOnly()
 bool PracticeDbIsOpen()
 {
     return PracticeDbHandle != nullptr;
+}
+
+void SetLockWaits(const LockWaits& waits)
+{
+    WriteLockWaitMs = waits.writeMs;
+    QueryLockWaitMs = waits.queryMs;
+}
+
+LockWaits CurrentLockWaits()
+{
+    return { WriteLockWaitMs, QueryLockWaitMs };
 }
 
 Outcome SQLite3Run(const QString& sql)

@@ -123,7 +123,9 @@ inline bool ClearHistory()
     return Exec({ QStringLiteral("delete from t_learn"), QStringLiteral("delete from t_key"),
         QStringLiteral("delete from t_run"), QStringLiteral("delete from t_day_run"),
         QStringLiteral("delete from t_day_key"), QStringLiteral("delete from t_wordrun"),
-        QStringLiteral("delete from t_kana"), QStringLiteral("delete from t_day_kana") });
+        QStringLiteral("delete from t_kana"), QStringLiteral("delete from t_day_kana"),
+        QStringLiteral("delete from t_total_run"), QStringLiteral("delete from t_total_key"),
+        QStringLiteral("delete from t_total_kana") });
 }
 
 // A run as a drill finishes it: the drill's letters in their order, each letter `misses` wrong keys

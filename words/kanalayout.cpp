@@ -13,7 +13,7 @@
 namespace keyflow {
 
 namespace {
-    const QString Header = QStringLiteral("key\tx_keycode\tlegend\tkana\tshifted");
+    const QString LayoutHeader = QStringLiteral("key\tx_keycode\tlegend\tkana\tshifted");
     constexpr QChar Voiced(0x309B); // ゛
     constexpr QChar SemiVoiced(0x309C); // ゜
     constexpr QChar CombiningVoiced(0x3099);
@@ -60,7 +60,7 @@ Outcome KanaLayout::parse(const QString& text, const QString& source)
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (!headerSeen) {
-            if (line != Header) {
+            if (line != LayoutHeader) {
                 return Outcome::failure(
                     Fault::Other, QStringLiteral("かな配列の表の見出しが正しくありません: ") + source);
             }

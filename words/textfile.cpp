@@ -11,7 +11,7 @@
 namespace keyflow {
 
 namespace {
-    constexpr char16_t Bom = 0xFEFF;
+    constexpr char16_t ByteOrderMark = 0xFEFF;
 
     // Line separators of every kind as LF.
     QString UnifyLineEnds(QString text)
@@ -86,7 +86,7 @@ TextRead CleanText(QByteArrayView bytes, const QString& name)
         result.error = QStringLiteral("UTF-8 のテキストではありません: ") + name;
         return result;
     }
-    if (raw.startsWith(QChar(Bom)))
+    if (raw.startsWith(QChar(ByteOrderMark)))
         raw.remove(0, 1);
     const QString text = Nfkc(UnifyLineEnds(std::move(raw)));
 

@@ -53,6 +53,16 @@ Outcome SQLite3RunScript(const QString& script);
 // and SQLite's own words.
 Outcome SQLite3Query(const QString& sql, QStringList& rows);
 
+// How long a write (the store's RetryWhileLocked) and a query (SQLite3Query) go on waiting out another
+// process's lock before they report it. The program keeps these; tests that hold a lock on purpose
+// shorten them so as not to spend their time waiting.
+struct LockWaits {
+    qint64 writeMs = 2000;
+    qint64 queryMs = 4000;
+};
+void SetLockWaits(const LockWaits& waits);
+LockWaits CurrentLockWaits();
+
 // A write transaction on the practice connection: begun immediate, so that the lock is taken before
 // anything is read, and rolled back when the guard goes unless it was committed.
 class SqlTransaction {

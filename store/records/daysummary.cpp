@@ -6,6 +6,7 @@
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 #include "sqlitefiles.h"
+#include "totals.h"
 
 #include <tuple>
 
@@ -91,7 +92,7 @@ Outcome TakeRunFromDay(const QString& ymd, const QString& target)
 
 Outcome RebuildDaySummaries()
 {
-    for (const QString& sql : DaySummaryBuildSql()) {
+    for (const QString& sql : DaySummaryBuildSql() + TotalsBuildSql()) {
         Outcome outcome = SQLite3Run(sql);
         if (!outcome.ok())
             return outcome;
@@ -101,13 +102,15 @@ Outcome RebuildDaySummaries()
 
 namespace {
 
-    // One row: whether the summaries hold as many runs and letters as the tables.
+    // One row: whether the summaries hold as many runs and letters as the tables, and the totals what
+    // the tables and summaries hold.
     QString AgreementSql()
     {
         return QStringLiteral(
             "select (select count(*) from t_learn where %1) = (select coalesce(sum(runs), 0) from t_day_run)\n"
-            "   and (select count(*) from t_key) = (select coalesce(sum(typed), 0) from t_day_key)")
-            .arg(SummedRunsWhere());
+            "   and (select count(*) from t_key) = (select coalesce(sum(typed), 0) from t_day_key)\n"
+            "   and %2")
+            .arg(SummedRunsWhere(), TotalsAgreeSql());
     }
 
 } // namespace

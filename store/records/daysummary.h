@@ -29,12 +29,12 @@ Outcome TakeLettersFromDay(qint64 rowId, const QString& ymd);
 // again from the runs that are left.
 Outcome TakeRunFromDay(const QString& ymd, const QString& target);
 
-// The summaries made anew from the runs and letters, for a history whose summaries no longer agree
-// with it (rows written by another program); runs in the caller's transaction.
+// The summaries and the history's totals made anew from the runs and letters, for a history whose
+// summaries no longer agree with it (rows written by another program); runs in the caller's transaction.
 Outcome RebuildDaySummaries();
-// Whether the summaries hold as many runs and letters as the tables, on the practice connection, or
-// in the file at the path on a read-only connection of its own (for a thread other than the window's:
-// the count reads the whole history).
+// Whether the summaries hold as many runs and letters as the tables and the totals agree with both, on
+// the practice connection, or in the file at the path on a read-only connection of its own (for a
+// thread other than the window's: the count reads the whole history).
 Outcome DaySummariesAgree(bool& agree);
 Outcome DaySummariesAgreeIn(const QString& file, bool& agree);
 // Compares the summaries with the tables and, when they disagree, makes them anew in a transaction of

@@ -1,6 +1,8 @@
 // Writes tried again while another program holds the records' lock, the windows repainted meanwhile.
 #include "lockretry.h"
 
+#include "sqliteaccess.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -8,8 +10,6 @@ namespace keyflow {
 
 namespace {
 
-    // A write goes on waiting out a lock up to this long, then reports it.
-    constexpr qint64 WriteLockWaitMs = 2000;
     constexpr unsigned long LockPauseMs = 20;
 
     std::function<void()>& LockWaitAction()
@@ -25,7 +25,9 @@ Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
     QElapsedTimer waited;
     waited.start();
     Outcome outcome = attempt();
-    while (outcome.fault == Fault::Locked && waited.elapsed() < WriteLockWaitMs) {
+    // A write goes on waiting out a lock as long as the access layer says, then reports it.
+    const qint64 waitMs = CurrentLockWaits().writeMs;
+    while (outcome.fault == Fault::Locked && waited.elapsed() < waitMs) {
         PauseForLock();
         outcome = attempt();
     }

@@ -3,6 +3,7 @@
 
 #include "sqliteaccess.h"
 #include "text.h"
+#include "totals.h"
 
 namespace keyflow {
 
@@ -30,12 +31,6 @@ namespace {
 QString FirstRecordDateSql()
 {
     return QStringLiteral("select min(ymd) as min_ymd") + CrLf + QStringLiteral("from   t_learn") + CrLf;
-}
-
-QString CountTargetRecordsSql(const QString& target)
-{
-    return QStringLiteral("select count(ymd) as cnt") + CrLf + QStringLiteral("from   t_learn") + CrLf
-        + QStringLiteral("where  target = '") + target + u'\'' + CrLf;
 }
 
 QString BestAZSecondsSql()
@@ -77,7 +72,12 @@ Outcome GetFirstRecordDate(QString& firstYmd)
 
 Outcome CountTargetRecords(const QString& target, QString& count)
 {
-    return SingleValue(CountTargetRecordsSql(target), QStringLiteral("cnt"), QStringLiteral("0"), count);
+    // The count of t_learn's rows of the drill, kept as runs are stored and deleted: counting them
+    // walked a third of the history's index.
+    qint64 runs = 0;
+    Outcome outcome = TotalRuns(target, runs);
+    count = QString::number(runs);
+    return outcome;
 }
 
 Outcome GetBestAZSeconds(QString& bestSeconds)

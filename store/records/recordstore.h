@@ -8,9 +8,9 @@
 
 namespace keyflow {
 
-// The records window's questions of the whole history, answered from t_learn by the statements below,
-// and the lookup of a named column in query result rows. A failure returns its error text; the
-// window shows it and ends the program.
+// The records window's questions of the whole history, answered from t_learn by the statements below
+// (the counts from the history's totals), and the lookup of a named column in query result rows. A
+// failure returns its error text; the window shows it and ends the program.
 
 // The value of the named column in row `row` (1 to n) of query result rows. A name that is not among
 // the columns fails with "Error!", "  Cannot find col[name]" and "  cols=[element 0]".
@@ -18,7 +18,7 @@ Outcome GetResultValue(const QStringList& rows, int row, const QString& column, 
 
 // The earliest ymd, or the empty text when there is no run.
 Outcome GetFirstRecordDate(QString& firstYmd);
-// The number of runs of the drill in decimal, "0" when there is none.
+// The number of runs of the drill (t_learn's rows with a day) in decimal, "0" when there is none.
 Outcome CountTargetRecords(const QString& target, QString& count);
 // The smallest sec of the "A-Z" runs, or the empty text.
 Outcome GetBestAZSeconds(QString& bestSeconds);
@@ -28,7 +28,6 @@ Outcome GetBestAZDate(const QString& bestSeconds, QString& bestYmd);
 
 // The statement texts, exactly as they are run (lines end with CR LF).
 QString FirstRecordDateSql();
-QString CountTargetRecordsSql(const QString& target);
 QString BestAZSecondsSql();
 QString BestAZDateSql(const QString& bestSeconds);
 

@@ -7,6 +7,7 @@
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 #include "text.h"
+#include "totals.h"
 #include "wordruns.h"
 
 #include <QDateTime>
@@ -66,7 +67,8 @@ Outcome AddPracticeRun(const PracticeRun& run)
         if (!outcome.ok())
             return outcome;
     }
-    return AddToDaySummaries(run);
+    outcome = AddToDaySummaries(run);
+    return outcome.ok() ? AddRunToTotals(run) : outcome;
 }
 
 QString NewRunId()
@@ -129,8 +131,10 @@ Outcome DeletePracticeRun(qint64 rowId)
             return outcome;
         if (ymd.isEmpty())
             return Outcome::failure(Fault::Other, QStringLiteral("この記録はもうありません。"));
-        // The letters leave the day's summary while they can still be read.
+        // The letters leave the day's summary and the totals while they can still be read.
         outcome = TakeLettersFromDay(rowId, ymd);
+        if (outcome.ok())
+            outcome = TakeRunFromTotals(rowId, target);
         for (const char* sql : { "delete from t_key where run = ?1", "delete from t_run where learn = ?1",
                  "delete from t_learn where rowid = ?1" }) {
             if (!outcome.ok())

@@ -6,6 +6,7 @@
 #include "sqliteaccess.h"
 #include "sqlitebound.h"
 #include "text.h"
+#include "totals.h"
 
 #include <QDir>
 #include <QHash>
@@ -179,7 +180,7 @@ namespace {
     // Version 4: the input a Japanese drill was typed in, romaji or the kana keys; the day summaries of
     // the kana keep the two apart, since a kana typed in romaji and one typed on its key are different
     // skills.
-    QStringList KanaInput()
+    QStringList KanaInputColumn()
     {
         QStringList sql;
         sql << QStringLiteral("alter table t_wordrun add column input text not null default 'romaji'\n"
@@ -214,6 +215,34 @@ namespace {
         };
     }
 
+    // Version 6: the totals of the whole history, so that the records' counts of each drill and the
+    // miss rates of every letter and kana read a row each instead of the whole history; the kana's keep
+    // the two inputs apart, as their day summaries do.
+    QStringList Totals()
+    {
+        QStringList sql;
+        sql << QStringLiteral("create table t_total_run(\n"
+                              "    target text    primary key %1,\n"
+                              "    runs   integer %2\n"
+                              ") without rowid")
+                   .arg(TargetCheck, Count("runs"));
+        sql << QStringLiteral("create table t_total_key(\n"
+                              "    letter text    primary key %1,\n"
+                              "    typed  integer not null,\n"
+                              "    misses integer not null\n"
+                              ") without rowid")
+                   .arg(LetterCheck);
+        sql << QStringLiteral("create table t_total_kana(\n"
+                              "    input  text    not null check (input in ('romaji', 'kana')),\n"
+                              "    kana   text    not null,\n"
+                              "    typed  integer not null,\n"
+                              "    misses integer not null,\n"
+                              "    primary key (input, kana)\n"
+                              ") without rowid");
+        sql << TotalsBuildSql();
+        return sql;
+    }
+
     QStringList Names(std::initializer_list<const char*> list)
     {
         QStringList out;
@@ -231,6 +260,10 @@ namespace {
     const QStringList WordRunColumns4 = WordRunColumns3 + Names({ "input" });
     const QStringList DayKanaColumns2 = Names({ "ymd", "kana", "typed", "misses" });
     const QStringList DayKanaColumns4 = Names({ "ymd", "input", "kana", "typed", "misses" });
+    const QStringList DayKeyColumns = Names({ "ymd", "letter", "typed", "misses", "ms_total", "timed" });
+    const QStringList TotalRunColumns = Names({ "target", "runs" });
+    const QStringList TotalKeyColumns = Names({ "letter", "typed", "misses" });
+    const QStringList TotalKanaColumns = Names({ "input", "kana", "typed", "misses" });
 
     // What a migration needs of a name in the file before it runs.
     enum class Need {
@@ -285,12 +318,12 @@ namespace {
                     Free("t_day_run"), Free("t_day_key"), Free("t_wordrun"), Free("ix_t_wordrun_day"), Free("t_kana"),
                     Free("t_day_kana"), Free("t_setting") },
                 { { QStringLiteral("t_key"), LettersByRunColumns }, { QStringLiteral("t_run"), {} },
-                    { QStringLiteral("t_day_run"), {} }, { QStringLiteral("t_day_key"), {} },
+                    { QStringLiteral("t_day_run"), {} }, { QStringLiteral("t_day_key"), DayKeyColumns },
                     { QStringLiteral("t_wordrun"), WordRunColumns2 }, { QStringLiteral("t_kana"), {} },
                     { QStringLiteral("t_day_kana"), DayKanaColumns2 }, { QStringLiteral("t_setting"), {} } } },
             { { 3, "the kinds of romaji drill", &DrillKinds }, { Table("t_wordrun", WordRunColumns2) },
                 { { QStringLiteral("t_wordrun"), WordRunColumns3 } } },
-            { { 4, "the input a Japanese drill was typed in", &KanaInput },
+            { { 4, "the input a Japanese drill was typed in", &KanaInputColumn },
                 { Table("t_wordrun", WordRunColumns3), Table("t_day_kana", DayKanaColumns2), Free("t_day_kana_v4") },
                 { { QStringLiteral("t_wordrun"), WordRunColumns4 },
                     { QStringLiteral("t_day_kana"), DayKanaColumns4 } } },
@@ -298,6 +331,13 @@ namespace {
                 { Table("t_wordrun", WordRunColumns4), IndexOrNothing("ix_t_wordrun_day_input"),
                     IndexOrNothing("ix_t_wordrun_input"), IndexOrNothing("ix_t_wordrun_best") },
                 {} },
+            { { 6, "the totals of the whole history", &Totals },
+                { Table("t_learn", LearnColumns), Table("t_day_key", DayKeyColumns),
+                    Table("t_day_kana", DayKanaColumns4), Free("t_total_run"), Free("t_total_key"),
+                    Free("t_total_kana") },
+                { { QStringLiteral("t_total_run"), TotalRunColumns },
+                    { QStringLiteral("t_total_key"), TotalKeyColumns },
+                    { QStringLiteral("t_total_kana"), TotalKanaColumns } } },
         };
         return steps;
     }
@@ -466,11 +506,14 @@ const std::vector<TableShape>& CurrentTables()
         { QStringLiteral("t_run"), Names({ "uid", "learn", "wordrun" }) },
         { QStringLiteral("t_key"), LettersByRunColumns },
         { QStringLiteral("t_day_run"), Names({ "ymd", "target", "runs", "best" }) },
-        { QStringLiteral("t_day_key"), Names({ "ymd", "letter", "typed", "misses", "ms_total", "timed" }) },
+        { QStringLiteral("t_day_key"), DayKeyColumns },
         { QStringLiteral("t_wordrun"), WordRunColumns4 },
         { QStringLiteral("t_kana"), Names({ "run", "word", "pos", "kana", "typed", "misses", "ms" }) },
         { QStringLiteral("t_day_kana"), DayKanaColumns4 },
         { QStringLiteral("t_setting"), Names({ "name", "value" }) },
+        { QStringLiteral("t_total_run"), TotalRunColumns },
+        { QStringLiteral("t_total_key"), TotalKeyColumns },
+        { QStringLiteral("t_total_kana"), TotalKanaColumns },
     };
     return tables;
 }

@@ -15,7 +15,7 @@ namespace keyflow {
 // file one version further in a transaction of its own, and a file newer than the program is
 // refused and left untouched.
 
-inline constexpr int SchemaVersion = 5;
+inline constexpr int SchemaVersion = 6;
 
 struct Migration {
     int version; // the version the file has after it

@@ -3,6 +3,7 @@
 
 #include "daytext.h"
 #include "sqlitebound.h"
+#include "totals.h"
 
 namespace keyflow {
 
@@ -39,18 +40,19 @@ Outcome AddWordRun(const WordRun& run)
         units);
     if (!outcome.ok())
         return outcome;
-    return SQLite3RunBound(
+    outcome = SQLite3RunBound(
         QStringLiteral("insert into t_day_kana(ymd, input, kana, typed, misses) values(?1, ?2, ?3, 1, ?4)\n"
                        "on conflict(ymd, input, kana) do update\n"
                        "set typed = typed + 1, misses = misses + excluded.misses"),
         days);
+    return outcome.ok() ? AddKanaToTotals(run) : outcome;
 }
 
 Outcome LoadWeakSpots(MissRates& rates, KanaInput input)
 {
     rates = {};
-    Outcome outcome = SQLite3QueryBound(
-        QStringLiteral("select kana, sum(typed), sum(misses) from t_day_kana where input = ?1 group by kana"),
+    // The totals give each kana and letter in a row of its own, whatever the length of the history.
+    Outcome outcome = SQLite3QueryBound(QStringLiteral("select kana, typed, misses from t_total_kana where input = ?1"),
         { KanaInputName(input) }, [&](const SqlRow& row) {
             const qint64 typed = row.integer(1);
             if (typed > 0)
@@ -59,8 +61,8 @@ Outcome LoadWeakSpots(MissRates& rates, KanaInput input)
     // The alphabet drills' letters are keys of romaji input only.
     if (!outcome.ok() || input == KanaInput::Kana)
         return outcome;
-    return SQLite3QueryBound(QStringLiteral("select letter, sum(typed), sum(misses) from t_day_key group by letter"),
-        {}, [&](const SqlRow& row) {
+    return SQLite3QueryBound(
+        QStringLiteral("select letter, typed, misses from t_total_key"), {}, [&](const SqlRow& row) {
             const qint64 typed = row.integer(1);
             const QString letter = row.text(0);
             if (typed > 0 && letter.size() == 1)

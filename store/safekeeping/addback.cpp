@@ -22,8 +22,8 @@ namespace keyflow {
 
 namespace {
 
-    constexpr qint64 LongestDrillSeconds = 24 * 60 * 60 - 1;
-    constexpr qint64 IntMax = std::numeric_limits<int>::max();
+    // The largest value that the history's integer columns hold.
+    constexpr qint64 ColumnMax = std::numeric_limits<int>::max();
 
     QDateTime MomentOf(const QString& ymd, const QString& hns)
     {
@@ -64,9 +64,9 @@ namespace {
                 const qsizetype pos = letters.size();
                 const char letter = static_cast<char>('A' + drill.first - 1 + pos);
                 const bool firstLetter = pos == 0;
-                const bool timed = firstLetter ? row.isNull(3) : InRange(row, 3, 0, IntMax);
+                const bool timed = firstLetter ? row.isNull(3) : InRange(row, 3, 0, ColumnMax);
                 whole = whole && row.integer(0) == pos && row.text(1) == QString(QLatin1Char(letter))
-                    && InRange(row, 2, 0, IntMax) && timed;
+                    && InRange(row, 2, 0, ColumnMax) && timed;
                 letters.append(LetterStroke {
                     letter, static_cast<int>(row.integer(2)), firstLetter ? -1 : static_cast<int>(row.integer(3)) });
             });
@@ -82,8 +82,8 @@ namespace {
         const auto take = [&](const SqlRow& row) {
             const QDateTime moment = MomentOf(row.text(0), row.text(1));
             if (!moment.isValid() || row.text(2).isEmpty() || row.text(2).size() > 255
-                || !InRange(row, 3, 1, MaxDrillEntries) || !InRange(row, 4, 1, IntMax) || !InRange(row, 5, 1, IntMax)
-                || !InRange(row, 6, 0, IntMax) || !InRange(row, 7, 0, IntMax))
+                || !InRange(row, 3, 1, MaxDrillEntries) || !InRange(row, 4, 1, ColumnMax)
+                || !InRange(row, 5, 1, ColumnMax) || !InRange(row, 6, 0, ColumnMax) || !InRange(row, 7, 0, ColumnMax))
                 return;
             WordRun found { uid, moment, row.text(2), static_cast<int>(row.integer(3)),
                 static_cast<int>(row.integer(4)), static_cast<int>(row.integer(5)), static_cast<int>(row.integer(6)),
@@ -98,7 +98,7 @@ namespace {
                 found.input = *input;
                 if (found.kind == DrillKind::Test && !InRange(row, 9, 1, 86400))
                     return;
-                if (found.kind == DrillKind::Text && !InRange(row, 10, 0, IntMax))
+                if (found.kind == DrillKind::Text && !InRange(row, 10, 0, ColumnMax))
                     return;
                 found.testSeconds = found.kind == DrillKind::Test ? static_cast<int>(row.integer(9)) : 0;
                 found.textStart = found.kind == DrillKind::Text ? static_cast<int>(row.integer(10)) : -1;
@@ -123,8 +123,8 @@ namespace {
             { id }, [&](const SqlRow& row) {
                 const bool firstUnit = units.isEmpty();
                 whole = whole && InRange(row, 0, 0, run->words - 1) && InRange(row, 1, 0, 255) && !row.text(2).isEmpty()
-                    && row.text(2).size() <= 4 && row.text(3).size() <= 16 && InRange(row, 4, 0, IntMax)
-                    && (firstUnit ? row.isNull(5) : InRange(row, 5, 0, IntMax));
+                    && row.text(2).size() <= 4 && row.text(3).size() <= 16 && InRange(row, 4, 0, ColumnMax)
+                    && (firstUnit ? row.isNull(5) : InRange(row, 5, 0, ColumnMax));
                 units.append(KanaStroke { static_cast<int>(row.integer(0)), static_cast<int>(row.integer(1)),
                     row.text(2), row.text(3), static_cast<int>(row.integer(4)),
                     firstUnit ? -1 : static_cast<int>(row.integer(5)) });

@@ -174,7 +174,7 @@ namespace {
         std::ignore = ReplacePrivateFile(path, text);
     }
 
-    QString Shown(const QString& path)
+    QString PathParagraph(const QString& path)
     {
         return CrLf + CrLf + QStringLiteral("　") + QDir::cleanPath(path);
     }
@@ -259,7 +259,7 @@ void DailyBackup::start()
         return;
     m_report.clear();
     if (const Outcome prepared = PreparePrivateFolder(m_folder); !prepared.ok()) {
-        fail(prepared.errorText + Shown(m_folder));
+        fail(prepared.errorText + PathParagraph(m_folder));
         return;
     }
     switch (KindOf(todaysPath())) {
@@ -269,7 +269,7 @@ void DailyBackup::start()
         break;
     default:
         fail(QStringLiteral("今日のコピーの名前のものがすでにありますが、このユーザーのファイルではありません。")
-            + Shown(todaysPath()));
+            + PathParagraph(todaysPath()));
         return;
     }
     const QDir dir(m_folder);
@@ -285,7 +285,8 @@ void DailyBackup::start()
     m_backup = std::make_unique<SqliteFileBackup>();
     const Outcome started = m_backup->start(m_databasePath, temporaryPath());
     if (!started.ok()) {
-        fail(QStringLiteral("記録のファイルを開けません（%1）。").arg(started.errorText) + Shown(m_databasePath));
+        fail(QStringLiteral("記録のファイルを開けません（%1）。").arg(started.errorText)
+            + PathParagraph(m_databasePath));
         return;
     }
     m_busySinceMs = -1;
@@ -307,7 +308,8 @@ void DailyBackup::stepCopy()
         if (m_busySinceMs < 0)
             m_busySinceMs = now;
         if (now - m_busySinceMs >= BusyGiveUpMs) {
-            fail(QStringLiteral("記録のファイルがほかのプログラムに使われたままでした。") + Shown(m_databasePath));
+            fail(QStringLiteral("記録のファイルがほかのプログラムに使われたままでした。")
+                + PathParagraph(m_databasePath));
             return;
         }
         m_timer.start(BusyRetryMs);
@@ -317,7 +319,8 @@ void DailyBackup::stepCopy()
         completeCopy();
         return;
     case SqliteFileBackup::StepResult::Failed:
-        fail(QStringLiteral("コピーを書き終えられません（%1）。").arg(failure.errorText) + Shown(temporaryPath()));
+        fail(QStringLiteral("コピーを書き終えられません（%1）。").arg(failure.errorText)
+            + PathParagraph(temporaryPath()));
         return;
     }
 }
@@ -356,7 +359,7 @@ void DailyBackup::completeCopy()
             const QString why = checked->copy.fault == Fault::Damaged
                 ? QStringLiteral("コピーが検査に通りません（%1）。").arg(checked->copy.errorText)
                 : checked->copy.errorText;
-            fail(why + Shown(m_databasePath));
+            fail(why + PathParagraph(m_databasePath));
             return;
         }
         keepCopy(*checked);
@@ -422,7 +425,7 @@ void DailyBackup::keepCopy(const Checked& checked)
     if (!damaged.isEmpty()) {
         m_report = QStringLiteral("検査に通らないバックアップを消しました。ほかのバックアップと記録のファイルは"
                                   "検査に通っています。")
-            + CrLf + CrLf + damaged.join(CrLf) + Shown(m_folder);
+            + CrLf + CrLf + damaged.join(CrLf) + PathParagraph(m_folder);
     }
     emit finished(true);
 }

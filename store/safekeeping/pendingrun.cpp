@@ -29,8 +29,6 @@ namespace {
     // The local time of the last key, as the learner's clock showed it.
     const QString MomentFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
     constexpr qint64 IntMax = std::numeric_limits<int>::max();
-    // A drill is timed between two readings of the clock of one day.
-    constexpr qint64 LongestDrillSeconds = 24 * 60 * 60 - 1;
 
     bool WholeNumber(const QJsonValue& value, qint64 low, qint64 high, qint64& number)
     {

@@ -22,7 +22,7 @@ namespace {
         return PendingRunsPath(PracticeDbPath());
     }
 
-    QString Shown(const QString& path)
+    QString IndentedPath(const QString& path)
     {
         return QStringLiteral("　") + QDir::cleanPath(path);
     }
@@ -43,7 +43,7 @@ namespace {
                         "保存待ちのファイルの名前のものを読めず、別の名前にもできないので、そこには書き込みません: ")
                         + QDir::cleanPath(SidePath()) + QStringLiteral(" (") + read.errorText + u')');
             }
-            notice = QStringLiteral("読めない保存待ちのファイルを別の名前で残しました。") + CrLf + Shown(aside);
+            notice = QStringLiteral("読めない保存待ちのファイルを別の名前で残しました。") + CrLf + IndentedPath(aside);
         }
         PendingRuns all = read.ok() ? waiting.pending : PendingRuns();
         QSet<QString> ids;
@@ -112,8 +112,8 @@ Saved StoreOrKeep(const PendingRuns& runs, const AskRetry& ask)
     for (;;) {
         QString text = RecordsFailureText(outcome, PracticeDbPath()) + CrLf + CrLf;
         if (kept.ok()) {
-            text += QStringLiteral("この記録は保存待ちのファイルに残しました。") + CrLf + Shown(SidePath()) + CrLf
-                + CrLf
+            text += QStringLiteral("この記録は保存待ちのファイルに残しました。") + CrLf + IndentedPath(SidePath())
+                + CrLf + CrLf
                 + QStringLiteral(
                     "「再試行」（Enter）でもう一度保存します。「終了」で終了すると、次の起動で保存します。");
         } else {
@@ -151,9 +151,10 @@ Outcome StorePendingRuns()
         QString aside;
         if (!SetPendingRunsAside(side, aside).ok()) {
             return QStringLiteral("保存待ちの記録のファイルを読めず、別の名前にもできませんでした（%1）。").arg(why)
-                + CrLf + Shown(side);
+                + CrLf + IndentedPath(side);
         }
-        return QStringLiteral("保存待ちの記録のファイルを別の名前で残しました（%1）。").arg(why) + CrLf + Shown(aside);
+        return QStringLiteral("保存待ちの記録のファイルを別の名前で残しました（%1）。").arg(why) + CrLf
+            + IndentedPath(aside);
     };
     if (!read.ok())
         return Outcome::failure(

@@ -22,6 +22,8 @@ struct Drill {
 
 inline constexpr std::array<Drill, 3> Drills { { { 1, 16, "A-P" }, { 17, 26, "Q-Z" }, { 1, 26, "A-Z" } } };
 inline constexpr int DrillCount = static_cast<int>(Drills.size());
+// A drill is timed between two readings of the clock of one day.
+inline constexpr qint64 LongestDrillSeconds = 24 * 60 * 60 - 1;
 
 // The position in Drills of the drill with these letters, or of this target text; -1 for none.
 inline int DrillIndex(int first, int last)

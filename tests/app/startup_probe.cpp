@@ -20,6 +20,8 @@
 //                            through the end button. A box with two answers prints "choice" and takes
 //                            its answer, "yes" or "no", from a line of standard input.
 //   keyflow_probe --restore [<file>]   the program's restore command
+// KEYFLOW_PROBE_LOCK_WAITS=<write ms>,<query ms> in the environment shortens the access layer's waits
+// for another process's lock, for tests that hold one beyond every wait.
 #include "childmessages.h"
 #include "clock.h"
 #include "cueplayer.h"
@@ -28,6 +30,7 @@
 #include "messages.h"
 #include "recordscare.h"
 #include "recordstore.h"
+#include "sqliteaccess.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -193,6 +196,9 @@ void ClickEnd()
 int main(int argc, char** argv)
 {
     const char* mode = argc > 1 ? argv[1] : "";
+    const QList<QByteArray> waits = qgetenv("KEYFLOW_PROBE_LOCK_WAITS").split(',');
+    if (waits.size() == 2)
+        keyflow::SetLockWaits({ waits[0].toLongLong(), waits[1].toLongLong() });
     static ProbeMessages messages;
     if (std::strcmp(mode, "--open-only") == 0) {
         QApplication app(argc, argv);

@@ -23,6 +23,9 @@ using namespace keyflow::test;
 namespace {
 
 const QString QzRun = QStringLiteral("2024/05/07\t09:05:03\tQ-Z\t5");
+// The program's waits for the lock that this test holds beyond every one of them, shortened so that
+// the test does not spend its time waiting.
+constexpr LockWaits ChildWaits { 500, 1000 };
 
 bool Exec(const QString& sql)
 {
@@ -88,7 +91,12 @@ void StartDrillUnderLock(
 class tst_UnstoredRun : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(LoadSqliteLibraries(Stage + QStringLiteral("/bin")).ok()); }
+    void initTestCase()
+    {
+        QVERIFY(LoadSqliteLibraries(Stage + QStringLiteral("/bin")).ok());
+        qputenv("KEYFLOW_PROBE_LOCK_WAITS",
+            QByteArray::number(ChildWaits.writeMs) + ',' + QByteArray::number(ChildWaits.queryMs));
+    }
 
     void storedRunLeavesOnlyTheDatabase()
     {
@@ -120,8 +128,8 @@ private slots:
         child.write("retry\n");
         ExpectAsked(child, seen);
 
-        // The lock goes after 6 s; the answer comes after that.
-        while (held.elapsed() < 6000)
+        // The lock goes after three of the program's waits; the answer comes after that.
+        while (held.elapsed() < 3 * ChildWaits.writeMs)
             QThread::msleep(50);
         QVERIFY(Exec(QStringLiteral("commit")));
         ClosePracticeDb();

@@ -3,6 +3,7 @@
 // connection free to store a run while a copy is being made.
 #include "backup.h"
 #include "childlimits.h"
+#include "daysummary.h"
 #include "recordstore.h"
 #include "sqliteaccess.h"
 #include "sqlitefiles.h"
@@ -26,18 +27,32 @@ namespace {
 const QDate Today(2024, 5, 7);
 const QString TodaysCopy = QStringLiteral("kf-20240507.sqlite3");
 
-// A copy of the shipped database holding `runs` runs; the practice connection stays open on it.
+// A copy of the shipped database holding `runs` A-Z drills as the store keeps them, twenty a day from
+// 2020/01/01, each with its identity, its letters and the day summaries (no path when it cannot be
+// written); the practice connection stays open on it. It is written a table at a time: storing a long
+// history run by run would take most of the test's time.
 QString HistoryDb(const QTemporaryDir& dir, int runs)
 {
     const QString path = CopyShippedDb(dir);
     Open(path);
-    QList<PracticeRun> history;
-    for (int i = 0; i < runs; ++i)
-        history.append(DrillRun(QDateTime(QDate(2020, 1, 1).addDays(i / 20), QTime(8, 0, 0).addSecs(i % 20)),
-            QStringLiteral("A-Z"), 30 + i % 7));
-    if (!StorePracticeRuns(history).ok())
-        return QString();
-    return path;
+    // Built by concatenation: the SQL's own %-formats are no placeholders.
+    const bool filled = Exec({
+        QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < ")
+            + QString::number(runs - 1)
+            + QStringLiteral(") insert into t_learn select strftime('%Y/%m/%d', date('2020-01-01', '+' || (i / 20) "
+                             "|| ' days')), printf('08:00:%02d', i % 20), 'A-Z', 30 + i % 7 from n"),
+        // Identities in the store's form, those made later sorting later.
+        QStringLiteral("insert into t_run(uid, learn) select printf('%08x-%04x-7%03x-%04x-%012x', 400000000 + rowid "
+                       "/ 65536, rowid % 65536, random() & 4095, 32768 + (random() & 16383), random() & "
+                       "281474976710655), rowid from t_learn order by rowid"),
+        QStringLiteral("with recursive l(k) as (select 0 union all select k + 1 from l where k < 25) "
+                       "insert into t_key(run, pos, letter, misses, ms) select t.rowid, l.k, char(65 + l.k), 0, "
+                       "case when l.k = 0 then null else 100 end from t_learn t join l order by t.rowid, l.k"),
+    });
+    const Outcome summed = filled ? RebuildDaySummaries() : Outcome::failure(Fault::Other, QString());
+    if (!summed.ok())
+        qWarning("%s", qPrintable(summed.errorText));
+    return summed.ok() ? path : QString();
 }
 
 QString RunCount(const QString& db)

@@ -164,8 +164,6 @@ void tst_RecordStore::statementTexts_data()
         << QStringLiteral("insert into t_learn values(\r\n   '2024/05/07'\r\n  ,'00:00:01'\r\n  ,'A-Z'\r\n  ,7\r\n)");
     QTest::newRow("first date") << FirstRecordDateSql()
                                 << QStringLiteral("select min(ymd) as min_ymd\r\nfrom   t_learn\r\n");
-    QTest::newRow("count") << CountTargetRecordsSql(QStringLiteral("Q-Z"))
-                           << QStringLiteral("select count(ymd) as cnt\r\nfrom   t_learn\r\nwhere  target = 'Q-Z'\r\n");
     QTest::newRow("best seconds") << BestAZSecondsSql()
                                   << QStringLiteral("select min(sec) as min_sec\r\nfrom   t_learn\r\n"
                                                     "where  target = 'A-Z'\r\n");
@@ -243,7 +241,6 @@ void tst_RecordStore::questionsUseIndexes_data()
     QTest::addColumn<QString>("index");
 
     QTest::newRow("first date") << FirstRecordDateSql() << "ix_t_learn_day";
-    QTest::newRow("count") << CountTargetRecordsSql(QStringLiteral("A-P")) << "ix_t_learn_best";
     QTest::newRow("best seconds") << BestAZSecondsSql() << "ix_t_learn_best";
     QTest::newRow("best date") << BestAZDateSql(QStringLiteral("20")) << "ix_t_learn_best";
 }

@@ -347,7 +347,7 @@ private slots:
         const int weakest = chooser(w.get())->findText(QStringLiteral("苦手なキー"));
         chooser(w.get())->setCurrentIndex(weakest);
         emit chooser(w.get())->activated(weakest);
-        QVERIFY(Exec({ QStringLiteral("drop table t_day_kana") }));
+        QVERIFY(Exec({ QStringLiteral("drop table t_total_kana") }));
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
         QVERIFY(!w->drillRunning());
         QCOMPARE(m_messages.texts.size(), 1);
@@ -604,8 +604,8 @@ private slots:
         auto* notice = w->findChild<QLabel*>(QStringLiteral("lblNotice"));
         choose(w.get(), QStringLiteral("苦手なキー"));
         QVERIFY2(notice->text().contains(QStringLiteral("ランダム")), qPrintable(notice->text()));
-        QVERIFY(Exec({ QStringLiteral("insert into t_day_kana(ymd, input, kana, typed, misses) "
-                                      "values('2024/05/06', 'romaji', 'し', 10, 3)") }));
+        QVERIFY(Exec({ QStringLiteral("insert into t_total_kana(input, kana, typed, misses) "
+                                      "values('romaji', 'し', 10, 3)") }));
         choose(w.get(), QStringLiteral("自分"));
         choose(w.get(), QStringLiteral("苦手なキー"));
         QVERIFY2(notice->text().contains(QStringLiteral("ミスの多いかな")), qPrintable(notice->text()));

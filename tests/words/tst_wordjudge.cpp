@@ -1,6 +1,7 @@
 // The romaji judge key by key: the spellings it takes and refuses, the guide, marks and digits.
 #include "judgekeys.h"
 #include "kanafixture.h"
+#include "parallelsearch.h"
 #include "wordjudge.h"
 
 #include <QTest>
@@ -402,20 +403,24 @@ void TestWordJudge::followingTheGuideAlwaysWorks()
     // Every unit before and after every other, and with ん or っ between them: where the context
     // rules meet, the guide must still be a spelling the judge takes.
     const KanaTable& table = ShippedKanaTable();
-    QStringList middles { QString(), QStringLiteral("ん"), QStringLiteral("っ") };
-    for (const RomajiStyle style : { RomajiStyle::Hepburn, RomajiStyle::Kunrei }) {
-        for (int a = 0; a < table.size(); ++a) {
-            for (const QString& middle : middles) {
-                for (int b = 0; b < table.size(); ++b) {
-                    const QString reading = table.unit(a).kana + middle + table.unit(b).kana;
-                    WordJudge judge(table, reading, style);
-                    QString problem;
-                    if (!followGuide(judge, problem))
-                        QFAIL(qPrintable(reading + QStringLiteral(": ") + problem));
-                }
+    const QStringList middles { QString(), QStringLiteral("ん"), QStringLiteral("っ") };
+    // The words of each style and first unit on a thread; the judges only read the table.
+    const QString problem = FirstProblemInParallel(2 * qsizetype(table.size()), [&](qsizetype i) {
+        const RomajiStyle style = i < table.size() ? RomajiStyle::Hepburn : RomajiStyle::Kunrei;
+        const int a = static_cast<int>(i % table.size());
+        for (const QString& middle : middles) {
+            for (int b = 0; b < table.size(); ++b) {
+                const QString reading = table.unit(a).kana + middle + table.unit(b).kana;
+                WordJudge judge(table, reading, style);
+                QString found;
+                if (!followGuide(judge, found))
+                    return reading + QStringLiteral(": ") + found;
             }
         }
-    }
+        return QString();
+    });
+    if (!problem.isEmpty())
+        QFAIL(qPrintable(problem));
 }
 
 void TestWordJudge::switchingSpellingMidUnit()

@@ -1,5 +1,6 @@
 // The word judge held against an independent oracle of the accepted spellings.
 #include "kanafixture.h"
+#include "parallelsearch.h"
 #include "wordjudge.h"
 
 #include <QTest>
@@ -112,7 +113,8 @@ void TestWordOracle::everyKeyOfShortWords()
         + QStringList { QStringLiteral(" ") };
     const QStringList middles { QString(), QStringLiteral("ん"), QStringLiteral("っ") };
     const KanaTable& table = ShippedKanaTable();
-    for (const QString& a : sample) {
+    // The first problem among the words that begin with one unit of the sample, if any.
+    const auto problemOf = [&](const QString& a) {
         for (const QString& middle : middles) {
             for (const QString& b : sample) {
                 const QString reading = a + middle + b;
@@ -129,10 +131,15 @@ void TestWordOracle::everyKeyOfShortWords()
                 QString problem;
                 const WordJudge judge(table, reading, RomajiStyle::Hepburn);
                 if (!explore(judge, std::string(), keys, spellings, typeablePrefixes(spellings), problem))
-                    QFAIL(qPrintable(reading + QStringLiteral(": ") + problem));
+                    return reading + QStringLiteral(": ") + problem;
             }
         }
-    }
+        return QString();
+    };
+    // The judges share nothing but the table, which they only read.
+    const QString problem = FirstProblemInParallel(sample.size(), [&](qsizetype i) { return problemOf(sample[i]); });
+    if (!problem.isEmpty())
+        QFAIL(qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(TestWordOracle)

@@ -19,7 +19,7 @@
 namespace keyflow {
 
 namespace {
-    const QString Title = QStringLiteral(" 文章の追加");
+    const QString TextAddTitle = QStringLiteral(" 文章の追加");
 
     // The text box: a paste is plain text, and one too large to save is refused at once rather
     // than taken in first.
@@ -52,7 +52,7 @@ dlgTextAdd::dlgTextAdd(QString textsFolder, MessageService& messages, QWidget* p
     , m_messages(messages)
 {
     setObjectName(QStringLiteral("dlgTextAdd"));
-    setWindowTitle(Title);
+    setWindowTitle(TextAddTitle);
     setFont(JapaneseFont(FontRole::PGothic, 10));
     resize(600, 440);
 
@@ -64,8 +64,8 @@ dlgTextAdd::dlgTextAdd(QString textsFolder, MessageService& messages, QWidget* p
     lblText->setObjectName(QStringLiteral("lblText"));
     m_txtText = new TextBox(
         [this] {
-            m_messages.show(
-                this, QStringLiteral("貼り付ける文章が大きすぎます（%1 MB まで）。").arg(MaxTextMegabytes), Title);
+            m_messages.show(this, QStringLiteral("貼り付ける文章が大きすぎます（%1 MB まで）。").arg(MaxTextMegabytes),
+                TextAddTitle);
         },
         this);
     m_txtText->setObjectName(QStringLiteral("txtText"));
@@ -102,12 +102,12 @@ void dlgTextAdd::cmdSave_Click()
 {
     const QString text = m_txtText->toPlainText();
     if (text.trimmed().isEmpty()) {
-        m_messages.show(this, QStringLiteral("文章を入れてください。"), Title);
+        m_messages.show(this, QStringLiteral("文章を入れてください。"), TextAddTitle);
         m_txtText->setFocus();
         return;
     }
     if (const QString problem = TextNameProblem(m_txtName->text()); !problem.isEmpty()) {
-        m_messages.show(this, problem, Title);
+        m_messages.show(this, problem, TextAddTitle);
         m_txtName->setFocus();
         return;
     }
@@ -115,7 +115,7 @@ void dlgTextAdd::cmdSave_Click()
     if (save.result == TextSaveResult::NameTaken) {
         const QString question
             = QStringLiteral("「%1」という名前の文章はもうあります。置き換えますか？").arg(TextName(m_txtName->text()));
-        if (!m_messages.askYesNo(this, question, Title, QStringLiteral("置き換える"))) {
+        if (!m_messages.askYesNo(this, question, TextAddTitle, QStringLiteral("置き換える"))) {
             m_txtName->setFocus();
             m_txtName->selectAll();
             return;
@@ -123,7 +123,7 @@ void dlgTextAdd::cmdSave_Click()
         save = SaveText(m_textsFolder, m_txtName->text(), text, true);
     }
     if (save.result != TextSaveResult::Saved) {
-        m_messages.show(this, save.error, Title);
+        m_messages.show(this, save.error, TextAddTitle);
         return;
     }
     m_savedPath = save.path;
