@@ -360,13 +360,13 @@ private slots:
     {
         auto w = openInKana(QStringLiteral("苦手なキー"));
         QVERIFY2(Notice(w.get()).contains(QStringLiteral("ランダム")), qPrintable(Notice(w.get())));
-        QVERIFY(Exec({ QStringLiteral("insert into t_day_kana(ymd, input, kana, typed, misses) "
-                                      "values('2024/05/06', 'romaji', 'し', 10, 3)") }));
+        QVERIFY(Exec({ QStringLiteral("insert into t_total_kana(input, kana, typed, misses) "
+                                      "values('romaji', 'し', 10, 3)") }));
         QVERIFY(choose(w.get(), QStringLiteral("自分")));
         QVERIFY(choose(w.get(), QStringLiteral("苦手なキー")));
         QVERIFY2(Notice(w.get()).contains(QStringLiteral("ランダム")), qPrintable(Notice(w.get())));
-        QVERIFY(Exec({ QStringLiteral("insert into t_day_kana(ymd, input, kana, typed, misses) "
-                                      "values('2024/05/06', 'kana', 'ね', 10, 3)") }));
+        QVERIFY(Exec({ QStringLiteral("insert into t_total_kana(input, kana, typed, misses) "
+                                      "values('kana', 'ね', 10, 3)") }));
         QVERIFY(choose(w.get(), QStringLiteral("自分")));
         QVERIFY(choose(w.get(), QStringLiteral("苦手なキー")));
         QCOMPARE(Notice(w.get()), QStringLiteral("かな入力の記録でミスの多いかなを多く含む言葉を選びます。"));
