@@ -64,18 +64,11 @@ int RunKeyflow(
     if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
         QApplication::installTranslator(&translator);
     window.SetUpFrame();
+    // The records are open, checked and their waiting runs stored before the window shows: a start
+    // that cannot keep a run ends with its message while no window is up.
+    for (const QString& notice : OpenDatabase())
+        notices.post(notice);
     window.show();
-    // The records are opened, checked and their waiting runs stored in the event loop's first turn,
-    // while the window manager maps the window: a key the learner presses waits in the queue until
-    // this has returned, so that no run is typed before the records can keep it, and a failure ends
-    // the program with its message before any key is handled.
-    QTimer::singleShot(0, &window, [&notices, &window, &started] {
-        for (const QString& notice : OpenDatabase())
-            notices.post(notice);
-        // The start has passed once the records are open and what they had to say is on its way.
-        if (started)
-            QTimer::singleShot(0, &window, started);
-    });
     window.setNotices(&notices);
     // A copy refused later asks this one to bring the window to the front.
     const ShowRequests showRequests(QFileInfo(instance.lockPath()).path(), &window);
@@ -88,6 +81,8 @@ int RunKeyflow(
     auto* care = new RecordsCare(DatabasePath(), BackupFolder(), time, notices, &window);
     care->setObjectName(QStringLiteral("recordsCare"));
     QTimer::singleShot(1000, care, &RecordsCare::start);
+    if (started)
+        QTimer::singleShot(0, &window, started);
     return QApplication::exec();
 }
 
