@@ -251,8 +251,7 @@ int main(int argc, char** argv)
     kanaWords.kana = true;
     // Kana input last: the window chosen in it keeps it for the windows opened after.
     if (!words.open(clock, cues, messages, dir.path(), QStringLiteral("レベル2 すべての段"))
-        || (KEYFLOW_BENCH_TEXTS
-            && !sentences.open(clock, cues, messages, dir.path(), QStringLiteral("長文（文章）")))
+        || (KEYFLOW_BENCH_TEXTS && !sentences.open(clock, cues, messages, dir.path(), QStringLiteral("長文（文章）")))
         || !kanaWords.open(clock, cues, messages, dir.path(), QStringLiteral("レベル2 すべての段"))) {
         std::fprintf(stderr, "the romaji window's drills did not start\n");
         return 1;
