@@ -1,6 +1,8 @@
 // Key → pixels in the romaji window: a key press posted to the window, handled and painted into the
-// window's backing store, in a drill of words and in a drill of a text's long sentences, against the
-// floor of a bare line edit typed into in a window of the same size; with the pixels each key paints.
+// window's backing store, in a drill of words and in a drill of a text's long sentences in romaji
+// input, and in a drill of words in kana input (each key by its scan code, the picture with its kana),
+// against the floor of a bare line edit typed into in a window of the same size; with the pixels each
+// key paints.
 #include "clock.h"
 #include "cueplayer.h"
 #include "frmromaji.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -66,10 +69,20 @@ protected:
     }
 };
 
-QKeyEvent* KeyEvent(QEvent::Type type, char key)
+// A key of the romaji guide, or a kana key by its X key code (the event's native scan code), as a
+// layout that names it nothing sends it.
+struct BenchKey {
+    char letter = 0;
+    KanaKeyPress kana;
+};
+
+QKeyEvent* KeyEvent(QEvent::Type type, const BenchKey& key)
 {
-    const int code = key >= 'a' && key <= 'z' ? Qt::Key_A + (key - 'a') : key;
-    return new QKeyEvent(type, code, Qt::NoModifier, QString(QLatin1Char(key)));
+    if (key.letter == 0)
+        return new QKeyEvent(type, Qt::Key_unknown, key.kana.shift ? Qt::ShiftModifier : Qt::NoModifier,
+            quint32(key.kana.code), 0, 0, QString());
+    const int code = key.letter >= 'a' && key.letter <= 'z' ? Qt::Key_A + (key.letter - 'a') : key.letter;
+    return new QKeyEvent(type, code, Qt::NoModifier, QString(QLatin1Char(key.letter)));
 }
 
 // Delivers whatever is posted, the key and then the update request it led to with its paint, until
@@ -100,7 +113,7 @@ double Percentile(std::vector<double> v, double p)
 
 // One key to `target`, timed from its posting until the window's pixels are painted; its release
 // after, untimed.
-void TimedKey(QWidget* target, char key, Watch& watch, Figures& figures)
+void TimedKey(QWidget* target, const BenchKey& key, Watch& watch, Figures& figures)
 {
     QElapsedTimer timer;
     const qint64 pixels = watch.pixels;
@@ -111,7 +124,7 @@ void TimedKey(QWidget* target, char key, Watch& watch, Figures& figures)
     DeliverAll(watch);
     figures.us.push_back(double(timer.nsecsElapsed()) / 1000.0);
     if (qEnvironmentVariableIsSet("BENCH_PAINTS"))
-        std::fprintf(stderr, "key %c: %.1f us\n", key, figures.us.back());
+        std::fprintf(stderr, "key %c%d: %.1f us\n", key.letter ? key.letter : '#', key.kana.code, figures.us.back());
     figures.pixels.push_back(double(watch.pixels - pixels));
     QCoreApplication::postEvent(target, KeyEvent(QEvent::KeyRelease, key));
     DeliverAll(watch);
@@ -123,6 +136,7 @@ struct RomajiSubject {
     std::unique_ptr<frmRomaji> window;
     QWidget* holder = nullptr;
     Figures figures;
+    bool kana = false;
 
     bool open(const Clock& clock, CuePlayer& cues, MessageService& messages, const QString& root, const QString& label)
     {
@@ -135,6 +149,12 @@ struct RomajiSubject {
 #endif
         window->show();
         QApplication::processEvents();
+        if (kana) {
+            auto* option = window->findChild<QRadioButton*>(QStringLiteral("optKana"));
+            if (!option)
+                return false;
+            option->click();
+        }
         auto* chooser = window->findChild<QComboBox*>(QStringLiteral("cmbList"));
         const int index = chooser->findText(label);
         if (index < 0)
@@ -164,8 +184,12 @@ struct RomajiSubject {
         QApplication::processEvents();
         for (int i = 0; i < count; ++i) {
             const RomajiDrill& drill = *window->drill();
-            const char key = drill.nextKey();
-            const bool last = drill.wordIndex() + 1 == drill.wordCount() && drill.judge().guide().size() == 1;
+            BenchKey key;
+            if (kana)
+                key.kana = drill.nextKanaKey().value_or(KanaKeyPress {});
+            else
+                key.letter = drill.nextKey();
+            const bool last = drill.wordIndex() + 1 == drill.wordCount() && drill.entry().guide().size() == 1;
             if (last) {
                 QCoreApplication::postEvent(holder, KeyEvent(QEvent::KeyPress, key));
                 QCoreApplication::postEvent(holder, KeyEvent(QEvent::KeyRelease, key));
@@ -204,6 +228,8 @@ int main(int argc, char** argv)
         || !root.mkpath(QStringLiteral("texts")) || !root.mkpath(QStringLiteral("db"))
         || !QFile::copy(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"),
             root.filePath(QStringLiteral("data/kana-romaji.tsv")))
+        || !QFile::copy(
+            QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"), root.filePath(QStringLiteral("data/jis-kana.tsv")))
         || !QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/2-all-rows.tsv"),
             root.filePath(QStringLiteral("lists/2-all-rows.tsv"))))
         return 1;
@@ -221,9 +247,12 @@ int main(int argc, char** argv)
     BoxMessageService messages;
     RomajiSubject words;
     RomajiSubject sentences;
+    RomajiSubject kanaWords;
+    kanaWords.kana = true;
+    // Kana input last: the window chosen in it keeps it for the windows opened after.
     if (!words.open(clock, cues, messages, dir.path(), QStringLiteral("レベル2 すべての段"))
-        || (KEYFLOW_BENCH_TEXTS
-            && !sentences.open(clock, cues, messages, dir.path(), QStringLiteral("長文（文章）")))) {
+        || (KEYFLOW_BENCH_TEXTS && !sentences.open(clock, cues, messages, dir.path(), QStringLiteral("長文（文章）")))
+        || !kanaWords.open(clock, cues, messages, dir.path(), QStringLiteral("レベル2 すべての段"))) {
         std::fprintf(stderr, "the romaji window's drills did not start\n");
         return 1;
     }
@@ -244,7 +273,7 @@ int main(int argc, char** argv)
                     edit->clear();
                     QApplication::processEvents();
                 }
-                TimedKey(edit, 'a', watch, figures);
+                TimedKey(edit, BenchKey { 'a', {} }, watch, figures);
             }
         }
     };
@@ -263,7 +292,7 @@ int main(int argc, char** argv)
     Watch watch;
     app.installEventFilter(&watch);
     for (int round = 0; round < rounds; ++round) {
-        // The four in turn, the order turning every round.
+        // The five in turn, the order turning every round.
         const std::function<void()> subjects[] = {
             [&] { bare.keys(KeysPerRound, watch); },
             [&] { wide.keys(KeysPerRound, watch); },
@@ -272,9 +301,10 @@ int main(int argc, char** argv)
                 if (sentences.window)
                     sentences.keys(KeysPerRound, watch);
             },
+            [&] { kanaWords.keys(KeysPerRound, watch); },
         };
-        for (int k = 0; k < 4; ++k)
-            subjects[(round + k) % 4]();
+        for (int k = 0; k < 5; ++k)
+            subjects[(round + k) % 5]();
     }
     app.removeEventFilter(&watch);
     const Figures& floor = bare.figures;
@@ -296,7 +326,9 @@ int main(int argc, char** argv)
     line("romaji window, words of Level 2", words.figures);
     if (sentences.window)
         line("romaji window, a text's sentences", sentences.figures);
+    line("kana input, words of Level 2", kanaWords.figures);
     words.window.reset();
+    kanaWords.window.reset();
     sentences.window.reset();
     CloseRecords();
     return 0;

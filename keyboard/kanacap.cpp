@@ -7,15 +7,18 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 namespace keyflow {
 
 namespace {
     // In pixels of a 57-pixel box: the kana larger than a letter key's letter, its Shift kana a
     // little smaller, both clear of the box's frame; the voicing marks, small glyphs in a corner of
-    // their square, larger, as a keycap prints them.
+    // their square, twice as large, as a keycap prints them.
     constexpr int KanaPixels = 24;
-    constexpr int MarkPixels = 36;
+    constexpr int MarkPixels = 48;
+    // How much heavier a bold mark's outline is drawn, in pixels.
+    constexpr qreal MarkStroke = 1.2;
     constexpr int ShiftedPixels = 19;
     constexpr int Margin = 4;
     // Where the middle of each kana's ink is: the same on every key, so that a row's kana stand on
@@ -66,6 +69,7 @@ void KanaCap::setKana(const QString& kana, const QString& shifted)
 {
     m_kana = kana;
     m_shifted = shifted;
+    m_laid = {};
     update();
 }
 
@@ -85,10 +89,11 @@ QFont KanaCap::shiftedFont(bool bold)
 
 QFont KanaCap::mainFont() const
 {
-    static const QFont plain = pixelFont(MarkPixels, false);
-    static const QFont heavy = pixelFont(MarkPixels, true);
+    // A mark is drawn heavier by a stroke of its own (paintEvent): the font's bold runs its two
+    // small strokes together.
+    static const QFont mark = pixelFont(MarkPixels, false);
     if (isVoicingMark(m_kana))
-        return bold() ? heavy : plain;
+        return mark;
     return kanaFont(bold());
 }
 
@@ -134,19 +139,53 @@ QRect KanaCap::shiftedInk() const
     return inkBounds(font, m_shifted).translated(shiftedOrigin(font));
 }
 
+// Laid out the first time it is painted in the weight: a key marked as the next and back again is
+// painted again and again, its text never shaped again.
+const KanaCap::Laid& KanaCap::laid(bool heavy) const
+{
+    Laid& laid = m_laid[heavy ? 1 : 0];
+    if (laid.ready)
+        return laid;
+    laid.ready = true;
+    const auto prepare = [](QStaticText& text, const QString& kana, const QFont& font) {
+        text.setText(kana);
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font);
+    };
+    if (!m_shifted.isEmpty()) {
+        const QFont font = shiftedFont(heavy);
+        laid.shiftedAt = shiftedOrigin(font) - QPoint(0, QFontMetrics(font).ascent());
+        prepare(laid.shifted, m_shifted, font);
+    }
+    const QFont font = mainFont();
+    if (heavy && isVoicingMark(m_kana)) {
+        laid.mark.addText(kanaOrigin(font), font, m_kana);
+        return laid;
+    }
+    laid.kanaAt = kanaOrigin(font) - QPoint(0, QFontMetrics(font).ascent());
+    prepare(laid.kana, m_kana, font);
+    return laid;
+}
+
 void KanaCap::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(m_color);
     const bool heavy = bold();
+    const Laid& drawn = laid(heavy);
     if (!m_shifted.isEmpty()) {
-        const QFont font = shiftedFont(heavy);
-        painter.setFont(font);
-        painter.drawText(shiftedOrigin(font), m_shifted);
+        painter.setFont(shiftedFont(heavy));
+        painter.drawStaticText(drawn.shiftedAt, drawn.shifted);
     }
-    const QFont font = mainFont();
-    painter.setFont(font);
-    painter.drawText(kanaOrigin(font), m_kana);
+    if (!drawn.mark.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(drawn.mark, m_color);
+        painter.strokePath(drawn.mark, QPen(m_color, MarkStroke));
+        return;
+    }
+    painter.setFont(mainFont());
+    painter.drawStaticText(drawn.kanaAt, drawn.kana);
 }
 
 } // namespace keyflow

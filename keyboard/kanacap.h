@@ -4,9 +4,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
+
+#include <array>
 
 namespace keyflow {
 
@@ -35,14 +39,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The caption as it is painted in one weight, laid out once: the text's top left (where a static
+    // text is drawn from) and the glyphs.
+    struct Laid {
+        bool ready = false;
+        QPoint kanaAt;
+        QPoint shiftedAt;
+        QStaticText kana;
+        QStaticText shifted;
+        QPainterPath mark; // a voicing mark in bold, drawn as an outline
+    };
+
     bool bold() const;
     QFont mainFont() const;
     QPoint kanaOrigin(const QFont& font) const;
     QPoint shiftedOrigin(const QFont& font) const;
+    const Laid& laid(bool heavy) const;
 
     QColor m_color;
     QString m_kana;
     QString m_shifted;
+    mutable std::array<Laid, 2> m_laid; // plain, bold
 };
 
 } // namespace keyflow

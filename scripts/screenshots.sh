@@ -3,7 +3,8 @@
 # run with the finger guide shown, the records window and both pages of the graph with six weeks of
 # sample runs, the romaji window while choosing, in the middle of a word and after a drill, and with a
 # text of the learner's: its readings checked, a long sentence in the middle of its line, a timed test
-# running, and the dialog that adds a text; and the records window's page of the Japanese drills.
+# running, and the dialog that adds a text; the romaji window in kana input while choosing, in the middle
+# of a word and with a Shift kana next; and the records window's page of the Japanese drills.
 #   scripts/screenshots.sh [build-dir, by default the test build build-test] [folder, by default docs]
 # Run it with FONTCONFIG_FILE pointing at a configuration without the IPA fonts, and docs/noto as
 # the folder, for the pictures of the Noto CJK fallback.
@@ -125,6 +126,28 @@ xdotool type --delay 20 '天気'
 sleep 0.3
 frame_shot "$aid" "$out/text-add.png"
 press_in "$aid" Escape
+
+# Kana input, under a US layout, the keys pressed by where they are (X key codes): the picture with
+# the kana while choosing, in the middle of がっき with ゛ next, and with the Shift kana っ next.
+printf '楽器\tがっき\n' >"$prefix/words/楽器.tsv"
+setxkbmap us
+activate "$mid"
+xdotool key alt+a
+sleep 0.5
+xdotool mousemove --window "$mid" 1000 620
+frame_shot "$mid" "$out/kana-choosing.png"
+# After the four row drills and the list of きしゃ.
+xdotool key alt+l Down Down Down Down Down
+sleep 0.3
+xdotool key Return
+sleep 0.5
+xdotool key 28                                       # か
+sleep 0.3
+frame_shot "$mid" "$out/kana-midword.png"
+xdotool key 34                                       # ゛
+sleep 0.3
+frame_shot "$mid" "$out/kana-shift.png"
+xdotool key Escape
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 

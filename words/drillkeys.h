@@ -2,7 +2,11 @@
 
 // What a key typed in a Japanese drill stands for.
 
+#include "kanalayout.h"
+
 #include <Qt>
+
+#include <optional>
 
 namespace keyflow {
 
@@ -16,5 +20,12 @@ inline constexpr char NoSpellingKey = '\t';
 // other modifiers, arrows and the like) and every key held with Alt, Ctrl or the logo key, which
 // are the window's and the desktop's shortcuts (Alt+R, Ctrl+C, Alt+F4).
 char DrillKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The same in kana input, by where the key is (its X key code) and whether Shift is held, whatever
+// the active layout makes of it: a key of the layout is judged as the kana it types; the space bar,
+// Tab, Enter and Backspace type something no kana is, and are judged wrong; nothing for every other
+// key (Shift, Escape, the arrows, the function keys, 全角/半角 and the like) and for every key held with
+// Alt, Ctrl or the logo key.
+std::optional<KanaKeyPress> KanaDrillKey(int code, Qt::KeyboardModifiers modifiers, const KanaLayout& layout);
 
 } // namespace keyflow

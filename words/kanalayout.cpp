@@ -137,6 +137,17 @@ std::optional<std::vector<KanaInputUnit>> KanaLayout::unitsOf(QStringView readin
     return units;
 }
 
+bool NeedsKeyAmong(const KanaLayout& layout, QStringView reading, const QList<int>& codes)
+{
+    const std::optional<std::vector<KanaInputUnit>> units = layout.unitsOf(reading);
+    if (!units)
+        return false;
+    return std::any_of(units->begin(), units->end(), [&codes](const KanaInputUnit& unit) {
+        return std::any_of(
+            unit.keys.begin(), unit.keys.end(), [&codes](const KanaKeyPress& key) { return codes.contains(key.code); });
+    });
+}
+
 QStringList KanaOnMissingKeys(const KanaLayout& layout, const QList<int>& missingCodes)
 {
     QStringList kana;

@@ -78,6 +78,10 @@ private:
 // The X key codes a US keyboard lacks of the JIS layout: the ¥ key (ー) and the ろ key.
 inline const QList<int> UsKeyboardMissingCodes { 132, 97 };
 
+// Whether typing the reading takes one of the keys (`codes`, X key codes): ろ and ー take keys a US
+// keyboard lacks. False for a reading the layout cannot type.
+bool NeedsKeyAmong(const KanaLayout& layout, QStringView reading, const QList<int>& codes);
+
 // The kana the layout puts on keys a keyboard lacks, in the layout's order.
 QStringList KanaOnMissingKeys(const KanaLayout& layout, const QList<int>& missingCodes);
 // What the window says once of them: "¥ キーと ろ キーのないキーボード（US 配列など）では「ー」「ろ」を

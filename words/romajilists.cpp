@@ -266,18 +266,18 @@ QString EntryNotice(
 }
 
 QList<Word> DrawEntryDrill(const WordListEntry& entry, const QList<Word>& words, const DrillInput& input,
-    const MissRates& rates, QRandomGenerator& random)
+    const MissRates& rates, QRandomGenerator& random, int count)
 {
     const bool kana = input.input == KanaInput::Kana && input.layout;
     if (entry.kind == WordListEntry::Kind::Row && kana)
         return RowDrill(entry.row, words, *input.layout, random);
     if (entry.kind == WordListEntry::Kind::Weakest) {
         if (kana)
-            return DrawWeakest(words, *input.layout, rates, random);
+            return DrawWeakest(words, *input.layout, rates, random, count);
         if (input.table)
-            return DrawWeakest(words, *input.table, input.style, rates, random);
+            return DrawWeakest(words, *input.table, input.style, rates, random, count);
     }
-    return DrawDrill(words, random);
+    return DrawDrill(words, random, count);
 }
 
 std::unique_ptr<RomajiDrill> MakeEntryDrill(

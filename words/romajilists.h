@@ -72,11 +72,11 @@ Outcome EntryWords(
 QString EntryNotice(const WordListEntry& entry, const Outcome& words, const WordListRead& read, KanaInput input,
     const MissRates& rates);
 
-// The words of one drill of the entry, drawn from its EntryWords: a row drill's strings and words,
-// the weakest keys' by the miss rates of the input (kana only in kana input, kana and letters in
-// romaji input), ten words at random of any other list.
+// The words of one drill of the entry, drawn from its EntryWords: a row drill's strings and words
+// (whatever `count` is), the weakest keys' by the miss rates of the input (kana only in kana input,
+// kana and letters in romaji input), `count` words at random of any other list.
 QList<Word> DrawEntryDrill(const WordListEntry& entry, const QList<Word>& words, const DrillInput& input,
-    const MissRates& rates, QRandomGenerator& random);
+    const MissRates& rates, QRandomGenerator& random, int count = DrillWordCount);
 
 // The drill of those words in the input, named by the entry and timed from `startMs`, when its first
 // entry is shown; a level bound to rows keeps its guide to them in romaji input.

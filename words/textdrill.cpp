@@ -1,6 +1,7 @@
 // A text's place between drills, and the stretches of its lines that drills and tests type.
 #include "textdrill.h"
 
+#include "kanalayout.h"
 #include "kanatable.h"
 #include "textchars.h"
 
@@ -57,11 +58,26 @@ bool IsTypableLine(const Word& line, const KanaTable& table)
     return IsTypedReading(line.reading) && table.canSpell(line.reading);
 }
 
+bool IsTypableLine(const Word& line, const KanaLayout& layout)
+{
+    return IsTypedReading(line.reading) && layout.canType(line.reading);
+}
+
 TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const KanaTable& table)
+{
+    return StretchFrom(lines, from, count, [&table](const Word& line) { return IsTypableLine(line, table); });
+}
+
+TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const KanaTable& table)
+{
+    return RoundFrom(lines, from, count, [&table](const Word& line) { return IsTypableLine(line, table); });
+}
+
+TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const LineTest& typable)
 {
     TextStretch stretch;
     for (int i = std::max(from, 0); i < lines.size() && stretch.lines.size() < count; ++i) {
-        if (IsTypableLine(lines[i], table)) {
+        if (typable(lines[i])) {
             stretch.lines.append(lines[i]);
             stretch.indices.append(i);
         }
@@ -69,7 +85,7 @@ TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const Kan
     return stretch;
 }
 
-TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const KanaTable& table)
+TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const LineTest& typable)
 {
     TextStretch stretch;
     const auto size = int(lines.size());
@@ -78,7 +94,7 @@ TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const KanaT
     int i = from >= 0 && from < size ? from : 0;
     // One pass round the text finds every line that can be typed, or shows there is none.
     for (int seen = 0; stretch.lines.size() < count; i = (i + 1) % size) {
-        if (IsTypableLine(lines[i], table)) {
+        if (typable(lines[i])) {
             stretch.lines.append(lines[i]);
             stretch.indices.append(i);
             seen = 0;

@@ -6,8 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace keyflow {
 
+class KanaLayout;
 class KanaTable;
 
 // A text is typed a stretch at a time, from where the learner left off: the line after the last
@@ -34,8 +37,13 @@ int ResumeLine(const QList<Word>& lines, const TextPlace& place);
 // The place after the line at `index`: the next line, or the text's start after the last.
 TextPlace PlaceAfter(const QList<Word>& lines, int index);
 
-// Whether a line can be typed: every word of it read, every character one the table spells.
+// Whether a line can be typed: every word of it read, every character one the table spells (in
+// romaji input) or one the layout has a key for (in kana input, where a digit or a latin letter has
+// none).
 bool IsTypableLine(const Word& line, const KanaTable& table);
+bool IsTypableLine(const Word& line, const KanaLayout& layout);
+// Which lines the input can type.
+using LineTest = std::function<bool(const Word&)>;
 
 // Lines of a text in the order they are typed, with their places in the text.
 struct TextStretch {
@@ -44,9 +52,11 @@ struct TextStretch {
 };
 
 // Up to `count` lines that can be typed, from `from` on, not past the text's end: a drill's.
+TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const LineTest& typable);
 TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const KanaTable& table);
 // `count` lines that can be typed from `from` on, going round to the start after the end: a timed
 // test's. Empty only where no line can be typed.
+TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const LineTest& typable);
 TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const KanaTable& table);
 
 } // namespace keyflow

@@ -5,6 +5,9 @@
 //   kf_dbtool words <db>              prints the romaji drills stored and their kana units, "drills units"
 //   kf_dbtool wordruns <db>           prints each romaji drill, "list kind start words kana units", the start
 //                                     a text's first sentence (- for other drills), units its rows of t_kana
+//   kf_dbtool kana <db>               prints each kana-input drill, "list input words kana keys", keys the
+//                                     kana keys of its t_kana rows in order
+//   kf_dbtool setting <db> <name>     prints the value kept in t_setting under the name
 //   kf_dbtool sample <db> <yyyy/mm/dd> <days>   stores a few alphabet runs with their letters, a
 //                                              romaji drill every other day, and over the last three
 //                                              weeks a kana-input drill every third day, on each of
@@ -251,7 +254,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 2)
-        return Fail(QStringLiteral("usage: kf_dbtool count|last|sample|japanese <db> ..."));
+        return Fail(QStringLiteral("usage: kf_dbtool count|last|words|wordruns|kana|setting|sample|japanese <db> ..."));
     if (const Outcome loaded = LoadSqliteLibraries(QStringLiteral(KEYFLOW_STAGE_DIR "/bin")); !loaded.ok())
         return Fail(loaded.errorText);
     if (const Outcome opened = OpenPracticeDb(args[1]); !opened.ok())
@@ -270,6 +273,15 @@ int main(int argc, char** argv)
             "select list || ' ' || kind || ' ' || coalesce(text_start, '-') || ' ' || words || ' ' || kana || ' ' ||\n"
             "       (select count(*) from t_kana where run = w.rowid)\n"
             "from t_wordrun w order by rowid"));
+    else if (args[0] == u"kana")
+        status = PrintRows(
+            QStringLiteral("select list || ' ' || input || ' ' || words || ' ' || kana || ' ' ||\n"
+                           "       (select group_concat(typed, '') from (select typed from t_kana where run = w.rowid\n"
+                           "                                              order by word, pos))\n"
+                           "from t_wordrun w where input = 'kana' order by rowid"));
+    else if (args[0] == u"setting" && args.size() == 3)
+        status = PrintRows(QStringLiteral("select value from t_setting where name = '%1'")
+                               .arg(QString(args[2]).replace(u'\'', QStringLiteral("''"))));
     else if (args[0] == u"sample" && args.size() == 4)
         status = Sample(QDate::fromString(args[2], QStringLiteral("yyyy/MM/dd")), args[3].toInt());
     else if (args[0] == u"japanese" && args.size() == 4)

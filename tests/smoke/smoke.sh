@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed program in a real window: start, a refused second copy, a whole A-Z drill typed
 # with real X key events and stored, a word and a text of the learner's typed in the romaji window
-# and stored, and the end button ending the program with status 0.
+# and stored, the word typed again in kana input by key codes under a US layout and stored in kana
+# input, and the end button ending the program with status 0.
 #   smoke.sh <build-dir> <kf_dbtool> <kf_shotcheck>
 set -uo pipefail
 build="$1"
@@ -130,6 +131,26 @@ if rid=$(wait_window ' ローマ字練習$' 10); then
     xdotool type --delay 60 'kyouhaamedesu.ashitahaharedesu.'
     check "the text's drill is stored" "$(poll 10 "読み物 text 0 2 17 17" "$dbtool" wordruns "$prefix/db/kf.sqlite3" | tail -n 1)" "読み物 text 0 2 17 17"
     check "its readings are kept beside it" "$(cut -f 2 "$prefix/texts/読み物.yomi.tsv" | grep -v '^#' | grep -c .)" "2"
+    # Kana input under a US layout: the list, after the four row drills, typed by where the JIS kana
+    # keys are (X key codes: れ ; ん y し d ゅ Shift+8 う 4) and stored in kana input with its kana keys.
+    setxkbmap us
+    check "the US layout is set" "$(setxkbmap -query | sed -n 's/^layout: *//p')" "us"
+    activate "$rid"
+    xdotool key alt+a
+    # The access key clicks the button a moment later: the keys after it wait for the choice.
+    check "kana input is chosen" "$(poll 10 kana "$dbtool" setting "$prefix/db/kf.sqlite3" romaji.input)" "kana"
+    xdotool key alt+l Down Down Down Down
+    started=no
+    for _ in 1 2 3 4 5; do
+        xdotool key Return
+        [[ "$(poll 2 255,255,255 pixel "$rid" 697 389)" == 255,255,255 ]] && { started=yes; break; }
+    done
+    check "the kana drill starts at れ" "$started" "yes"
+    for code in 47 29 40 shift+17 13; do
+        xdotool key "$code"
+        sleep 0.06
+    done
+    check "the kana drill is stored in kana input" "$(poll 10 "自分 kana 1 5 れんしゅう" "$dbtool" kana "$prefix/db/kf.sqlite3")" "自分 kana 1 5 れんしゅう"
     press_in "$rid" Escape
     check "the romaji window closes" "$(for _ in $(seq 50); do xdotool search --onlyvisible --name ' ローマ字練習$' >/dev/null 2>&1 || { echo closed; break; }; sleep 0.1; done)" "closed"
 else

@@ -132,7 +132,7 @@ protected:
         return WriteFile(texts() + u'/' + name, bytes);
     }
 
-    std::unique_ptr<frmRomaji> open(OpenReader reader = {})
+    std::unique_ptr<frmRomaji> open(const OpenReader& reader = {})
     {
         auto window = std::make_unique<frmRomaji>(
             m_clock, m_cues, m_messages, m_root->path(), false, nullptr, reader ? reader : m_reader.opener());
@@ -164,7 +164,7 @@ protected:
         emit time->activated(time->currentIndex());
     }
 
-    // A data root with the kana table, a level, a list of the learner's own and a texts folder,
+    // A data root with the kana table and layout, a level, a list of the learner's own and a texts folder,
     // and a copy of the shipped database, opened.
     bool setUp()
     {
@@ -176,6 +176,8 @@ protected:
             && root.mkpath(QStringLiteral("texts"))
             && QFile::copy(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/kana-romaji.tsv"),
                 root.filePath(QStringLiteral("data/kana-romaji.tsv")))
+            && QFile::copy(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"),
+                root.filePath(QStringLiteral("data/jis-kana.tsv")))
             && QFile::copy(QStringLiteral(KEYFLOW_STAGE_DIR "/lists/2-all-rows.tsv"),
                 root.filePath(QStringLiteral("lists/2-all-rows.tsv")))
             && WriteFile(root.filePath(QStringLiteral("words/自分.tsv")), "傘\tかさ\n猫\tねこ\n本\tほん\n")

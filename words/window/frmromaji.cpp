@@ -13,7 +13,6 @@
 #include "textpreparer.h"
 #include "timedtest.h"
 #include "widgetcolor.h"
-#include "wordruns.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -32,19 +31,9 @@
 namespace keyflow {
 
 namespace {
-    const QString ListSetting = QStringLiteral("romaji.list");
     const QString StyleSetting = QStringLiteral("romaji.style");
     const QString TestSetting = QStringLiteral("romaji.test");
     const QString Kunrei = QStringLiteral("kunrei");
-
-    // The miss rates the weakest keys' notice goes by; a history that cannot be read says nothing
-    // here, since the drill itself refuses to start without it and says why.
-    MissRates LoadMissRates()
-    {
-        MissRates rates;
-        std::ignore = LoadWeakSpots(rates);
-        return rates;
-    }
 
     QLabel* addLabel(QWidget* parent, const char* name, const QRect& rect, const QFont& font)
     {
@@ -144,6 +133,18 @@ void frmRomaji::buildControls()
     m_cmdReadings->setEnabled(false);
     m_cmdAddText = addButton(this, "cmdAddText", QStringLiteral("文章を追加(&T)"), buttonFont);
 
+    // How the kana are typed; the style is romaji input's alone.
+    m_optRomaji = new QRadioButton(QStringLiteral("ローマ字入力(&O)"), this);
+    m_optRomaji->setObjectName(QStringLiteral("optRomaji"));
+    m_optRomaji->setFont(buttonFont);
+    m_optKana = new QRadioButton(QStringLiteral("かな入力(&A)"), this);
+    m_optKana->setObjectName(QStringLiteral("optKana"));
+    m_optKana->setFont(buttonFont);
+    auto* inputs = new QButtonGroup(this);
+    inputs->addButton(m_optRomaji);
+    inputs->addButton(m_optKana);
+    m_optRomaji->setChecked(true);
+
     m_optHepburn = new QRadioButton(QStringLiteral("ヘボン式(&H)"), this);
     m_optHepburn->setObjectName(QStringLiteral("optHepburn"));
     m_optHepburn->setFont(buttonFont);
@@ -190,7 +191,9 @@ void frmRomaji::buildControls()
 
     setTabOrder(m_cmbList, m_cmdReadings);
     setTabOrder(m_cmdReadings, m_cmdAddText);
-    setTabOrder(m_cmdAddText, m_optHepburn);
+    setTabOrder(m_cmdAddText, m_optRomaji);
+    setTabOrder(m_optRomaji, m_optKana);
+    setTabOrder(m_optKana, m_optHepburn);
     setTabOrder(m_optHepburn, m_optKunrei);
     setTabOrder(m_optKunrei, m_cmbTime);
     setTabOrder(m_cmbTime, m_cmdStart);
@@ -214,6 +217,10 @@ void frmRomaji::buildControls()
     connect(m_cmdClose, &QPushButton::clicked, this, [this] {
         endDrill();
         close();
+    });
+    connect(m_optKana, &QRadioButton::toggled, this, [this](bool kana) {
+        if (kana != (m_input == KanaInput::Kana))
+            chooseInput(kana ? KanaInput::Kana : KanaInput::Romaji, true);
     });
     // A choice that cannot be written is only not remembered for the next start.
     connect(m_optKunrei, &QRadioButton::toggled, this,
@@ -240,8 +247,8 @@ void frmRomaji::buildControls()
 }
 
 // Two rows above the drill: what is typed (the list or text, its readings, a new text) on the left
-// and how long (a test's length, 始め) on the right of the first; how it is spelled on the second,
-// which also has room for the choice of input.
+// and how long (a test's length, 始め) on the right of the first; how it is typed on the second: the
+// input, and in romaji input the style.
 void frmRomaji::placeControls()
 {
     constexpr int Top = 10;
@@ -260,7 +267,9 @@ void frmRomaji::placeControls()
     m_lblTime->move(m_cmbTime->x() - 6 - m_lblTime->width(), Top + (Height - m_lblTime->height()) / 2);
 
     constexpr int Second = 42;
-    m_optHepburn->setGeometry(16, Second, m_optHepburn->sizeHint().width(), 20);
+    m_optRomaji->setGeometry(16, Second, m_optRomaji->sizeHint().width(), 20);
+    m_optKana->setGeometry(m_optRomaji->geometry().right() + 12, Second, m_optKana->sizeHint().width(), 20);
+    m_optHepburn->setGeometry(m_optKana->geometry().right() + 32, Second, m_optHepburn->sizeHint().width(), 20);
     m_optKunrei->setGeometry(m_optHepburn->geometry().right() + 12, Second, m_optKunrei->sizeHint().width(), 20);
 }
 
@@ -278,18 +287,22 @@ void frmRomaji::loadLists()
         m_cmdStart->setEnabled(false);
         return;
     }
-    // A choice that cannot be read leaves the first list, the Hepburn style and no test.
+    // Without the layout there is no kana input; the learner is told so where it was chosen.
+    const Outcome layout = SharedKanaLayout(m_dataRoot, m_layout);
+    m_optKana->setEnabled(m_layout != nullptr);
+    // A choice that cannot be read leaves romaji input, the first list, the Hepburn style and no test.
+    QString input;
+    std::ignore = ReadSetting(InputSettingName, QString(), input);
     QString style;
     std::ignore = ReadSetting(StyleSetting, QString(), style);
     (style == Kunrei ? m_optKunrei : m_optHepburn)->setChecked(true);
     QString test;
     std::ignore = ReadSetting(TestSetting, QString(), test);
     m_cmbTime->setCurrentIndex(std::max(0, m_cmbTime->findData(ParseTestLength(test))));
-    m_entries = FindWordLists(m_dataRoot);
-    QString chosen;
-    std::ignore = ReadSetting(ListSetting, QString(), chosen);
-    fillChooser(chosen);
-    chooseList(m_cmbList->currentIndex(), false);
+    const bool kana = KanaInputNamed(input) == KanaInput::Kana;
+    chooseInput(kana ? KanaInput::Kana : KanaInput::Romaji, false);
+    if (kana && !layout.ok())
+        m_lblNotice->setText(layout.errorText);
     m_cmdStart->setFocus(Qt::OtherFocusReason);
 }
 
@@ -311,38 +324,6 @@ const WordListEntry* frmRomaji::chosenEntry() const
     return index >= 0 && index < m_entries.size() ? &m_entries.at(index) : nullptr;
 }
 
-void frmRomaji::chooseList(int index, bool byLearner)
-{
-    if (!m_table || index < 0 || index >= m_entries.size())
-        return;
-    const WordListEntry& entry = m_entries.at(index);
-    std::ignore = WriteSetting(ListSetting, entry.key());
-    m_lblNotice->clear();
-    m_words.clear();
-    m_cmdReadings->setEnabled(false);
-    if (entry.kind == WordListEntry::Kind::Text) {
-        chooseText(entry, byLearner);
-        return;
-    }
-    // A text made ready for an earlier choice is no longer wanted.
-    m_text = ChosenText {};
-    m_preparer->cancel();
-    if (entry.kind == WordListEntry::Kind::Weakest) {
-        m_words = PooledWords(m_entries, *m_table);
-        m_lblNotice->setText(EntryNotice(entry, {}, {}, KanaInput::Romaji, LoadMissRates()));
-    } else {
-        WordListRead read;
-        const Outcome outcome = ReadWordList(entry.path, *m_table, read);
-        m_words = read.words;
-        if (!outcome.ok())
-            m_lblNotice->setText(outcome.errorText);
-        else if (read.skipped > 0)
-            m_lblNotice->setText(
-                QStringLiteral("読みをローマ字にできない %1 行を飛ばしました: %2").arg(read.skipped).arg(entry.path));
-    }
-    m_cmdStart->setEnabled(canStart());
-}
-
 bool frmRomaji::canStart() const
 {
     const WordListEntry* entry = chosenEntry();
@@ -356,8 +337,9 @@ bool frmRomaji::canStart() const
 void frmRomaji::setChoosing(bool choosing)
 {
     for (QWidget* control :
-        std::initializer_list<QWidget*> { m_cmbList, m_cmdAddText, m_optHepburn, m_optKunrei, m_cmbTime })
+        std::initializer_list<QWidget*> { m_cmbList, m_cmdAddText, m_optRomaji, m_optHepburn, m_optKunrei, m_cmbTime })
         control->setEnabled(choosing);
+    m_optKana->setEnabled(choosing && m_layout);
     m_cmdReadings->setEnabled(choosing && m_text.ready && m_text.prepared.error.isEmpty());
     m_cmdStart->setEnabled(choosing && canStart());
 }

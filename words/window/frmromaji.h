@@ -2,15 +2,18 @@
 #pragma once
 
 #include "drilldraw.h"
+#include "kanalayout.h"
 #include "kanatable.h"
 #include "readermodule.h"
 #include "romajidrill.h"
 #include "romajilists.h"
+#include "textdrill.h"
 #include "textprepare.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QKeyEvent;
@@ -32,9 +35,9 @@ class SaveSequence;
 class TextPreparer;
 
 // The romaji practice window: ten entries of a chosen list, a stretch of ten sentences of a text of
-// the learner's own from where the learner left off, or a timed test of either, typed in romaji,
-// every key judged against every spelling an input method accepts, on the same keyboard picture as
-// the practice window.
+// the learner's own from where the learner left off, or a timed test of either, typed in romaji
+// (every key judged against every spelling an input method accepts) or on the JIS kana keys (every
+// key judged by where it is), on the same keyboard picture as the practice window.
 class frmRomaji : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +48,7 @@ public:
     ~frmRomaji() override;
 
     bool drillRunning() const { return m_drill && !m_drill->finished(); }
+    KanaInput input() const { return m_input; }
     const RomajiDrill* drill() const { return m_drill.get(); }
     // A text being made ready (its readings read) for the chooser's choice.
     bool preparing() const;
@@ -81,12 +85,25 @@ private:
     void placeControls();
     void loadLists();
     void fillChooser(const QString& chosenKey);
-    void chooseList(int index, bool byLearner);
     bool canStart() const;
     void setChoosing(bool choosing);
     const WordListEntry* chosenEntry() const;
     RomajiStyle style() const;
     int testSeconds() const;
+
+    // frmromajiinput.cpp: the input chosen, the picture's captions and the lists in it, the keys of
+    // each input.
+    void chooseInput(KanaInput input, bool byLearner);
+    void chooseList(int index, bool byLearner);
+    // What the drills are typed with now, and which of a text's lines that input can type.
+    DrillInput drillInput() const;
+    LineTest typableLine() const;
+    // The key an event is in the drill's input; nothing for a key that is none of the drill's.
+    std::optional<InputKey> drillKey(const QKeyEvent& event) const;
+    // In kana input, the first time a drill needs a kana on a key some keyboards lack: says which.
+    void sayMissingKana(const QList<Word>& entries);
+    // A key a US keyboard lacks was pressed: the keyboard has them, and nothing need be said of them.
+    void keyboardHasJisKeys();
 
     // frmromajidrill.cpp: a drill's entries, its display, a test's time, the result and the storing.
     void cmdStart_Click();
@@ -100,6 +117,7 @@ private:
     void showEntry();
     void showPrompt();
     void showProgress();
+    void dropTestHint();
 
     // frmromajikeys.cpp: the keys, the key to press next, a wrong key shown.
     void keyDown(const QKeyEvent& event, bool repeat);
@@ -125,6 +143,10 @@ private:
     bool m_sound;
     OpenReader m_openReader;
     const KanaTable* m_table = nullptr;
+    const KanaLayout* m_layout = nullptr; // null where the layout cannot be read: no kana input
+    KanaInput m_input = KanaInput::Romaji;
+    // A key a US keyboard lacks (¥, ろ) was pressed: this keyboard has them.
+    bool m_sawJisOnlyKey = false;
     QList<WordListEntry> m_entries;
     QList<Word> m_words; // of the chosen list
     ChosenText m_text;
@@ -150,6 +172,8 @@ private:
     QComboBox* m_cmbList = nullptr;
     QPushButton* m_cmdReadings = nullptr;
     QPushButton* m_cmdAddText = nullptr;
+    QRadioButton* m_optRomaji = nullptr;
+    QRadioButton* m_optKana = nullptr;
     QRadioButton* m_optHepburn = nullptr;
     QRadioButton* m_optKunrei = nullptr;
     QLabel* m_lblTime = nullptr;

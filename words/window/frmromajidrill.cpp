@@ -51,11 +51,12 @@ void frmRomaji::cmdStart_Click()
         // A place that cannot be read starts the text at its beginning.
         std::ignore = ReadSetting(TextPlaceSetting(QFileInfo(entry.path).fileName()), QString(), saved);
         const int from = ResumeLine(lines, ParseTextPlace(saved));
-        TextStretch stretch = m_plan.testSeconds > 0 ? RoundFrom(lines, from, TestBatch, *m_table)
-                                                     : StretchFrom(lines, from, DrillWordCount, *m_table);
+        const LineTest typable = typableLine();
+        TextStretch stretch = m_plan.testSeconds > 0 ? RoundFrom(lines, from, TestBatch, typable)
+                                                     : StretchFrom(lines, from, DrillWordCount, typable);
         // After the text's last line that can be typed, the text begins again.
         if (stretch.lines.isEmpty())
-            stretch = StretchFrom(lines, 0, DrillWordCount, *m_table);
+            stretch = StretchFrom(lines, 0, DrillWordCount, typable);
         entries = stretch.lines;
         m_plan.kind = DrillKind::Text;
         m_plan.lines = stretch.indices;
@@ -65,7 +66,7 @@ void frmRomaji::cmdStart_Click()
         // Without the history there is nothing to draw the weakest keys by: the learner is told so,
         // rather than given a drill of words at random under that name.
         if (entry.kind == WordListEntry::Kind::Weakest) {
-            if (const Outcome loaded = LoadWeakSpots(m_plan.rates); !loaded.ok()) {
+            if (const Outcome loaded = LoadWeakSpots(m_plan.rates, m_input); !loaded.ok()) {
                 const QString title = QString::fromLatin1(AppTitle);
                 const QString text
                     = QStringLiteral("これまでの記録を読めないため、苦手なかなとキーの言葉を選べません。") + CrLf + CrLf
@@ -80,8 +81,9 @@ void frmRomaji::cmdStart_Click()
     if (m_plan.testSeconds > 0)
         m_plan.kind = DrillKind::Test;
     // The drill's time runs from here, where its first entry is shown.
-    m_drill
-        = std::make_unique<RomajiDrill>(*m_table, entries, style(), entry.name, m_clock.monotonicMs(), entry.guideKeys);
+    m_drill = MakeEntryDrill(entry, entries, drillInput(), m_clock.monotonicMs());
+    if (!m_drill)
+        return;
     // A test's first entry is never its last, whatever the list: its final ん may be a single n.
     topUpTest();
     setChoosing(false);
@@ -97,16 +99,14 @@ void frmRomaji::cmdStart_Click()
         m_lblNotice->setText(TestStartsText());
         m_ticker->start();
     }
+    sayMissingKana(entries);
     showWord();
     markNextKey();
 }
 
 QList<Word> frmRomaji::drawEntries(int count)
 {
-    const WordListEntry& entry = *chosenEntry();
-    if (entry.kind == WordListEntry::Kind::Weakest)
-        return DrawWeakest(m_words, *m_table, style(), m_plan.rates, *QRandomGenerator::global(), count);
-    return DrawDrill(m_words, *QRandomGenerator::global(), count);
+    return DrawEntryDrill(*chosenEntry(), m_words, drillInput(), m_plan.rates, *QRandomGenerator::global(), count);
 }
 
 // A test's entries follow one another until its time is up: a few before the last is reached, more
@@ -116,11 +116,14 @@ void frmRomaji::topUpTest()
     if (m_plan.kind != DrillKind::Test || m_drill->wordCount() - m_drill->wordIndex() > TestReserve)
         return;
     if (m_plan.lines.isEmpty()) {
-        m_drill->append(drawEntries(TestBatch));
+        const QList<Word> more = drawEntries(TestBatch);
+        m_drill->append(more);
+        sayMissingKana(more);
         return;
     }
-    const TextStretch more = RoundFrom(m_text.prepared.yomi.lines, m_plan.nextLine, TestBatch, *m_table);
+    const TextStretch more = RoundFrom(m_text.prepared.yomi.lines, m_plan.nextLine, TestBatch, typableLine());
     m_drill->append(more.lines);
+    sayMissingKana(more.lines);
     m_plan.lines += more.indices;
     m_plan.nextLine = more.indices.value(more.indices.size() - 1) + 1;
 }
@@ -128,8 +131,7 @@ void frmRomaji::topUpTest()
 void frmRomaji::endDrill()
 {
     m_ticker->stop();
-    if (m_lblNotice->text() == TestStartsText())
-        m_lblNotice->clear();
+    dropTestHint();
     if (!m_drill)
         return;
     m_drill.reset();
@@ -163,7 +165,7 @@ void frmRomaji::tick()
 
 void frmRomaji::showWord()
 {
-    const WordJudge& judge = m_drill->judge();
+    const EntryJudge& judge = m_drill->entry();
     const Word& word = m_drill->word();
     if (m_drill->wordIndex() != m_shownEntry)
         showEntry();
@@ -183,7 +185,7 @@ void frmRomaji::showWord()
 void frmRomaji::showEntry()
 {
     m_shownEntry = m_drill->wordIndex();
-    m_entryReading = ShownReading(m_drill->word().reading, m_drill->judge().units());
+    m_entryReading = ShownReading(m_drill->word().reading, m_drill->entry().units());
     QString next;
     if (!m_plan.lines.isEmpty() && m_shownEntry + 1 < m_drill->wordCount())
         next = m_drill->entryAt(m_shownEntry + 1).surface;
@@ -196,12 +198,23 @@ void frmRomaji::showProgress()
     if (m_plan.kind == DrillKind::Test) {
         const qint64 first = m_drill->firstKeyMs();
         const qint64 length = qint64(m_plan.testSeconds) * 1000;
-        if (first >= 0 && m_lblNotice->text() == TestStartsText())
-            m_lblNotice->clear();
+        if (first >= 0)
+            dropTestHint();
         m_lblProgress->setText(CountdownText(first < 0 ? length : first + length - m_clock.monotonicMs()));
         return;
     }
     m_lblProgress->setText(QStringLiteral("%1 / %2").arg(m_drill->wordIndex() + 1).arg(m_drill->wordCount()));
+}
+
+// The test's hint goes once the test has begun, whatever else the notice says.
+void frmRomaji::dropTestHint()
+{
+    const QString notice = m_lblNotice->text();
+    if (!notice.contains(TestStartsText()))
+        return;
+    QStringList lines = notice.split(u'\n');
+    lines.removeAll(TestStartsText());
+    m_lblNotice->setText(lines.join(u'\n'));
 }
 
 void frmRomaji::showPrompt()

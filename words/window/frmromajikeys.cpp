@@ -1,10 +1,9 @@
-// The romaji window's keys: each judged against the drill, the key the guide asks for marked, and a
-// wrong one shown for a moment.
+// The romaji window's keys: each judged against the drill in its input, the key the guide asks for
+// marked, and a wrong one shown for a moment.
 #include "frmromaji.h"
 
 #include "clock.h"
 #include "cueplayer.h"
-#include "drillkeys.h"
 #include "keyboardpicture.h"
 #include "keycodes.h"
 #include "romajiguide.h"
@@ -18,16 +17,18 @@ namespace keyflow {
 void frmRomaji::keyDown(const QKeyEvent& event, bool repeat)
 {
     const int key = event.key();
+    if (!m_sawJisOnlyKey && UsKeyboardMissingCodes.contains(PictureKeyCode(event)))
+        keyboardHasJisKeys();
     if (!drillRunning()) {
         // A held Enter starts one drill.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !repeat && m_cmdStart->isEnabled())
             cmdStart_Click();
         return;
     }
-    const char typed = DrillKey(key, event.modifiers());
-    if (typed == 0 || testTimeUp())
+    const std::optional<InputKey> typed = drillKey(event);
+    if (!typed || testTimeUp())
         return;
-    const KeyResult verdict = m_drill->press(typed, m_clock.monotonicMs(), repeat);
+    const KeyResult verdict = m_drill->press(*typed, m_clock.monotonicMs(), repeat);
     if (verdict == KeyResult::Neutral)
         return;
     if (m_sound)
@@ -72,6 +73,12 @@ void frmRomaji::endMissShown()
 
 void frmRomaji::markNextKey()
 {
+    // In kana input the key of the next kana, with the Shift key the other hand holds for a Shift kana.
+    if (m_input == KanaInput::Kana) {
+        const std::optional<KanaKeyPress> key = drillRunning() ? m_drill->nextKanaKey() : std::nullopt;
+        m_keyboard->markNextKey(key ? key->code : 0, key && key->shift);
+        return;
+    }
     // Whatever the guide asks for, on the JIS keyboard the picture shows: a letter, the ー key's
     // hyphen, Shift with 7 for the apostrophe, a sign, a digit, the space bar.
     const char next = drillRunning() ? m_drill->nextKey() : 0;

@@ -6,6 +6,7 @@
 #include "readingsmodel.h"
 #include "romajiwindow.h"
 #include "settings.h"
+#include "textchars.h"
 #include "textdrill.h"
 #include "textpreparer.h"
 #include "textsave.h"
@@ -101,21 +102,31 @@ void frmRomaji::showTextState()
         setChoosing(true);
         return;
     }
+    // A line is left out where a word has no reading, and in kana input where some character has no
+    // kana key (a digit, a latin letter, ！).
+    const LineTest typable = typableLine();
     int unread = 0;
+    int untypable = 0;
     for (const Word& line : prepared.yomi.lines) {
-        if (IsTypableLine(line, *m_table))
+        if (typable(line))
             ++m_text.typable;
-        else
+        else if (m_input == KanaInput::Romaji || !IsTypedReading(line.reading))
             ++unread;
+        else
+            ++untypable;
     }
     QStringList notices;
     if (!prepared.notice.isEmpty())
         notices << prepared.notice;
-    if (m_text.typable == 0)
+    if (m_text.typable == 0 && unread == 0 && untypable > 0)
+        notices << QStringLiteral("かな入力で打てる文がありません。");
+    else if (m_text.typable == 0)
         notices << QStringLiteral("入力できる文がありません。読みの確認(Y)で読みを入れてください。");
     else if (unread > 0)
         notices << QStringLiteral("読みのない言葉がある %1 文は飛ばします。読みの確認(Y)で読みを入れられます。")
                        .arg(unread);
+    if (m_text.typable > 0 && untypable > 0)
+        notices << QStringLiteral("かな入力で打てない字（数字や英字など）のある %1 文は飛ばします。").arg(untypable);
     m_lblNotice->setText(notices.join(u'\n'));
     setChoosing(true);
 }
