@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -37,6 +38,10 @@ int RunKeyflow(
     // A write that waits out another program's lock repaints the windows, so that none looks frozen,
     // and handles nothing else.
     SetRecordsLockWait([] {
+        // The start's own thread opens the records while the window is being built: it has no window
+        // to repaint.
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            return;
         for (QWidget* shown : QApplication::topLevelWidgets()) {
             if (shown->isVisible())
                 shown->repaint();
@@ -51,12 +56,12 @@ int RunKeyflow(
     Notices notices;
     SingleInstance instance(RecordsFolder() + QStringLiteral("/keyflow.lock"));
     StartupChecks(instance);
-    std::future<QString> verified = VerifyRuntimeFilesMeanwhile();
+    std::future<PreparedStart> prepared = PrepareStartMeanwhile();
     SystemClock systemClock;
     const Clock& time = clock ? *clock : systemClock;
     SoundEffectCuePlayer cues;
     frmKF window(time, cues, *messages);
-    EndUnlessVerified(verified);
+    const OpenedRecords records = EndUnlessVerified(prepared);
     window.ChkFolders(QStringLiteral("db"));
     notices.post(instance.notice());
     // The toolkit's own texts (standard buttons, context menus) in Japanese, from the verified file.
@@ -64,9 +69,9 @@ int RunKeyflow(
     if (translator.load(QStringLiteral("qtbase_ja"), ProgramFolder()))
         QApplication::installTranslator(&translator);
     window.SetUpFrame();
-    // The records are open, checked and their waiting runs stored before the window shows: a start
-    // that cannot keep a run ends with its message while no window is up.
-    for (const QString& notice : OpenDatabase())
+    // The records, opened meanwhile, are checked and their waiting runs stored before the window
+    // shows: a start that cannot keep a run ends with its message while no window is up.
+    for (const QString& notice : OpenDatabase(records))
         notices.post(notice);
     window.show();
     window.setNotices(&notices);

@@ -36,21 +36,50 @@ void StartupChecks(SingleInstance& instance)
     }
 }
 
-std::future<QString> VerifyRuntimeFilesMeanwhile()
+namespace {
+
+    // SQLite loaded and the records opened, brought to the program's version and checked.
+    OpenedRecords OpenRecordsNow()
+    {
+        OpenedRecords records;
+        records.tried = true;
+        TightenRecordsFolders();
+        records.loaded = LoadSqlite(QString());
+        if (records.loaded.ok())
+            records.opened = OpenRecords(DatabasePath(), &records.locked);
+        return records;
+    }
+
+} // namespace
+
+std::future<PreparedStart> PrepareStartMeanwhile()
 {
-    const auto check = [root = DataRoot()] { return RuntimeFileProblem(root); };
+    const auto prepare = [root = DataRoot()] {
+        PreparedStart prepared;
+        prepared.problem = RuntimeFileProblem(root);
+        // A missing records folder ends the start when the window checks its folders; the records
+        // are not opened here then.
+        if (prepared.problem.isEmpty() && FolderExists(RecordsFolder()))
+            prepared.records = OpenRecordsNow();
+        return prepared;
+    };
     try {
-        return std::async(std::launch::async, check);
+        return std::async(std::launch::async, prepare);
     } catch (const std::system_error&) {
-        // No thread to be had: the check is made when its verdict is asked for.
-        return std::async(std::launch::deferred, check);
+        // No thread to be had: the files are verified when the verdict is asked for, and the records
+        // opened after the window's folders are checked.
+        return std::async(std::launch::deferred, [root = DataRoot()] {
+            return PreparedStart { RuntimeFileProblem(root), {} };
+        });
     }
 }
 
-void EndUnlessVerified(std::future<QString>& verified)
+OpenedRecords EndUnlessVerified(std::future<PreparedStart>& prepared)
 {
-    if (const QString problem = verified.get(); !problem.isEmpty())
-        MessageAndEnd(problem);
+    PreparedStart start = prepared.get();
+    if (!start.problem.isEmpty())
+        MessageAndEnd(start.problem);
+    return start.records;
 }
 
 QString SecondCopyCause()
@@ -82,16 +111,17 @@ void TightenRecordsFolders()
         std::ignore = TightenFolder(BackupFolder());
 }
 
-QStringList OpenDatabase()
+QStringList OpenDatabase(OpenedRecords opened)
 {
-    TightenRecordsFolders();
-    if (const Outcome loaded = LoadSqlite(QString()); !loaded.ok())
+    if (!opened.tried)
+        opened = OpenRecordsNow();
+    if (const Outcome& loaded = opened.loaded; !loaded.ok())
         SilentEnd(
             loaded.errorText + (loaded.message.isEmpty() ? QString() : QStringLiteral(" (") + loaded.message + u')'));
     // A database that cannot keep a run is reported now, not after the learner has typed one.
-    QString locked;
-    if (const Outcome opened = OpenRecords(DatabasePath(), &locked); !opened.ok())
-        MessageAndEnd(opened.errorText);
+    if (!opened.opened.ok())
+        MessageAndEnd(opened.opened.errorText);
+    const QString& locked = opened.locked;
     QStringList notices;
     if (!locked.isEmpty())
         notices << locked;

@@ -1,6 +1,8 @@
 // The start-up's steps around the practice window, and the records' folders.
 #pragma once
 
+#include "outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,17 +18,35 @@ class SingleInstance;
 // One copy at a time: a second copy says so, asks the running copy to the front and ends.
 void StartupChecks(SingleInstance& instance);
 
-// The files delivered beside the program verified on a thread of their own, while the window's
-// controls, which load none of them, are built; then the verdict waited for, which ends the program
-// with the message of the first file that fails, before anything of them is loaded.
-std::future<QString> VerifyRuntimeFilesMeanwhile();
-void EndUnlessVerified(std::future<QString>& verified);
+// The records as a thread opened them while the practice window's controls were built: whether it
+// tried, SQLite's loading, the records' opening and what it said of another program's lock.
+struct OpenedRecords {
+    bool tried = false;
+    Outcome loaded;
+    Outcome opened;
+    QString locked;
+};
+
+// What the start prepares on a thread of its own while the window's controls, which load none of the
+// delivered files and read no records, are built: the files delivered beside the program verified
+// (the first failing file's message, or nothing), then, once they pass and the records folder is
+// there, SQLite loaded from the program folder and the practice records opened, migrated and checked.
+struct PreparedStart {
+    QString problem;
+    OpenedRecords records;
+};
+std::future<PreparedStart> PrepareStartMeanwhile();
+
+// Waits for the thread: a delivered file that fails ends the program with its message, before
+// anything of the files is loaded or the records are touched; otherwise returns the records' opening.
+OpenedRecords EndUnlessVerified(std::future<PreparedStart>& prepared);
 
 // The records folder made the learner's alone, SQLite from the program folder (ending without a
 // message when it cannot be loaded), the practice records opened, brought to the program's version
-// and checked, and the runs the side file kept stored. Returns what the learner is to be told once
+// and checked (ending with the message when they cannot keep a run), and the runs the side file kept
+// stored. What the thread already did is not done again. Returns what the learner is to be told once
 // the window shows; usually nothing.
-QStringList OpenDatabase();
+QStringList OpenDatabase(OpenedRecords opened = {});
 
 // Why a second copy may not start, in the learner's words, with the folder it was started from.
 QString SecondCopyCause();

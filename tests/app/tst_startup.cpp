@@ -336,6 +336,26 @@ private slots:
         QCOMPARE(queryFile(db, QStringLiteral("select runs from t_day_run")).value(1), QStringLiteral("1"));
     }
 
+    void changedFileLeavesTheRecordsUntouched()
+    {
+        // The records are opened beside the building of the window only once every delivered file has
+        // passed: a start that ends at a changed file has not brought an older database up to date.
+        PortableFolder f;
+        const QString db = f.path(QStringLiteral("db/kf.sqlite3"));
+        QFile::remove(db);
+        QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB),
+                     { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), db, Stage + QStringLiteral("/bin"),
+                         QStringLiteral("--version"), QStringLiteral("0") }),
+            0);
+        const QByteArray before = fileBytes(db);
+        f.changeOneByte(f.bin(QStringLiteral("qtbase_ja.qm")), 100);
+        const auto r = f.run();
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("qtbase_ja.qmがダウンロードしたときのものとは不一致です")),
+            qPrintable(r.err));
+        QCOMPARE(fileBytes(db), before);
+    }
+
     void sqliteLibraryMissing()
     {
         // The verification finds it missing before anything tries to load it.
