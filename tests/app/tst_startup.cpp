@@ -46,6 +46,16 @@ bool MakeDatabase(const QString& path, const QStringList& statements)
     return ok;
 }
 
+// The database as first shipped, in place of the folder's own.
+bool MakeFirstShippedDatabase(const QString& path)
+{
+    QFile::remove(path);
+    return QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB),
+               { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), path, Stage + QStringLiteral("/bin"),
+                   QStringLiteral("--version"), QStringLiteral("0") })
+        == 0;
+}
+
 // Reads the child's standard output into `seen` until it holds the text n times, or the time is up.
 bool WaitForOutput(QProcess& child, QByteArray& seen, const QByteArray& text, int times = 1, int timeoutMs = 30000)
 {
@@ -320,11 +330,7 @@ private slots:
         // A database as first shipped, with one run: the start brings it to the program's version.
         PortableFolder f;
         const QString db = f.path(QStringLiteral("db/kf.sqlite3"));
-        QFile::remove(db);
-        QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB),
-                     { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), db, Stage + QStringLiteral("/bin"),
-                         QStringLiteral("--version"), QStringLiteral("0") }),
-            0);
+        QVERIFY(MakeFirstShippedDatabase(db));
         QVERIFY(OpenPracticeDb(db).ok());
         QVERIFY(SQLite3Run(QStringLiteral("insert into t_learn values('2023/01/02', '08:00:00', 'A-Z', 31)")).ok());
         ClosePracticeDb();
@@ -342,11 +348,7 @@ private slots:
         // passed: a start that ends at a changed file has not brought an older database up to date.
         PortableFolder f;
         const QString db = f.path(QStringLiteral("db/kf.sqlite3"));
-        QFile::remove(db);
-        QCOMPARE(QProcess::execute(QStringLiteral(KEYFLOW_MAKEDB),
-                     { QStringLiteral(KEYFLOW_SOURCE_DIR "/data/schema.sql"), db, Stage + QStringLiteral("/bin"),
-                         QStringLiteral("--version"), QStringLiteral("0") }),
-            0);
+        QVERIFY(MakeFirstShippedDatabase(db));
         const QByteArray before = fileBytes(db);
         f.changeOneByte(f.bin(QStringLiteral("qtbase_ja.qm")), 100);
         const auto r = f.run();
