@@ -2,6 +2,7 @@
 // time from a posted press to the paint of the pushed key box, and the demonstration's pace.
 #include "clock.h"
 #include "cueplayer.h"
+#include "figures.h"
 #include "frmkf.h"
 #include "historyfill.h"
 #include "messages.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 using namespace keyflow;
+
+using keyflow::bench::Median;
 
 namespace {
 
@@ -56,12 +59,6 @@ void deliverKeys()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::KeyPress);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::KeyRelease);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -162,10 +159,10 @@ int main(int argc, char** argv)
         "key handling in A-Z drills  : %8.2f us per key event judged (%d events)\n", typingUs, 2 * Pairs - drills);
     std::printf(
         "completing press of Z       : %8.2f us each, storing the run included (%d drills)\n", completingUs, drills);
-    std::printf("posted press to paint       : median %.2f ms, worst %.2f ms (200 presses)\n", median(paintMs),
+    std::printf("posted press to paint       : median %.2f ms, worst %.2f ms (200 presses)\n", Median(paintMs),
         *std::max_element(paintMs.begin(), paintMs.end()));
     std::printf("demonstration tick          : median error %.2f ms, worst %.2f ms from 350 ms (%zu intervals)\n",
-        median(tickErrorMs), *std::max_element(tickErrorMs.begin(), tickErrorMs.end()), tickErrorMs.size());
+        Median(tickErrorMs), *std::max_element(tickErrorMs.begin(), tickErrorMs.end()), tickErrorMs.size());
     CloseRecords();
     return 0;
 }

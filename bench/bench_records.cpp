@@ -11,6 +11,7 @@
 #include "must.h"
 #include "recordlines.h"
 #include "sqliteaccess.h"
+#include "weeksweep.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,22 +29,13 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::FixedClock;
+using keyflow::bench::Median;
 using keyflow::bench::Must;
+using keyflow::bench::Settle;
+using keyflow::bench::TimeWeekSweep;
 
 namespace {
-
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(const QDateTime& moment)
-        : m_moment(moment)
-    {
-    }
-    double secondsSinceMidnight() const override { return m_moment.time().msecsSinceStartOfDay() / 1000.0; }
-    QDateTime now() const override { return m_moment; }
-
-private:
-    QDateTime m_moment;
-};
 
 const QDate Today(2024, 5, 7);
 
@@ -88,12 +80,6 @@ void dropIndexes()
         run(QStringLiteral("drop index ") + rows[k]);
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double residentMiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -104,13 +90,6 @@ double residentMiB()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     }
     return 0;
-}
-
-// The list as the learner would see it: laid out and painted.
-void settle(QAbstractItemView* list)
-{
-    QApplication::processEvents();
-    list->viewport()->repaint();
 }
 
 struct Scenario {
@@ -146,12 +125,12 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
             timer.restart();
             frmRecord window(clock);
             window.show();
-            settle(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord")));
+            Settle(window.findChild<QAbstractItemView*>(QStringLiteral("lstRecord")));
             opens.push_back(timer.nsecsElapsed() / 1e6);
         }
         const double worst = *std::max_element(opens.begin(), opens.end());
         met = worst <= target;
-        std::printf("open (construct, show, 1 week): median %.1f ms, worst %.1f ms\n", median(opens), worst);
+        std::printf("open (construct, show, 1 week): median %.1f ms, worst %.1f ms\n", Median(opens), worst);
     }
 
     frmRecord window(clock);
@@ -163,34 +142,11 @@ bool runScenario(const Scenario& scenario, int repeat, bool index)
     // The empty list is the base of the memory figure.
     week->setText(QStringLiteral("-1"));
     more->click();
-    settle(list);
+    Settle(list);
     malloc_trim(0);
     const double emptyMiB = residentMiB();
 
-    std::printf("%8s %10s %12s %12s %14s\n", "weeks", "lines", "median ms", "worst ms", "end, page ms");
-    for (const int weeks : { 1, 52, 156, 520, 2600, MaxWeekNumber }) {
-        std::vector<double> times;
-        for (int r = 0; r < repeat; ++r) {
-            week->setText(QString::number(weeks - 1));
-            timer.restart();
-            more->click();
-            settle(list);
-            times.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        // The lines at the end are made only when they are shown, then one page up from there.
-        timer.restart();
-        list->scrollToBottom();
-        settle(list);
-        const double end = timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-        settle(list);
-        const double page = timer.nsecsElapsed() / 1e6;
-        const double worst = *std::max_element(times.begin(), times.end());
-        met = met && worst <= target;
-        std::printf(
-            "%8d %10d %12.1f %12.1f %7.1f %6.1f\n", weeks, list->model()->rowCount(), median(times), worst, end, page);
-    }
+    met = TimeWeekSweep(week, more, list, MaxWeekNumber, repeat, target) && met;
     malloc_trim(0);
     const double longMiB = residentMiB();
     std::printf("memory: empty list %.1f MiB, %d weeks %.1f MiB resident: %.1f MiB more\n", emptyMiB, MaxWeekNumber,

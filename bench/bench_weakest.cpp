@@ -6,6 +6,7 @@
 // Exit status 1 when a round misses the target.
 #include "clock.h"
 #include "cueplayer.h"
+#include "figures.h"
 #include "frmromaji.h"
 #include "historyfill.h"
 #include "messages.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Median;
 using keyflow::bench::Must;
 
 namespace {
@@ -51,12 +53,6 @@ protected:
         return false;
     }
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 
@@ -130,9 +126,9 @@ int main(int argc, char** argv)
         painted.push_back(ms);
         met = met && window.drillRunning() && ms <= TargetMs;
     }
-    std::printf("the miss rates read: median %.2f ms\n", median(rates));
-    std::printf("苦手なキー chosen, its notice shown: median %.2f ms\n", median(chosen));
-    std::printf("苦手なキー chosen → first word painted: median %.1f ms, worst %.1f ms\n", median(painted),
+    std::printf("the miss rates read: median %.2f ms\n", Median(rates));
+    std::printf("苦手なキー chosen, its notice shown: median %.2f ms\n", Median(chosen));
+    std::printf("苦手なキー chosen → first word painted: median %.1f ms, worst %.1f ms\n", Median(painted),
         *std::max_element(painted.begin(), painted.end()));
     std::printf("target: within %.0f ms: %s\n", TargetMs, met ? "met" : "MISSED");
     ClosePracticeDb();

@@ -13,6 +13,7 @@
 #include "must.h"
 #include "recordlines.h"
 #include "sqliteaccess.h"
+#include "weeksweep.h"
 #include "worddrillfill.h"
 #include "wordrecords.h"
 
@@ -31,36 +32,15 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::FixedClock;
+using keyflow::bench::Median;
 using keyflow::bench::Must;
+using keyflow::bench::Settle;
+using keyflow::bench::TimeWeekSweep;
 
 namespace {
 
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(const QDateTime& moment)
-        : m_moment(moment)
-    {
-    }
-    double secondsSinceMidnight() const override { return m_moment.time().msecsSinceStartOfDay() / 1000.0; }
-    QDateTime now() const override { return m_moment; }
-
-private:
-    QDateTime m_moment;
-};
-
 const QDate Today(2024, 5, 7);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void settle(QAbstractItemView* list)
-{
-    QApplication::processEvents();
-    list->viewport()->repaint();
-}
 
 // The page's questions alone, at one week and at the largest week count.
 void timeQuestions(int repeat)
@@ -86,7 +66,7 @@ void timeQuestions(int repeat)
             pages.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::printf("questions, %d weeks: day counts %.2f ms, summary %.2f ms, today's first page %.3f ms\n", weeks,
-            median(counts), median(summaries), median(pages));
+            Median(counts), Median(summaries), Median(pages));
     }
 }
 
@@ -125,12 +105,12 @@ bool runScenario(const Scenario& scenario, int repeat)
             auto* japanese = window.findChild<QRadioButton*>(QStringLiteral("optPage_1"));
             timer.restart();
             japanese->click();
-            settle(window.findChild<QAbstractItemView*>(QStringLiteral("lstWordRecord")));
+            Settle(window.findChild<QAbstractItemView*>(QStringLiteral("lstWordRecord")));
             opens.push_back(timer.nsecsElapsed() / 1e6);
         }
         const double worst = *std::max_element(opens.begin(), opens.end());
         met = worst <= scenario.targetMs;
-        std::printf("page opened (日本語 clicked, 1 week): median %.1f ms, worst %.1f ms\n", median(opens), worst);
+        std::printf("page opened (日本語 clicked, 1 week): median %.1f ms, worst %.1f ms\n", Median(opens), worst);
     }
 
     frmRecord window(clock);
@@ -139,29 +119,7 @@ bool runScenario(const Scenario& scenario, int repeat)
     auto* week = window.findChild<QLineEdit*>(QStringLiteral("txtWeekNum"));
     auto* more = window.findChild<QPushButton*>(QStringLiteral("cmdInc_1"));
     auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("lstWordRecord"));
-    std::printf("%8s %10s %12s %12s %14s\n", "weeks", "lines", "median ms", "worst ms", "end, page ms");
-    for (const int weeks : { 1, 52, 156, 520, 2600, MaxWeekNumber }) {
-        std::vector<double> times;
-        for (int r = 0; r < repeat; ++r) {
-            week->setText(QString::number(weeks - 1));
-            timer.restart();
-            more->click();
-            settle(list);
-            times.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        timer.restart();
-        list->scrollToBottom();
-        settle(list);
-        const double end = timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        list->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-        settle(list);
-        const double page = timer.nsecsElapsed() / 1e6;
-        const double worst = *std::max_element(times.begin(), times.end());
-        met = met && worst <= scenario.targetMs;
-        std::printf(
-            "%8d %10d %12.1f %12.1f %7.1f %6.1f\n", weeks, list->model()->rowCount(), median(times), worst, end, page);
-    }
+    met = TimeWeekSweep(week, more, list, MaxWeekNumber, repeat, scenario.targetMs) && met;
     std::printf("target: the opening and every refill within %.0f ms: %s\n", scenario.targetMs, met ? "met" : "MISSED");
     std::fflush(stdout);
     ClosePracticeDb();
