@@ -4,6 +4,7 @@
 
 #include "runs.h"
 #include "sqliteaccess.h"
+#include "wordruns.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -160,6 +161,20 @@ inline bool StoreRun(const QDateTime& moment, const QString& target, int seconds
     if (!outcome.ok())
         qWarning("%s", qPrintable(outcome.errorText));
     return outcome.ok();
+}
+
+// A Japanese drill of the given kana, each with its count of wrong keys, typed in one input.
+inline WordRun KanaDrill(const QDateTime& moment, KanaInput input, const QList<std::pair<QString, int>>& units)
+{
+    WordRun run { NewRunId(), moment, QStringLiteral("自分"), 1, int(units.size()), 0, 0, 1000, {} };
+    run.input = input;
+    for (qsizetype pos = 0; pos < units.size(); ++pos) {
+        run.units.append(
+            KanaStroke { 0, int(pos), units[pos].first, QStringLiteral("x"), units[pos].second, pos == 0 ? -1 : 200 });
+        run.keys += 1 + units[pos].second;
+        run.misses += units[pos].second;
+    }
+    return run;
 }
 
 // A database of an earlier version, made the way that version's install made it.

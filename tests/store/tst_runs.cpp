@@ -44,19 +44,6 @@ QStringList RebuiltSummaries()
 
 const QDateTime Moment(QDate(2024, 5, 7), QTime(9, 30, 15));
 
-// A romaji drill of one word whose kana units had the given wrong keys.
-WordRun KanaRun(const QDateTime& moment, const QList<std::pair<QString, int>>& units)
-{
-    WordRun run { NewRunId(), moment, QStringLiteral("自分"), 1, int(units.size()), 0, 0, 1000, {} };
-    for (qsizetype pos = 0; pos < units.size(); ++pos) {
-        run.units.append(
-            KanaStroke { 0, int(pos), units[pos].first, QStringLiteral("x"), units[pos].second, pos == 0 ? -1 : 200 });
-        run.keys += 1 + units[pos].second;
-        run.misses += units[pos].second;
-    }
-    return run;
-}
-
 } // namespace
 
 class tst_runs : public QObject {
@@ -199,12 +186,13 @@ private slots:
     // letters in lower case as the drill's keys are.
     void missRatesFromTheHistory()
     {
-        QVERIFY(StoreRuns(PendingRuns { { LetterRun(Moment, QStringLiteral("A-P"), 12, { 3, 0, 1 }) },
-                              { KanaRun(Moment, { { QStringLiteral("し"), 1 }, { QStringLiteral("か"), 0 } }),
-                                  KanaRun(Moment.addSecs(60), { { QStringLiteral("し"), 2 } }) } })
+        QVERIFY(StoreRuns(
+            PendingRuns { { LetterRun(Moment, QStringLiteral("A-P"), 12, { 3, 0, 1 }) },
+                { KanaDrill(Moment, KanaInput::Romaji, { { QStringLiteral("し"), 1 }, { QStringLiteral("か"), 0 } }),
+                    KanaDrill(Moment.addSecs(60), KanaInput::Romaji, { { QStringLiteral("し"), 2 } }) } })
                     .ok());
         QVERIFY(StoreRuns(PendingRuns { { LetterRun(Moment.addSecs(120), QStringLiteral("A-P"), 11, { 1 }) },
-                              { KanaRun(Moment.addDays(1), { { QStringLiteral("し"), 0 } }) } })
+                              { KanaDrill(Moment.addDays(1), KanaInput::Romaji, { { QStringLiteral("し"), 0 } }) } })
                     .ok());
         QCOMPARE(Query(QStringLiteral("select ymd || ' ' || kana || ' ' || typed || ' ' || misses as s "
                                       "from t_day_kana order by ymd, kana"))

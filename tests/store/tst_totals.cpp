@@ -85,20 +85,6 @@ QStringList Answered()
 
 const QDateTime Moment(QDate(2024, 2, 29), QTime(23, 59, 59));
 
-// A Japanese drill of the given kana and wrong keys in one input.
-WordRun KanaDrill(const QDateTime& moment, KanaInput input, const QList<std::pair<QString, int>>& units)
-{
-    WordRun run { NewRunId(), moment, QStringLiteral("自分"), 1, int(units.size()), 0, 0, 1000, {} };
-    run.input = input;
-    for (qsizetype pos = 0; pos < units.size(); ++pos) {
-        run.units.append(
-            KanaStroke { 0, int(pos), units[pos].first, QStringLiteral("x"), units[pos].second, pos == 0 ? -1 : 200 });
-        run.keys += 1 + units[pos].second;
-        run.misses += units[pos].second;
-    }
-    return run;
-}
-
 qint64 RowIdOf(const QString& where)
 {
     return Query(QStringLiteral("select rowid as id from t_learn where ") + where).value(1).toLongLong();
