@@ -297,6 +297,7 @@ void frmRecord::cmdGraph_Click()
             MessageAndEnd(loaded.errorText);
         graph = BuildGraphData(numbers);
     }
+    graph.wordsPageFirst = m_optPage[1]->isChecked();
     graph.textFont = JapaneseFont(FontRole::Gothic, 9.75);
     graph.captionFont = m_cmdClose->font();
     delete m_graph;

@@ -182,8 +182,9 @@ frmGraph::frmGraph(const GraphData& graph, QWidget* parent)
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setGeometry(Width - 73, Height - 34, 65, 28);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    // The page of the drills the period holds: the alphabet's unless there are romaji drills alone.
-    showPage(graph.isEmpty() && !graph.wordInputs.isEmpty() ? 1 : 0);
+    // The page of the drills the learner was looking at, or that the period holds: the alphabet's
+    // unless the records showed the Japanese drills or the period holds those alone.
+    showPage(graph.wordsPageFirst || (graph.isEmpty() && !graph.wordInputs.isEmpty()) ? 1 : 0);
     close->setFocus();
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -453,6 +454,31 @@ private slots:
             QStringLiteral("苦手なかな: し（ミス率 66.7%）"));
         QTest::mouseClick(page, Qt::LeftButton);
         QVERIFY(graph->findChild<QWidget*>(QStringLiteral("pageAlphabet"))->isVisible());
+    }
+
+    // With drills of both kinds in the period, the graph opens on the page of the drills the records
+    // window shows.
+    void opensOnThePageOfTheRecords_data()
+    {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<QString>("graph");
+        QTest::newRow("英字") << QStringLiteral("optPage_0") << QStringLiteral("pageAlphabet");
+        QTest::newRow("日本語") << QStringLiteral("optPage_1") << QStringLiteral("pageWords");
+    }
+    void opensOnThePageOfTheRecords()
+    {
+        QFETCH(QString, records);
+        QFETCH(QString, graph);
+        QVERIFY(StorePracticeRuns({ Run(1, "A-Z", 30) }).ok());
+        const QDateTime moment(Today.addDays(-1), QTime(9, 0));
+        WordRun run { NewRunId(), moment, QStringLiteral("自分"), 1, 1, 3, 0, 3000,
+            { KanaStroke { 0, 0, QStringLiteral("し"), QStringLiteral("shi"), 0, -1 } } };
+        QVERIFY(StoreRuns(PendingRuns { {}, { run } }).ok());
+        auto record = showRecords();
+        record->findChild<QRadioButton*>(records)->click();
+        QDialog* window = OpenGraph(*record);
+        QVERIFY(window);
+        QVERIFY(window->findChild<QWidget*>(graph)->isVisible());
     }
 
     // Romaji and kana input apart, each chart and weakest kana named by its input, on one page.

@@ -64,6 +64,7 @@ struct GraphData {
     QStringList weakestParts;
     QList<GraphWordInput> wordInputs; // the inputs of the period's Japanese drills, romaji input first
     QString wordsPageCaption = QStringLiteral("ローマ字(&W)"); // the button that shows their page
+    bool wordsPageFirst = false; // opened from the records window's page of the Japanese drills
     QFont textFont; // the lists' font of the records window
     QFont captionFont; // the buttons' font of the records window
 
