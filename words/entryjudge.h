@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace keyflow {
@@ -50,51 +51,46 @@ public:
     virtual qint64 previousNMs() const = 0;
 };
 
-// The romaji judge of an entry behind the drill's face; the romaji window still reads it as itself.
-class RomajiEntry final : public EntryJudge {
+// One input's judge of an entry behind the drill's face; `Key` is the judge's kind of key, the one
+// of InputKey it takes. Made with the judge's own arguments.
+template <class Judge, class Key> class JudgeEntry final : public EntryJudge {
 public:
-    RomajiEntry(
-        const KanaTable& table, QStringView reading, RomajiStyle style, const WordStart& start, KeySet guideKeys);
+    template <class... Args>
+    explicit JudgeEntry(Args&&... args)
+        : m_judge(std::forward<Args>(args)...)
+    {
+    }
 
-    KeyResult press(const InputKey& key, qint64 ms) override;
+    KeyResult press(const InputKey& key, qint64 ms) override
+    {
+        const Key* own = std::get_if<Key>(&key);
+        return own ? m_judge.press(*own, ms) : KeyResult::Neutral;
+    }
     bool done() const override { return m_judge.done(); }
     QString typed() const override { return m_judge.typed(); }
     QString guide() const override { return m_judge.guide(); }
     int unitCount() const override { return m_judge.unitCount(); }
     const QStringList& units() const override { return m_judge.units(); }
     int completedUnits() const override { return m_judge.completedUnits(); }
-    std::optional<InputKey> nextKey() const override;
+    std::optional<InputKey> nextKey() const override
+    {
+        const std::optional<Key> next = m_judge.nextKey();
+        return next ? std::optional<InputKey>(*next) : std::nullopt;
+    }
     QList<KanaStroke> records() const override { return m_judge.records(); }
     QList<KanaStroke> completedRecords() const override { return m_judge.completedRecords(); }
     WordStart nextStart() const override { return m_judge.nextStart(); }
     qint64 previousNMs() const override { return m_judge.previousNMs(); }
 
-    const WordJudge& judge() const { return m_judge; }
+    const Judge& judge() const { return m_judge; }
 
 private:
-    WordJudge m_judge;
+    Judge m_judge;
 };
 
-// The kana-input judge of an entry behind the drill's face.
-class KanaEntry final : public EntryJudge {
-public:
-    KanaEntry(const KanaLayout& layout, QStringView reading, const WordStart& start);
-
-    KeyResult press(const InputKey& key, qint64 ms) override;
-    bool done() const override { return m_judge.done(); }
-    QString typed() const override { return m_judge.typed(); }
-    QString guide() const override { return m_judge.guide(); }
-    int unitCount() const override { return m_judge.unitCount(); }
-    const QStringList& units() const override { return m_judge.units(); }
-    int completedUnits() const override { return m_judge.completedUnits(); }
-    std::optional<InputKey> nextKey() const override;
-    QList<KanaStroke> records() const override { return m_judge.records(); }
-    QList<KanaStroke> completedRecords() const override { return m_judge.completedRecords(); }
-    WordStart nextStart() const override { return m_judge.nextStart(); }
-    qint64 previousNMs() const override { return -1; }
-
-private:
-    KanaJudge m_judge;
-};
+// Made as WordJudge is: (table, reading, style, start, guide keys).
+using RomajiEntry = JudgeEntry<WordJudge, char>;
+// Made as KanaJudge is: (layout, reading, start).
+using KanaEntry = JudgeEntry<KanaJudge, KanaKeyPress>;
 
 } // namespace keyflow

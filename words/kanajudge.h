@@ -52,6 +52,8 @@ public:
     QList<KanaStroke> completedRecords() const;
     // The start of the next word of the same drill.
     WordStart nextStart() const;
+    // Kana input has no nn to finish the previous word's ん with: never a key of the word before.
+    qint64 previousNMs() const { return -1; }
 
 private:
     struct Expected {

@@ -202,6 +202,13 @@ KeyResult WordJudge::press(char key, qint64 ms)
     return KeyResult::Right;
 }
 
+std::optional<char> WordJudge::nextKey() const
+{
+    if (m_done || m_guide.isEmpty())
+        return std::nullopt;
+    return m_guide.at(0).toLatin1();
+}
+
 void WordJudge::start(const State& from, char key, std::vector<State>& next)
 {
     const Unit& u = m_units[std::size_t(from.unit)];

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,8 @@ public:
     bool done() const { return m_done; }
     QString typed() const { return m_typed.mid(m_typedFrom); } // the word's right keys so far
     const QString& guide() const { return m_guide; } // the keys still to type
+    // The key the guide asks for next; nothing when done.
+    std::optional<char> nextKey() const;
 
     int unitCount() const { return int(m_units.size()); }
     const QStringList& units() const { return m_kana; }
