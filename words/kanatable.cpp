@@ -26,12 +26,10 @@ namespace {
         return text;
     }
 
-    // The keys a spelling may hold: lower-case letters, digits, and the marks a sentence is typed with.
     bool isSpelling(QStringView text)
     {
-        static const QString marks = QStringLiteral("-',./[]!?~() ");
         return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || marks.contains(c);
+            return c.unicode() < 0x80 && SpellingKeys.find(char(c.unicode())) != std::string_view::npos;
         });
     }
 

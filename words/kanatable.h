@@ -9,12 +9,17 @@
 #include <QStringList>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace keyflow {
 
 // Which spelling the guide shows where a kana has several: し as "shi" or "si", ちゃ as "cha" or "tya".
 enum class RomajiStyle { Hepburn, Kunrei };
+
+// Every key a spelling may hold: the lower-case letters, the digits, and the marks and the space a
+// sentence is typed with.
+inline constexpr std::string_view SpellingKeys = "abcdefghijklmnopqrstuvwxyz-'0123456789,./[]!?~() ";
 
 // One row of the kana table.
 struct KanaUnit {

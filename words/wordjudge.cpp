@@ -12,13 +12,12 @@ namespace {
 
     // Every key a spelling may hold has a bit of a 64-bit set, so that a unit's first keys and
     // っ's doubling are one test.
-    constexpr std::string_view JudgedKeys = "abcdefghijklmnopqrstuvwxyz-'0123456789,./[]!?~() ";
-    static_assert(JudgedKeys.size() <= 64);
+    static_assert(SpellingKeys.size() <= 64);
     constexpr std::array<qint8, 128> KeyBits = [] {
         std::array<qint8, 128> bits {};
         bits.fill(-1);
-        for (std::size_t i = 0; i < JudgedKeys.size(); ++i)
-            bits[static_cast<unsigned char>(JudgedKeys[i])] = qint8(i);
+        for (std::size_t i = 0; i < SpellingKeys.size(); ++i)
+            bits[static_cast<unsigned char>(SpellingKeys[i])] = qint8(i);
         return bits;
     }();
 
