@@ -2,22 +2,13 @@
 // of ん and っ in romaji input, the JIS layout's keys in kana input.
 #include "unitscheck.h"
 
+#include "wordjudge.h"
+
 #include <algorithm>
 
 namespace keyflow {
 
 namespace {
-
-    bool IsVowelYN(QChar c)
-    {
-        return QStringView(u"aiueoyn").contains(c);
-    }
-
-    // っ doubles any consonant but n, as the judge takes it.
-    bool Doubles(QChar c)
-    {
-        return c >= u'a' && c <= u'z' && !QStringView(u"aiueon").contains(c);
-    }
 
     Outcome Refused(qsizetype index, const KanaStroke& unit, const QString& why)
     {
@@ -53,13 +44,13 @@ Outcome CheckRomajiUnits(const KanaTable& table, const WordRun& run)
         const bool isN = unit.kana == u"ん";
         const bool isSmallTsu = unit.kana == u"っ";
         if (isN && unit.typed == u"n") {
-            if (next ? IsVowelYN(next->typed.front()) : (lastOfRun && !cutShort) || !lastOfWord)
+            if (next ? IsVowelYN(next->typed.front().toLatin1()) : (lastOfRun && !cutShort) || !lastOfWord)
                 return Refused(i, unit, QStringLiteral("ここでは一つの n では打てません"));
             continue;
         }
         if (Contains(table.spellings(index, RomajiStyle::Hepburn), unit.typed))
             continue;
-        if (isSmallTsu && unit.typed.size() == 1 && Doubles(unit.typed.front())) {
+        if (isSmallTsu && unit.typed.size() == 1 && SmallTsuDoubles(unit.typed.front().toLatin1())) {
             const QChar doubled = unit.typed.front();
             if (next ? next->typed.front() == doubled || (doubled == u't' && next->typed.startsWith(u"ch")) : cutShort)
                 continue;

@@ -28,21 +28,10 @@ namespace {
         return bit < 0 ? 0u : quint64(1) << bit;
     }
 
-    bool isVowelYN(char c)
-    {
-        return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o' || c == 'y' || c == 'n';
-    }
-
-    // っ may take any consonant but n by doubling (y, w, x and l included, as the input methods do).
-    bool doubles(char c)
-    {
-        return c >= 'a' && c <= 'z' && c != 'n' && c != 'a' && c != 'i' && c != 'u' && c != 'e' && c != 'o';
-    }
-
     // The guide does not show a doubled x or l: "xtsu" reads better than "xxa".
     bool guideDoubles(char c)
     {
-        return doubles(c) && c != 'x' && c != 'l';
+        return SmallTsuDoubles(c) && c != 'x' && c != 'l';
     }
 
     quint64 maskWhere(bool (*test)(char))
@@ -55,8 +44,8 @@ namespace {
         return mask;
     }
 
-    const quint64 DoubleMask = maskWhere(doubles);
-    const quint64 VowelYNMask = maskWhere(isVowelYN);
+    const quint64 DoubleMask = maskWhere(SmallTsuDoubles);
+    const quint64 VowelYNMask = maskWhere(IsVowelYN);
 
     // Whether a spelling starting with `first`, `second` meets what the previous unit asked.
     bool allows(char need, char first, char second)
@@ -64,7 +53,7 @@ namespace {
         if (need == 0)
             return true;
         if (need == NotVowelYN)
-            return !isVowelYN(first);
+            return !IsVowelYN(first);
         return first == need || (need == 't' && first == 'c' && second == 'h');
     }
 
@@ -142,7 +131,7 @@ WordJudge::WordJudge(
         // Where the guide would not show the single n (before う, which may also be wu), it ranks
         // after ん's other spellings, so that the guide keeps to nn.
         u.singleRank = int(u.spellings->size());
-        if (u.kind == Kind::N && u.singleAllowed && (!next || !isVowelYN(next->preferred[0]))) {
+        if (u.kind == Kind::N && u.singleAllowed && (!next || !IsVowelYN(next->preferred[0]))) {
             u.preferred.assign(1, 'n'); // not = "n": GCC 12 warns falsely of overlapping copies there
             u.singleRank = -1;
         } else if (u.kind == Kind::SmallTsu && next && guideDoubles(next->preferred[0])) {
@@ -337,7 +326,7 @@ std::string WordJudge::completion(int unit, char need) const
         const Unit* next = u + 1 < unitCount() ? &m_units[std::size_t(u) + 1] : nullptr;
         std::string pick;
         char asks = 0;
-        if (x.kind == Kind::N && x.singleAllowed && allows(need, 'n', 0) && (!next || !isVowelYN(next->preferred[0]))) {
+        if (x.kind == Kind::N && x.singleAllowed && allows(need, 'n', 0) && (!next || !IsVowelYN(next->preferred[0]))) {
             pick = "n";
             asks = NotVowelYN;
         } else if (x.kind == Kind::SmallTsu && next && guideDoubles(next->preferred[0])

@@ -44,6 +44,18 @@ private:
 // The letters of the home and top rows, those a level bound to them is typed with.
 inline constexpr std::string_view HomeAndTopRowLetters = "qwertyuiopasdfghjkl";
 
+// Whether a spelling starting with the key cannot follow ん typed as a single n: a vowel, y or n.
+constexpr bool IsVowelYN(char key)
+{
+    return key == 'a' || key == 'i' || key == 'u' || key == 'e' || key == 'o' || key == 'y' || key == 'n';
+}
+// Whether っ may take the key by doubling it: any consonant but n (y, w, x and l included, as the input
+// methods do).
+constexpr bool SmallTsuDoubles(char key)
+{
+    return key >= 'a' && key <= 'z' && key != 'n' && key != 'a' && key != 'i' && key != 'u' && key != 'e' && key != 'o';
+}
+
 // What a word's judge needs to know of its place in the drill and the word before it.
 struct WordStart {
     bool firstInDrill = true; // then the first unit has no time
