@@ -1,4 +1,5 @@
-// The reading of the project's data tables: a header line, then lines of tab-separated fields.
+// The reading of the project's data tables (a header line, then lines of tab-separated fields), and a
+// table loaded once for the run.
 #pragma once
 
 #include "outcome.h"
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace keyflow {
@@ -32,5 +34,22 @@ Outcome ReadDataTableLines(QStringView text, QStringView header, const QString& 
 
 // The message of a line that does not hold what the table needs.
 QString DataTableLineError(const QString& name, qsizetype number, const QString& source);
+
+// The table in `shared`, loaded (Table::load) from `path` the first time it is asked for and kept for
+// the rest of the run. A failure says why it cannot be read and leaves `table` null and `shared`
+// empty, to be tried again at the next call.
+template <class Table> Outcome LoadedOnce(std::unique_ptr<Table>& shared, const QString& path, const Table*& table)
+{
+    table = nullptr;
+    if (!shared) {
+        auto loaded = std::make_unique<Table>();
+        Outcome read = loaded->load(path);
+        if (!read.ok())
+            return read;
+        shared = std::move(loaded);
+    }
+    table = shared.get();
+    return {};
+}
 
 } // namespace keyflow

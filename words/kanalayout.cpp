@@ -189,16 +189,7 @@ QString MissingKanaNotice(const KanaLayout& layout, const QList<int>& missingCod
 Outcome SharedKanaLayout(const QString& dataRoot, const KanaLayout*& layout)
 {
     static std::unique_ptr<KanaLayout> shared;
-    layout = nullptr;
-    if (!shared) {
-        auto loaded = std::make_unique<KanaLayout>();
-        Outcome read = loaded->load(dataRoot + QStringLiteral("/data/jis-kana.tsv"));
-        if (!read.ok())
-            return read;
-        shared = std::move(loaded);
-    }
-    layout = shared.get();
-    return {};
+    return LoadedOnce(shared, dataRoot + QStringLiteral("/data/jis-kana.tsv"), layout);
 }
 
 } // namespace keyflow

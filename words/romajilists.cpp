@@ -2,6 +2,7 @@
 // drill of a chosen one, and the kana table.
 #include "romajilists.h"
 
+#include "datatable.h"
 #include "kanarows.h"
 #include "textsave.h"
 
@@ -134,24 +135,16 @@ QList<WordListEntry> FindWordLists(const QString& dataRoot, KanaInput input)
 Outcome SharedKanaTable(const QString& dataRoot, const KanaTable*& table)
 {
     static std::unique_ptr<KanaTable> shared;
-    table = nullptr;
-    if (!shared) {
-        auto loaded = std::make_unique<KanaTable>();
-        Outcome read = loaded->load(dataRoot + QStringLiteral("/data/kana-romaji.tsv"));
-        if (!read.ok())
-            return read;
-        shared = std::move(loaded);
-    }
-    table = shared.get();
-    return {};
+    return LoadedOnce(shared, dataRoot + QStringLiteral("/data/kana-romaji.tsv"), table);
 }
 
-QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& table)
+QList<Word> PooledWords(
+    const QList<WordListEntry>& entries, const KanaTable& table, std::initializer_list<WordListEntry::Kind> kinds)
 {
     QList<Word> pool;
     QSet<QString> readings;
     for (const WordListEntry& entry : entries) {
-        if (entry.kind != WordListEntry::Kind::Own && entry.kind != WordListEntry::Kind::Shipped)
+        if (std::find(kinds.begin(), kinds.end(), entry.kind) == kinds.end())
             continue;
         // A list that cannot be read adds nothing to the pool; the window says so when it is chosen.
         WordListRead read;
@@ -187,28 +180,13 @@ Outcome EntryWords(
     if (!input.table)
         return {};
     switch (entry.kind) {
-    case WordListEntry::Kind::Row: {
-        // The row's own strings make a drill even where no level was shipped.
-        QSet<QString> readings;
-        for (const WordListEntry& level : entries) {
-            if (level.kind != WordListEntry::Kind::Shipped)
-                continue;
-            // A level that cannot be read adds nothing; the window says so when it is chosen.
-            WordListRead levelRead;
-            std::ignore = ReadWordList(level.path, *input.table, levelRead);
-            for (const Word& word : levelRead.words) {
-                if (!readings.contains(word.reading)) {
-                    readings.insert(word.reading);
-                    read.words.append(word);
-                }
-            }
-        }
-        KeepTypable(read, input);
-        read.skipped = 0;
-        return {};
-    }
+    case WordListEntry::Kind::Row:
     case WordListEntry::Kind::Weakest:
-        read.words = PooledWords(entries, *input.table);
+        // A row drill draws from the levels alone (its own strings make a drill even where no level
+        // was shipped), the weakest keys' drill from the learner's lists as well.
+        read.words = entry.kind == WordListEntry::Kind::Row
+            ? PooledWords(entries, *input.table, { WordListEntry::Kind::Shipped })
+            : PooledWords(entries, *input.table);
         KeepTypable(read, input);
         read.skipped = 0;
         return {};

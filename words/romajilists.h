@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -91,8 +92,10 @@ QString ShippedListName(const QString& fileName);
 // for the rest of the run; a failure says why it cannot be read, and leaves `table` null.
 Outcome SharedKanaTable(const QString& dataRoot, const KanaTable*& table);
 
-// Every word of the word lists (the learner's and the levels), each reading once: the pool the
-// weakest keys' drill is drawn from.
-QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& table);
+// Every word of the entries' lists of the kinds given, each reading once, a list that cannot be read
+// adding nothing: by default the learner's lists and the levels, the pool the weakest keys' drill is
+// drawn from.
+QList<Word> PooledWords(const QList<WordListEntry>& entries, const KanaTable& table,
+    std::initializer_list<WordListEntry::Kind> kinds = { WordListEntry::Kind::Own, WordListEntry::Kind::Shipped });
 
 } // namespace keyflow
