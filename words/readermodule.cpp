@@ -6,9 +6,10 @@
 
 namespace keyflow {
 
-namespace {
-    const QString CannotRead = QStringLiteral("文章の読みを作れません。");
-} // namespace
+QString CannotReadText()
+{
+    return QStringLiteral("文章の読みを作れません。");
+}
 
 struct ReaderModule::Library {
     // Never unloaded: the reader it made lives as long as the module object.
@@ -40,11 +41,11 @@ SentenceReader* ReaderModule::open(QString& error)
             const QString why = library->library.errorString();
             // The module is there but the MeCab library it links is not.
             if (why.contains(QStringLiteral("libmecab")))
-                error = CannotRead
+                error = CannotReadText()
                     + QStringLiteral("MeCab のライブラリがありません。パッケージ libmecab2（または libmecab-dev）を"
                                      "インストールしてください。");
             else
-                error = CannotRead + QStringLiteral("読みのモジュールを読み込めません: ") + why;
+                error = CannotReadText() + QStringLiteral("読みのモジュールを読み込めません: ") + why;
             return nullptr;
         }
         m_library = std::move(library);
@@ -52,13 +53,14 @@ SentenceReader* ReaderModule::open(QString& error)
     const auto create
         = reinterpret_cast<CreateSentenceReaderFunction>(m_library->library.resolve(CreateSentenceReaderName));
     if (!create) {
-        error = CannotRead + QStringLiteral("読みのモジュールが正しくありません: ") + m_library->library.fileName();
+        error
+            = CannotReadText() + QStringLiteral("読みのモジュールが正しくありません: ") + m_library->library.fileName();
         return nullptr;
     }
     QString why;
     m_reader.reset(create(m_dictionaryFolder, why));
     if (!m_reader) {
-        error = CannotRead
+        error = CannotReadText()
             + QStringLiteral(
                 "MeCab の IPA 辞書がありません（%1）。パッケージ mecab-ipadic-utf8 をインストールしてください。")
                   .arg(m_dictionaryFolder);

@@ -39,6 +39,10 @@ private:
     std::unique_ptr<SentenceReader> m_reader;
 };
 
+// The first words of every message that says a text's readings cannot be made, and the whole of it where
+// nothing more is known.
+QString CannotReadText();
+
 // How the text core asks for a reader, only when a sentence needs one: null with `error` set where
 // there is none. ReaderModule::open in the program, a fixed reader in tests.
 using OpenReader = std::function<SentenceReader*(QString& error)>;

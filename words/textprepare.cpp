@@ -87,6 +87,11 @@ namespace {
     }
 } // namespace
 
+QString CancelledText()
+{
+    return QStringLiteral("読みを作るのを取り消しました。");
+}
+
 YomiFile UpdateReadings(const QStringList& sentences, const YomiFile& old, const OpenReader& openReader,
     const ReadingProgress& progress, QString& error)
 {
@@ -117,14 +122,14 @@ YomiFile UpdateReadings(const QStringList& sentences, const YomiFile& old, const
     if (!missing.isEmpty()) {
         if (!open(error)) {
             if (error.isEmpty())
-                error = QStringLiteral("文章の読みを作れません。");
+                error = CannotReadText();
             return {};
         }
         for (qsizetype n = 0; n < missing.size(); ++n) {
             const qsizetype i = missing[n];
             found[i] = SentencePieces(ReadWords(*reader, sentences[i]));
             if (progress && (n % 64 == 63 || n + 1 == missing.size()) && !progress(n + 1, missing.size())) {
-                error = QStringLiteral("読みを作るのを取り消しました。");
+                error = CancelledText();
                 return {};
             }
         }

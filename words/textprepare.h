@@ -15,6 +15,9 @@ namespace keyflow {
 // False stops the making (the learner cancelled); nothing is written then.
 using ReadingProgress = std::function<bool(qsizetype done, qsizetype total)>;
 
+// The words of a cancelled making of readings.
+QString CancelledText();
+
 // The readings file brought up to date with the text's sentences. A line whose surface is a
 // sentence of the text (or lines that are the pieces of one) is kept as it stands, whether the
 // reader made it or the learner changed it, wherever it stood in the file; a sentence without one

@@ -5,11 +5,6 @@
 
 namespace keyflow {
 
-QString CancelledText()
-{
-    return QStringLiteral("読みを作るのを取り消しました。");
-}
-
 TextPreparer::TextPreparer(OpenReader openReader, QObject* parent)
     : QObject(parent)
     , m_openReader(std::move(openReader))

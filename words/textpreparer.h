@@ -47,7 +47,4 @@ private:
     QString m_waiting;
 };
 
-// The words of a cancelled preparation.
-QString CancelledText();
-
 } // namespace keyflow
