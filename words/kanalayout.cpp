@@ -111,7 +111,7 @@ std::optional<std::vector<KanaInputUnit>> KanaLayout::unitsOf(QStringView readin
     // they join the kana before them (か゛ is が) and stand alone for their own keys.
     QString text = reading.toString();
     text.replace(Voiced, CombiningVoiced).replace(SemiVoiced, CombiningSemiVoiced);
-    text = ToHiragana(text.normalized(QString::NormalizationForm_KC));
+    text = ToHiraganaNfkc(text);
     if (text.isEmpty())
         return std::nullopt;
     std::vector<KanaInputUnit> units;

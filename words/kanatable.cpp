@@ -41,6 +41,24 @@ namespace {
             || c == 0x3002 || c == 0x300C || c == 0x300D || c == 0x301C;
     }
 
+    QString nfkc(QStringView text)
+    {
+        const bool stable = std::all_of(text.begin(), text.end(), [](QChar c) { return stableUnderNfkc(c.unicode()); });
+        return stable ? text.toString() : text.toString().normalized(QString::NormalizationForm_KC);
+    }
+
+    // Katakana ァ to ヶ (ヴ included) as hiragana, and where `lowerLatin` latin capitals in lower case.
+    void foldInPlace(QString& text, bool lowerLatin)
+    {
+        for (QChar& c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 0x30A1 && u <= 0x30F6)
+                c = QChar(u - 0x60);
+            else if (lowerLatin && u >= u'A' && u <= u'Z')
+                c = QChar(u + (u'a' - u'A'));
+        }
+    }
+
     void appendOnce(std::vector<std::string>& list, const std::string& spelling)
     {
         if (std::find(list.begin(), list.end(), spelling) == list.end())
@@ -182,32 +200,27 @@ QStringList KanaTable::spellings(QStringView kana, RomajiStyle style) const
 QString ToHiragana(QStringView text)
 {
     QString out = text.toString();
-    for (QChar& c : out) {
-        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
-            c = QChar(c.unicode() - 0x60);
-    }
+    foldInPlace(out, false);
     return out;
 }
 
 bool IsKana(QStringView unit)
 {
-    return !unit.isEmpty() && std::all_of(unit.begin(), unit.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x3041 && u <= 0x3096) || (u >= 0x30A1 && u <= 0x30F6) || u == 0x30FC;
-    });
+    return !unit.isEmpty()
+        && std::all_of(unit.begin(), unit.end(), [](QChar c) { return IsKanaCharacter(c.unicode()); });
+}
+
+QString ToHiraganaNfkc(QStringView text)
+{
+    QString out = nfkc(text);
+    foldInPlace(out, false);
+    return out;
 }
 
 QString NormalizeReading(QStringView text)
 {
-    const bool stable = std::all_of(text.begin(), text.end(), [](QChar c) { return stableUnderNfkc(c.unicode()); });
-    QString out = stable ? text.toString() : text.toString().normalized(QString::NormalizationForm_KC);
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0x30A1 && u <= 0x30F6)
-            c = QChar(u - 0x60);
-        else if (u >= u'A' && u <= u'Z')
-            c = QChar(u + (u'a' - u'A'));
-    }
+    QString out = nfkc(text);
+    foldInPlace(out, true);
     return out;
 }
 

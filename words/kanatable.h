@@ -75,8 +75,18 @@ private:
 // The text with katakana (ァ to ヶ, ヴ included) turned into hiragana; ー and the rest unchanged.
 QString ToHiragana(QStringView text);
 
+// Hiragana, katakana (ヴ and the small ones too, not the rare ヷ to ヺ) and ー.
+constexpr bool IsKanaCharacter(char32_t c)
+{
+    return (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30F6) || c == 0x30FC;
+}
+
 // Whether a unit of the table is kana (ー included), not a mark, digit, latin letter or the space.
 bool IsKana(QStringView unit);
+
+// NFKC, then katakana as hiragana: a reading as NormalizeReading makes it, but for the case of latin
+// letters.
+QString ToHiraganaNfkc(QStringView text);
 
 // A reading as the table looks it up: NFKC (full-width ！, ０ and Ａ become !, 0 and A; half-width
 // katakana full-width), then katakana as hiragana and latin capitals in lower case, since the keys

@@ -43,11 +43,6 @@ namespace {
     }
 } // namespace
 
-bool IsKanaCharacter(char32_t c)
-{
-    return (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30F6) || c == 0x30FC;
-}
-
 bool NeedsReading(char32_t c)
 {
     return (c >= 0x3005 && c <= 0x3007) || c == 0x309D || c == 0x309E || c == 0x30FD || c == 0x30FE

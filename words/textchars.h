@@ -1,6 +1,8 @@
 // Which characters of a learner's text can be typed, and what each is typed as.
 #pragma once
 
+#include "kanatable.h"
+
 #include <QString>
 
 namespace keyflow {
@@ -10,8 +12,7 @@ namespace keyflow {
 // latin letters and the space as themselves. Kanji are typed through their reading. Everything else (emoji,
 // symbols, other scripts, control characters) has no key and is left out of a text.
 
-// Hiragana, katakana (ヴ and the small ones too, not the rare ヷ to ヺ) and ー.
-bool IsKanaCharacter(char32_t c);
+// The kana are IsKanaCharacter's, the kana table's.
 // Characters only a reading says how to type: kanji, 々, 〆, 〇 and the kana iteration marks.
 bool NeedsReading(char32_t c);
 // Characters typed as a key of their own (punctuation, parentheses, digits, latin letters, the space);
