@@ -6,8 +6,6 @@
 #include "missrates.h"
 #include "wordlist.h"
 
-#include <QChar>
-#include <QHash>
 #include <QList>
 #include <QString>
 

@@ -44,7 +44,6 @@ public:
     const QStringList& units() const { return m_units; }
     // Units are typed in order: those before the one being typed are complete (unitCount() when done).
     int completedUnits() const { return m_current; }
-    int currentUnit() const { return m_current; }
 
     // For each unit, once done(); empty before. `typed` holds the unit's keys as kana ("か゛").
     QList<KanaStroke> records() const;

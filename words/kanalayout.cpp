@@ -164,7 +164,6 @@ QStringList KanaOnMissingKeys(const KanaLayout& layout, const QList<int>& missin
 QString MissingKanaNotice(const KanaLayout& layout, const QList<int>& missingCodes)
 {
     QStringList keys;
-    QStringList kana;
     for (const KanaLayoutKey& key : layout.keys()) {
         if (!missingCodes.contains(key.code))
             continue;
@@ -172,18 +171,17 @@ QString MissingKanaNotice(const KanaLayout& layout, const QList<int>& missingCod
         const bool ascii
             = std::all_of(key.legend.begin(), key.legend.end(), [](QChar c) { return c.unicode() < 0x80; });
         keys << (ascii ? QString(key.kana) : key.legend) + QStringLiteral(" キー");
-        kana << QStringLiteral("「%1」").arg(key.kana);
-        if (!key.shifted.isNull())
-            kana << QStringLiteral("「%1」").arg(key.shifted);
     }
     if (keys.isEmpty())
         return QString();
+    QString kana;
+    for (const QString& one : KanaOnMissingKeys(layout, missingCodes))
+        kana += QStringLiteral("「%1」").arg(one);
     const bool us = missingCodes.size() == UsKeyboardMissingCodes.size()
         && std::all_of(UsKeyboardMissingCodes.begin(), UsKeyboardMissingCodes.end(),
             [&](int code) { return missingCodes.contains(code); });
     return QStringLiteral("%1のないキーボード%2では%3を打てません。")
-        .arg(
-            keys.join(QStringLiteral("と ")), us ? QStringLiteral("（US 配列など）") : QString(), kana.join(QString()));
+        .arg(keys.join(QStringLiteral("と ")), us ? QStringLiteral("（US 配列など）") : QString(), kana);
 }
 
 Outcome SharedKanaLayout(const QString& dataRoot, const KanaLayout*& layout)

@@ -63,16 +63,6 @@ bool IsTypableLine(const Word& line, const KanaLayout& layout)
     return IsTypedReading(line.reading) && layout.canType(line.reading);
 }
 
-TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const KanaTable& table)
-{
-    return StretchFrom(lines, from, count, [&table](const Word& line) { return IsTypableLine(line, table); });
-}
-
-TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const KanaTable& table)
-{
-    return RoundFrom(lines, from, count, [&table](const Word& line) { return IsTypableLine(line, table); });
-}
-
 TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const LineTest& typable)
 {
     TextStretch stretch;

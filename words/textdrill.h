@@ -53,10 +53,8 @@ struct TextStretch {
 
 // Up to `count` lines that can be typed, from `from` on, not past the text's end: a drill's.
 TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const LineTest& typable);
-TextStretch StretchFrom(const QList<Word>& lines, int from, int count, const KanaTable& table);
 // `count` lines that can be typed from `from` on, going round to the start after the end: a timed
 // test's. Empty only where no line can be typed.
 TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const LineTest& typable);
-TextStretch RoundFrom(const QList<Word>& lines, int from, int count, const KanaTable& table);
 
 } // namespace keyflow

@@ -109,15 +109,16 @@ void TestTextDrill::stretches()
     QFETCH(int, count);
     QFETCH(QList<int>, indices);
     const QList<Word> lines = Lines(Text);
-    const TextStretch stretch = round ? RoundFrom(lines, from, count, ShippedKanaTable())
-                                      : StretchFrom(lines, from, count, ShippedKanaTable());
+    const LineTest typable = [](const Word& line) { return IsTypableLine(line, ShippedKanaTable()); };
+    const TextStretch stretch
+        = round ? RoundFrom(lines, from, count, typable) : StretchFrom(lines, from, count, typable);
     QCOMPARE(stretch.indices, indices);
     QCOMPARE(stretch.lines.size(), indices.size());
     for (qsizetype i = 0; i < indices.size(); ++i)
         QCOMPARE(stretch.lines[i], lines[indices[i]]);
     // A text with no line that can be typed gives a test nothing, rather than going round for ever.
-    QVERIFY(RoundFrom(Lines({ QStringLiteral("某=某") }), 0, 3, ShippedKanaTable()).lines.isEmpty());
-    QVERIFY(RoundFrom({}, 0, 3, ShippedKanaTable()).lines.isEmpty());
+    QVERIFY(RoundFrom(Lines({ QStringLiteral("某=某") }), 0, 3, typable).lines.isEmpty());
+    QVERIFY(RoundFrom({}, 0, 3, typable).lines.isEmpty());
 }
 
 void TestTextDrill::placeAfterGoesRound()
