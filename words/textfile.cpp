@@ -11,8 +11,6 @@
 namespace keyflow {
 
 namespace {
-    constexpr char16_t ByteOrderMark = 0xFEFF;
-
     // Line separators of every kind as LF.
     QString UnifyLineEnds(QString text)
     {
@@ -80,14 +78,13 @@ namespace {
 TextRead CleanText(QByteArrayView bytes, const QString& name)
 {
     TextRead result;
+    // Without Flag::ConvertInitialBom the decoder drops a BOM at the start.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString raw = decoder.decode(bytes);
     if (decoder.hasError()) {
         result.error = QStringLiteral("UTF-8 のテキストではありません: ") + name;
         return result;
     }
-    if (raw.startsWith(QChar(ByteOrderMark)))
-        raw.remove(0, 1);
     const QString text = Nfkc(UnifyLineEnds(std::move(raw)));
 
     QString& out = result.text;
@@ -102,8 +99,7 @@ TextRead CleanText(QByteArrayView bytes, const QString& name)
             out.append(u'\n');
         } else if (base == ' ' || base == '\t' || QChar::isSpace(base)) {
             AppendSpace(out);
-        } else if (IsTypeable(base) || WithoutAccents(base)) {
-            const char32_t kept = IsTypeable(base) ? base : WithoutAccents(base);
+        } else if (const char32_t kept = IsTypeable(base) ? base : WithoutAccents(base); kept != 0) {
             out.append(QString::fromUcs4(&kept, 1));
             // What follows the base in its cluster (a variation selector, a stray mark) has no key.
         } else if (!Invisible(base)) {
