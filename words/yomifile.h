@@ -22,8 +22,8 @@ struct YomiFile {
 // The readings file of the text at the path: the same folder and name, ".yomi.tsv" for ".txt".
 QString YomiPath(const QString& textPath);
 
-// The file's lines; blank lines and other comment lines are left out, readings as
-// NormalizeReading makes them.
+// The file's lines; blank lines and other comment lines are left out, readings as CleanReading
+// makes them (latin letters keep their case).
 YomiFile ParseYomiFile(QStringView text);
 // The file's bytes, with a header that says what it is and how it is kept; `textName` is the
 // text's file name.
