@@ -7,6 +7,7 @@
 #include "keyboardpicture.h"
 #include "keycodes.h"
 #include "romajiguide.h"
+#include "romajitype.h"
 #include "storefixture.h"
 #include "wordjudge.h"
 
@@ -34,19 +35,6 @@ namespace {
 QString ReadingShown(QWidget* window, const QMap<QString, QString>& readings)
 {
     return readings.value(window->findChild<DrillLine*>(QStringLiteral("lblWord"))->text());
-}
-
-// Each key as Qt reports it: a letter's key whatever the case; a digit's, a mark's or the space's
-// key is its character's code (Key_Comma, Key_Exclam, Key_1, Key_Space).
-void Type(QWidget* window, const QString& keys)
-{
-    for (const QChar c : keys) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        if (c >= u'a' && c <= u'z')
-            QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + (c.unicode() - u'a')));
-        else
-            QTest::keyClick(target, static_cast<Qt::Key>(c.unicode()), Qt::NoModifier);
-    }
 }
 
 // The text of a line of the drill's display, as it shows it.
