@@ -5,6 +5,7 @@
 // key paints.
 #include "clock.h"
 #include "cueplayer.h"
+#include "figures.h"
 #include "frmromaji.h"
 #include "historyfill.h"
 #include "messages.h"
@@ -38,6 +39,7 @@
 #endif
 
 using namespace keyflow;
+using keyflow::bench::Percentile;
 
 namespace {
 
@@ -102,14 +104,6 @@ struct Figures {
     std::vector<double> handlingUs; // the key delivered and handled, before anything is painted
     std::vector<double> pixels;
 };
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
-}
 
 // One key to `target`, timed from its posting until the window's pixels are painted; its release
 // after, untimed.
