@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "recordsfile.h"
 #include "romajidrill.h"
+#include "silentcues.h"
 #include "sqliteaccess.h"
 
 #include <QApplication>
@@ -40,13 +41,9 @@
 
 using namespace keyflow;
 using keyflow::bench::Percentile;
+using keyflow::bench::SilentCues;
 
 namespace {
-
-class SilentCues final : public CuePlayer {
-public:
-    void play(const QString&) override { }
-};
 
 // Counts every event delivered (so that the loop below knows when nothing is left to deliver) and
 // the pixels every paint event covers.

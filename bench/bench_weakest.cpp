@@ -5,12 +5,12 @@
 //   bench_weakest [--repeat N] [--drills N]
 // Exit status 1 when a round misses the target.
 #include "clock.h"
-#include "cueplayer.h"
 #include "figures.h"
 #include "frmromaji.h"
 #include "historyfill.h"
 #include "messages.h"
 #include "must.h"
+#include "silentcues.h"
 #include "sqliteaccess.h"
 #include "worddrillfill.h"
 #include "wordruns.h"
@@ -29,15 +29,11 @@
 using namespace keyflow;
 using keyflow::bench::Median;
 using keyflow::bench::Must;
+using keyflow::bench::SilentCues;
 
 namespace {
 
 constexpr double TargetMs = 30;
-
-class SilentCues final : public CuePlayer {
-public:
-    void play(const QString&) override { }
-};
 
 // The moment a watched widget is first painted after `armed`.
 class PaintWatch final : public QObject {
