@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -101,7 +100,8 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         auto* list = window.findChild<QComboBox*>(QStringLiteral("cmbList"));
         auto* start = window.findChild<QPushButton*>(QStringLiteral("cmdStart"));
-        auto* word = window.findChild<QLabel*>(QStringLiteral("lblWord"));
+        // The word's line, whatever widget draws it.
+        auto* word = window.findChild<QWidget*>(QStringLiteral("lblWord"));
         // Another list first, so that choosing the weakest keys is a change, as the learner makes it.
         const int weakest = list->findText(QStringLiteral("苦手なキー"));
         list->setCurrentIndex(weakest == 0 ? 1 : 0);
