@@ -261,8 +261,17 @@ private slots:
             }
         }
     }
-    void captionsFitUnderIpaFonts() { runUnderFontSet(QStringLiteral("ipa"), { QStringLiteral("captionsFit") }); }
-    void captionsFitUnderNotoFonts() { runUnderFontSet(QStringLiteral("noto"), { QStringLiteral("captionsFit") }); }
+    void captionsFitUnderFontSet_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::newRow("ipa") << QStringLiteral("ipa");
+        QTest::newRow("noto") << QStringLiteral("noto");
+    }
+    void captionsFitUnderFontSet()
+    {
+        QFETCH(QString, set);
+        runUnderFontSet(set, { QStringLiteral("captionsFit") });
+    }
 };
 
 QTEST_MAIN(TestKeyboardPicture)
