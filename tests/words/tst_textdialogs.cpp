@@ -5,6 +5,7 @@
 #include "fakereader.h"
 #include "fakes.h"
 #include "readingsmodel.h"
+#include "romajiwidgets.h"
 #include "storefixture.h"
 #include "yomifile.h"
 
@@ -24,14 +25,6 @@ using namespace keyflow;
 using namespace keyflow::test;
 
 namespace {
-template <typename T> T* Child(QWidget* parent, const char* name)
-{
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no %s", name);
-    return child;
-}
-
 // Typed as an input method delivers text: a key event carrying it.
 void TypeText(QWidget* target, const QString& text)
 {
