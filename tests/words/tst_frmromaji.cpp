@@ -8,6 +8,7 @@
 #include "keycodes.h"
 #include "romajiguide.h"
 #include "romajitype.h"
+#include "romajiwidgets.h"
 #include "storefixture.h"
 #include "wordjudge.h"
 
@@ -41,11 +42,6 @@ QString ReadingShown(QWidget* window, const QMap<QString, QString>& readings)
 QString LineText(QWidget* window, const char* name)
 {
     return window->findChild<DrillLine*>(QLatin1String(name))->text();
-}
-
-bool Marked(QWidget* key)
-{
-    return key->palette().color(QPalette::Base) == QColor(255, 255, 255) && key->font().bold();
 }
 
 // Plays keys at the widget with the focus, each event a millisecond after the one before: a letter is
