@@ -491,6 +491,20 @@ private slots:
         QCOMPARE(Query(QStringLiteral("select group_concat(typed, ' ') as t from t_kana")).value(1), typed);
     }
 
+    // A key held while the window loses the keyboard goes back up on the picture: its release goes
+    // to the window that has the keyboard now.
+    void heldKeyGoesUpWithTheKeyboard()
+    {
+        auto w = startKippu();
+        QLineEdit* p = w->findChild<KeyboardPicture*>()->letterBox('p' - 'a');
+        const int rest = p->y();
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_P);
+        QVERIFY(p->y() != rest);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(w.get(), &deactivate);
+        QCOMPARE(p->y(), rest);
+    }
+
     // A wrong key shows for a moment, sound or none: the key pressed on the picture, and the guide's
     // next letter; the mark stays on the key to press.
     void wrongKeyShowsForAMoment()
