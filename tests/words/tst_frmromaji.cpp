@@ -263,7 +263,7 @@ private slots:
         const int q = Qt::Key_Q - Qt::Key_A;
         const int restingTop = keyboard->letterBox(q)->y();
         asking.onAsk = [&] {
-            keyboard->pushKey(q);
+            keyboard->pushKeyAt(LetterKeyCode(q));
             return Open(m_root->filePath(QStringLiteral("db/kf.sqlite3")));
         };
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
