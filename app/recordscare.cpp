@@ -13,22 +13,12 @@
 #include "text.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
 #include <memory>
 
 namespace keyflow {
-
-namespace {
-
-    QString Shown(const QString& path)
-    {
-        return QStringLiteral("　") + QDir::cleanPath(path);
-    }
-
-} // namespace
 
 RecordsCare::RecordsCare(
     const QString& databasePath, const QString& backupFolder, const Clock& clock, Notices& notices, QObject* parent)
@@ -92,7 +82,7 @@ void RecordsCare::fileChecked(const Outcome& check, const QString& backup)
     // A damaged file is not copied over the good copies: the offer to restore comes instead.
     const QString damage
         = QStringLiteral("記録のファイルに壊れているところが見つかりました（%1）。").arg(check.errorText) + CrLf + CrLf
-        + Shown(m_databasePath) + CrLf + CrLf;
+        + IndentedPath(m_databasePath) + CrLf + CrLf;
     if (backup.isEmpty()) {
         m_notices.post(damage
             + QStringLiteral("戻せるバックアップがありません。記録の画面の「書き出し」で、読める記録をCSVのファイルに"
@@ -104,7 +94,7 @@ void RecordsCare::fileChecked(const Outcome& check, const QString& backup)
             + QStringLiteral(
                 "次のバックアップから記録を戻せます。いまのファイルは別の名前で残し、このバックアップのあと"
                 "の記録は、読めるかぎりそのファイルから戻します。いま戻しますか。")
-            + CrLf + CrLf + Shown(backup),
+            + CrLf + CrLf + IndentedPath(backup),
         QStringLiteral("戻す"), QStringLiteral("あとで"), [this, backup](bool now) {
             if (now)
                 restore(backup);

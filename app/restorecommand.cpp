@@ -13,7 +13,6 @@
 #include "text.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -74,8 +73,7 @@ int RunRestoreCommand(int argc, char** argv)
         backup = NewestGoodBackup(BackupFolder());
         if (backup.isEmpty()) {
             return Fail(QStringLiteral("記録を戻せませんでした。検査に通るバックアップがありません。") + CrLf + CrLf
-                + QStringLiteral("　") + QDir::cleanPath(BackupFolder()) + CrLf + CrLf
-                + QStringLiteral("記録のファイルは変えていません。"));
+                + IndentedPath(BackupFolder()) + CrLf + CrLf + QStringLiteral("記録のファイルは変えていません。"));
         }
     } else {
         backup = QFileInfo(arguments.first()).absoluteFilePath();

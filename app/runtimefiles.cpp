@@ -2,7 +2,6 @@
 #include "runtimefiles.h"
 
 #include "fingerprint.h"
-#include "messages.h"
 #include "paths.h"
 #include "writerights.h"
 
@@ -31,13 +30,6 @@ QString RuntimeFileProblem(const QString& dataRoot)
             return name + QStringLiteral("がダウンロードしたときのものとは不一致です");
     }
     return {};
-}
-
-void VerifyRuntimeFiles(const QString& dataRoot)
-{
-    const QString problem = RuntimeFileProblem(dataRoot);
-    if (!problem.isEmpty())
-        MessageAndEnd(problem);
 }
 
 } // namespace keyflow

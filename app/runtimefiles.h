@@ -16,11 +16,8 @@ struct RuntimeFile {
 extern const RuntimeFile RuntimeFiles[];
 extern const int RuntimeFileCount;
 
-// Checks each delivered file in order; the first that is missing, open to changes by another user,
-// unreadable or changed ends the program with its message. Returns only when every file passes.
-void VerifyRuntimeFiles(const QString& dataRoot);
-
-// The check itself: empty when every file passes, otherwise the message of the first failure.
+// Checks each delivered file in order: empty when every file passes, otherwise the message of the
+// first that is missing, open to changes by another user, unreadable or changed.
 QString RuntimeFileProblem(const QString& dataRoot);
 
 } // namespace keyflow

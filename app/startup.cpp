@@ -66,11 +66,8 @@ std::future<PreparedStart> PrepareStartMeanwhile()
     try {
         return std::async(std::launch::async, prepare);
     } catch (const std::system_error&) {
-        // No thread to be had: the files are verified when the verdict is asked for, and the records
-        // opened after the window's folders are checked.
-        return std::async(std::launch::deferred, [root = DataRoot()] {
-            return PreparedStart { RuntimeFileProblem(root), {} };
-        });
+        // No thread to be had: the same is done on the window's thread when the verdict is asked for.
+        return std::async(std::launch::deferred, prepare);
     }
 }
 

@@ -5,8 +5,8 @@
 #include "sqliteinternal.h"
 
 #include "paths.h"
+#include "text.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -157,7 +157,7 @@ Outcome OpenPracticeDb(const QString& path)
 {
     ClosePracticeDbHandle();
     PracticeDbFile = path;
-    const QString where = QStringLiteral("　") + QDir::cleanPath(path);
+    const QString where = IndentedPath(path);
     // SQLite's open would create a missing file; the program never creates the database.
     if (!FileExists(path)) {
         const QFileInfo file(path);

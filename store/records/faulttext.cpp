@@ -3,8 +3,6 @@
 
 #include "text.h"
 
-#include <QDir>
-
 namespace keyflow {
 
 QString FaultCause(Fault fault)
@@ -33,7 +31,7 @@ QString FaultCause(Fault fault)
 
 QString RecordsFailureText(const Outcome& outcome, const QString& path)
 {
-    QString text = FaultCause(outcome.fault) + CrLf + CrLf + QStringLiteral("　") + QDir::cleanPath(path);
+    QString text = FaultCause(outcome.fault) + PathParagraph(path);
     if (!outcome.errorText.isEmpty())
         text += CrLf + CrLf + outcome.errorText;
     return text;

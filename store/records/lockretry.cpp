@@ -18,6 +18,16 @@ namespace {
         return action;
     }
 
+    // The pause between two tries.
+    void PauseForLock()
+    {
+        // No event is handled meanwhile: a timer's or a queued call's handler (the demonstration, a step
+        // of the backup, a notice) could reach the records in the middle of the caller's transaction.
+        if (LockWaitAction())
+            LockWaitAction()();
+        QThread::msleep(LockPauseMs);
+    }
+
 } // namespace
 
 Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
@@ -32,15 +42,6 @@ Outcome RetryWhileLocked(const std::function<Outcome()>& attempt)
         outcome = attempt();
     }
     return outcome;
-}
-
-void PauseForLock()
-{
-    // No event is handled meanwhile: a timer's or a queued call's handler (the demonstration, a step
-    // of the backup, a notice) could reach the records in the middle of the caller's transaction.
-    if (LockWaitAction())
-        LockWaitAction()();
-    QThread::msleep(LockPauseMs);
 }
 
 void SetRecordsLockWait(std::function<void()> action)

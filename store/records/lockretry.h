@@ -7,14 +7,11 @@
 
 namespace keyflow {
 
-// Makes the attempt again, after a PauseForLock, for as long as it meets another process's lock,
-// up to about 2 s; returns the last outcome. The attempt is a whole transaction, so that each try
-// starts from what is committed.
-Outcome RetryWhileLocked(const std::function<Outcome()>& attempt);
-
-// The pause between two tries. It handles no event (no timer, queued call, key or click), so that
+// Makes the attempt again, after a short pause, for as long as it meets another process's lock, up
+// to about 2 s; returns the last outcome. The attempt is a whole transaction, so that each try starts
+// from what is committed. The pause handles no event (no timer, queued call, key or click), so that
 // nothing reaches the records while the write waits; it runs the lock-wait action.
-void PauseForLock();
+Outcome RetryWhileLocked(const std::function<Outcome()>& attempt);
 
 // What each pause runs: the program repaints its windows there, so that none looks frozen. Nothing
 // unless set; it must not reach the records or handle events.

@@ -308,17 +308,6 @@ const std::vector<Step>& MigrationSteps()
     return steps;
 }
 
-const std::vector<Migration>& Migrations()
-{
-    static const std::vector<Migration> migrations = [] {
-        std::vector<Migration> list;
-        for (const Step& step : MigrationSteps())
-            list.push_back(step.migration);
-        return list;
-    }();
-    return migrations;
-}
-
 const std::vector<TableShape>& CurrentTables()
 {
     static const std::vector<TableShape> tables {

@@ -24,16 +24,10 @@ struct Requirement {
     QString name;
     QStringList columns;
 };
-// A table as a migration leaves it.
-struct Leaves {
-    QString name;
-    QStringList columns;
-};
-
 struct Step {
     Migration migration;
     std::vector<Requirement> needs;
-    std::vector<Leaves> leaves;
+    std::vector<TableShape> leaves; // the tables as the migration leaves them
 };
 
 // In the order they run.

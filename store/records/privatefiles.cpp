@@ -47,6 +47,21 @@ namespace {
         return error == ENOSPC || error == EDQUOT || error == EFBIG ? Fault::DiskFull : Fault::Other;
     }
 
+    // Writes all of `size` bytes at `data`, a write cut short by a signal taken up again; 0, or the
+    // system's error (a write that takes nothing, as a full disk does, is ENOSPC).
+    int WriteAll(int fd, const char* data, qsizetype size)
+    {
+        for (qsizetype written = 0; written < size;) {
+            const ssize_t n = ::write(fd, data + written, static_cast<size_t>(size - written));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : ENOSPC;
+            written += n;
+        }
+        return 0;
+    }
+
 } // namespace
 
 EntryKind KindOf(const QString& path)
@@ -171,19 +186,10 @@ Outcome CopyToPrivateFile(const QString& from, const QString& to)
                 outcome = failed(QStringLiteral("%1 の写しの %2 をディスクに書き込めません"), errno);
             break;
         }
-        ssize_t written = 0;
-        while (written < got) {
-            const ssize_t n = ::write(out, buffer.constData() + written, static_cast<size_t>(got - written));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                outcome = failed(QStringLiteral("%1 を %2 に写し終えられません"), n < 0 ? errno : ENOSPC);
-                break;
-            }
-            written += n;
-        }
-        if (!outcome.ok())
+        if (const int error = WriteAll(out, buffer.constData(), got); error != 0) {
+            outcome = failed(QStringLiteral("%1 を %2 に写し終えられません"), error);
             break;
+        }
     }
     ::close(in);
     if (::close(out) != 0 && outcome.ok())
@@ -211,16 +217,7 @@ Outcome ReplacePrivateFile(const QString& path, const QByteArray& bytes)
     if (fd < 0)
         return failed(errno);
     NarrowToOwner(fd);
-    int error = 0;
-    for (qsizetype written = 0; written < bytes.size() && error == 0;) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            error = n < 0 ? errno : ENOSPC;
-        else
-            written += n;
-    }
+    int error = WriteAll(fd, bytes.constData(), bytes.size());
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

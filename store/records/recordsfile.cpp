@@ -7,18 +7,11 @@
 #include "sqlitefiles.h"
 #include "text.h"
 
-#include <QDir>
-
 #include <tuple>
 
 namespace keyflow {
 
 namespace {
-
-    QString Where(const QString& path)
-    {
-        return CrLf + CrLf + QStringLiteral("　") + QDir::cleanPath(path);
-    }
 
     // Another program holds the file locked beyond every wait, so that SQLite cannot read its
     // version: the header still says it. A file at the program's version is practised in, with the
@@ -31,7 +24,7 @@ namespace {
                 QStringLiteral("ほかのプログラムが記録のファイルを使っているため、記録のファイルの版を確かめられません"
                                "（%1）。ほかのプログラムを終えてから、もう一度起動してください。")
                         .arg(read.errorText)
-                    + Where(path));
+                    + PathParagraph(path));
         }
         if (version == SchemaVersion)
             return {};
@@ -44,7 +37,7 @@ namespace {
                 "終えてから、もう一度起動してください。ファイルには何も書き込んでいません。")
                     .arg(version)
                     .arg(SchemaVersion)
-                + Where(path));
+                + PathParagraph(path));
     }
 
 } // namespace
@@ -87,7 +80,7 @@ Outcome OpenRecords(const QString& path, QString* notice)
     if (locked && notice) {
         *notice = QStringLiteral("ほかのプログラムが記録のファイルを使っているため、起動のときの確認を終えられません"
                                  "でした。練習はできます。記録を保存できないときは、保存待ちのファイルに残します。")
-            + Where(path);
+            + PathParagraph(path);
     }
     return {};
 }

@@ -8,17 +8,11 @@
 #include "sqlitebound.h"
 #include "text.h"
 
-#include <QDir>
 #include <QHash>
 
 namespace keyflow {
 
 namespace {
-    QString Where()
-    {
-        return CrLf + CrLf + QStringLiteral("　") + QDir::cleanPath(PracticeDbPath());
-    }
-
     const QString NothingWritten = QStringLiteral("ファイルには何も書き込んでいません。");
 
     Outcome SetVersion(int version)
@@ -124,9 +118,10 @@ namespace {
                 continue;
             for (const Requirement& requirement : step.needs) {
                 if (const QString why = Unmet(requirement, schema); !why.isEmpty())
-                    return Outcome::failure(Fault::NotADatabase, why + NothingWritten + Where());
+                    return Outcome::failure(
+                        Fault::NotADatabase, why + NothingWritten + PathParagraph(PracticeDbPath()));
             }
-            for (const Leaves& table : step.leaves)
+            for (const TableShape& table : step.leaves)
                 schema.insert(Key(table.name), { QStringLiteral("table"), table.columns });
         }
         return {};
@@ -181,14 +176,14 @@ Outcome VersionRefused(int version)
             QStringLiteral("この記録のファイルの版（%1）は、どの版のKeyflowも書かない版です。Keyflowの記録の"
                            "ファイルではありません。")
                     .arg(version)
-                + NothingWritten + Where());
+                + NothingWritten + PathParagraph(PracticeDbPath()));
     }
     return Outcome::failure(Fault::Newer,
         QStringLiteral("この記録のファイルは、新しい版のKeyflowで書かれています（ファイルの版 %1、"
                        "このプログラムが読めるのは版 %2 まで）。新しい版のKeyflowで開いてください。")
                 .arg(version)
                 .arg(SchemaVersion)
-            + NothingWritten + Where());
+            + NothingWritten + PathParagraph(PracticeDbPath()));
 }
 
 Outcome MigrateRecords(int upTo)
@@ -219,7 +214,7 @@ Outcome MigrateRecords(int upTo)
                       .arg(step.migration.version);
             outcome.errorText += (outcome.errorText.isEmpty() ? QString() : CrLf) + done;
             if (outcome.fault == Fault::NotADatabase)
-                outcome.errorText += Where();
+                outcome.errorText += PathParagraph(PracticeDbPath());
             return outcome;
         }
         version = step.migration.version;

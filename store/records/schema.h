@@ -23,9 +23,6 @@ struct Migration {
     QStringList (*statements)();
 };
 
-// In the order they run.
-const std::vector<Migration>& Migrations();
-
 // The tables the program writes, each with its columns in their order.
 struct TableShape {
     QString name;

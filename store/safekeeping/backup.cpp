@@ -16,9 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
-#include <initializer_list>
 #include <memory>
-#include <sys/stat.h>
 #include <tuple>
 #include <vector>
 
@@ -29,11 +27,6 @@ namespace {
     // A source locked by another program is tried again this often, and given up after a while.
     constexpr int BusyRetryMs = 100;
     constexpr qint64 BusyGiveUpMs = 60000;
-
-    QString PathParagraph(const QString& path)
-    {
-        return CrLf + CrLf + QStringLiteral("　") + QDir::cleanPath(path);
-    }
 
 } // namespace
 

@@ -23,15 +23,10 @@ namespace {
     // What goes with a database file and must move with it.
     const QStringList Companions { QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") };
 
-    QString Shown(const QString& path)
-    {
-        return QStringLiteral("　") + QDir::cleanPath(path);
-    }
-
     Outcome Refused(Fault fault, const QString& why, const QString& path, bool changed = false)
     {
         return Outcome::failure(fault,
-            QStringLiteral("記録を戻せませんでした。") + why + CrLf + CrLf + Shown(path)
+            QStringLiteral("記録を戻せませんでした。") + why + CrLf + CrLf + IndentedPath(path)
                 + (changed ? QString() : CrLf + CrLf + QStringLiteral("記録のファイルは変えていません。")));
     }
 
@@ -106,10 +101,10 @@ QString NewestGoodBackup(const QString& backupFolder)
 
 QString Restored::report() const
 {
-    QString text = QStringLiteral("記録をバックアップから戻しました。") + CrLf + CrLf + Shown(backup);
+    QString text = QStringLiteral("記録をバックアップから戻しました。") + CrLf + CrLf + IndentedPath(backup);
     if (!setAside.isEmpty()) {
         text += CrLf + CrLf + QStringLiteral("それまでの記録のファイルは、次の名前で残してあります。") + CrLf + CrLf
-            + Shown(setAside);
+            + IndentedPath(setAside);
         if (!journalsSetAside.isEmpty())
             text += CrLf + QStringLiteral("（書きかけだった変更の記録もいっしょに移して、その変更を取り消しました）");
         if (!addBack.ok()) {
@@ -206,7 +201,7 @@ Restored RestoreRecords(const QString& dbPath, const QString& backupPath)
         QStringList stranded;
         for (const QString& companion : moved) {
             if (!MoveWithoutReplacing(restored.setAside + companion, dbPath + companion).ok())
-                stranded << Shown(restored.setAside + companion);
+                stranded << IndentedPath(restored.setAside + companion);
         }
         QFile::remove(temporary);
         if (!stranded.isEmpty()) {

@@ -22,11 +22,6 @@ namespace {
         return PendingRunsPath(PracticeDbPath());
     }
 
-    QString IndentedPath(const QString& path)
-    {
-        return QStringLiteral("　") + QDir::cleanPath(path);
-    }
-
     // The side file with these runs added; what it held is kept, a run already in it is not doubled.
     Outcome AddToSideFile(const PendingRuns& runs, QString& notice)
     {
@@ -41,7 +36,8 @@ namespace {
                 return Outcome::failure(setAside.fault,
                     QStringLiteral(
                         "保存待ちのファイルの名前のものを読めず、別の名前にもできないので、そこには書き込みません: ")
-                        + QDir::cleanPath(SidePath()) + QStringLiteral(" (") + read.errorText + u')');
+                        + QDir::cleanPath(SidePath()) + QStringLiteral(" (")
+                        + (read.ok() ? waiting.refusedWhy : read.errorText) + u')');
             }
             notice = QStringLiteral("読めない保存待ちのファイルを別の名前で残しました。") + CrLf + IndentedPath(aside);
         }

@@ -1,6 +1,8 @@
 // Display widths of texts in half-width cells, padding to a width, and the digits-only test.
 #include "text.h"
 
+#include <QDir>
+
 #include <iconv.h>
 
 #include <cstdint>
@@ -8,6 +10,16 @@
 #include <memory>
 
 namespace keyflow {
+
+QString IndentedPath(const QString& path)
+{
+    return QStringLiteral("　") + QDir::cleanPath(path);
+}
+
+QString PathParagraph(const QString& path)
+{
+    return CrLf + CrLf + IndentedPath(path);
+}
 
 namespace {
     // Code page 932 widths come from glibc's converter. A text is measured one character at a

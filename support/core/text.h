@@ -1,4 +1,5 @@
-// Text widths in half-width cells, padding, and the line end of every text the program builds.
+// Text widths in half-width cells, padding, the line end of every text the program builds and the
+// path set apart in a message.
 #pragma once
 
 #include <QString>
@@ -7,6 +8,11 @@ namespace keyflow {
 
 // The line end of every message, statement text and exported line the program builds.
 inline const QString CrLf = QStringLiteral("\r\n");
+
+// A file or folder on a line of its own in a message: its cleaned path after an ideographic space.
+QString IndentedPath(const QString& path);
+// The same as a paragraph of its own, after the text before it.
+QString PathParagraph(const QString& path);
 
 // Display width in half-width cells: the number of bytes the text takes in code page 932.
 // A character that code page 932 cannot represent counts as one full-width character (2).

@@ -26,7 +26,9 @@ int main(int argc, char** argv)
         return 2;
     PrintingMessageService service;
     keyflow::setMessageService(&service);
-    keyflow::VerifyRuntimeFiles(QString::fromLocal8Bit(argv[1]));
+    // The first file that fails ends the probe with its message, as it ends the start.
+    if (const QString problem = keyflow::RuntimeFileProblem(QString::fromLocal8Bit(argv[1])); !problem.isEmpty())
+        keyflow::MessageAndEnd(problem);
     std::printf("passed\n");
     return 0;
 }

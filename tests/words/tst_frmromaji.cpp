@@ -247,7 +247,7 @@ private slots:
         const int q = Qt::Key_Q - Qt::Key_A;
         const int restingTop = keyboard->letterBox(q)->y();
         asking.onAsk = [&] {
-            keyboard->pushKey(q);
+            keyboard->pushKeyAt(LetterKeyCode(q));
             return Open(m_root->filePath(QStringLiteral("db/kf.sqlite3")));
         };
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
@@ -473,6 +473,20 @@ private slots:
         QCOMPARE(Query(QStringLiteral("select keys || ' ' || misses as r from t_wordrun")).value(1),
             QStringLiteral("%1 %2").arg(5 + misses).arg(misses));
         QCOMPARE(Query(QStringLiteral("select group_concat(typed, ' ') as t from t_kana")).value(1), typed);
+    }
+
+    // A key held while the window loses the keyboard goes back up on the picture: its release goes
+    // to the window that has the keyboard now.
+    void heldKeyGoesUpWithTheKeyboard()
+    {
+        auto w = startKippu();
+        QLineEdit* p = w->findChild<KeyboardPicture*>()->letterBox('p' - 'a');
+        const int rest = p->y();
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_P);
+        QVERIFY(p->y() != rest);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(w.get(), &deactivate);
+        QCOMPARE(p->y(), rest);
     }
 
     // A wrong key shows for a moment, sound or none: the key pressed on the picture, and the guide's
