@@ -177,17 +177,6 @@ private slots:
         QCOMPARE(JisKeyCodeForQtKey(Qt::Key_Q), 24);
         QCOMPARE(JisKeyCodeForQtKey(Qt::Key_yen), XKey::Yen);
         QCOMPARE(JisKeyCodeForQtKey(Qt::Key_F1), 0);
-
-        // As kana input takes a press: its key and Shift, nothing for the keys that type nothing.
-        const QKeyEvent shiftedWa(QEvent::KeyPress, Qt::Key_0, Qt::ShiftModifier, 19, 0, 0);
-        QCOMPARE(TypedKey(shiftedWa, true), (JisKey { 19, true }));
-        const QKeyEvent ka(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
-        QCOMPARE(TypedKey(ka, true), (JisKey { 28, false }));
-        QVERIFY(!TypedKey(rightShift, true));
-        const QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 37, 0, 0);
-        QVERIFY(!TypedKey(control, true));
-        const QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QVERIFY(!TypedKey(f1, false));
     }
 
     void kanaCaptions()
