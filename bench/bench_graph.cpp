@@ -14,6 +14,7 @@
 // transaction. --shots DIR instead writes the graph window of 6, 52 and 520 weeks of a varied history
 // (the same every time) into DIR as PNG pictures, to be compared across changes.
 
+#include "figures.h"
 #include "fonts.h"
 #include "graphbuilder.h"
 #include "graphmodule.h"
@@ -40,6 +41,7 @@
 using namespace keyflow;
 
 using keyflow::bench::CopyDatabase;
+using keyflow::bench::Median;
 
 namespace {
 
@@ -50,12 +52,6 @@ struct Scenario {
     int runs;
     double targetMs; // opening the graph, the median at each period
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // SQLite's file change counter, which every committed write transaction moves on by one.
 quint32 ChangeCounter(const QString& path)

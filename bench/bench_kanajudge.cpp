@@ -1,6 +1,7 @@
 // The kana-input judge's cost per key, the guide's update included, over every word of the shipped
 // lists that kana input can type, a wrong key now and then as a learner makes them; and the same keys
 // through the drill of ten words, which keeps the books of both inputs.
+#include "figures.h"
 #include "kanajudge.h"
 #include "kanalayout.h"
 #include "kanatable.h"
@@ -15,15 +16,11 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Percentile;
 
 namespace {
 
 constexpr double TargetMedianUs = 20.0;
-
-double percentile(std::vector<double>& sorted, double p)
-{
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, std::size_t(p * double(sorted.size())))];
-}
 
 } // namespace
 
@@ -102,16 +99,16 @@ int main(int argc, char** argv)
     std::sort(keyUs.begin(), keyUs.end());
     std::sort(startUs.begin(), startUs.end());
     std::sort(drillUs.begin(), drillUs.end());
-    const double median = percentile(keyUs, 0.5);
-    const double drillMedian = percentile(drillUs, 0.5);
+    const double median = Percentile(keyUs, 0.5);
+    const double drillMedian = Percentile(drillUs, 0.5);
     std::printf("words: %lld (%d the layout cannot type left out), %d rounds (%lld characters of guide read)\n",
         static_cast<long long>(words.size()), untypable, rounds, static_cast<long long>(shown));
     std::printf("key judged, guide updated : median %.2f us, 90%% %.2f us, 99%% %.2f us, worst %.1f us (%zu keys)\n",
-        median, percentile(keyUs, 0.9), percentile(keyUs, 0.99), keyUs.empty() ? 0.0 : keyUs.back(), keyUs.size());
-    std::printf("judge set up for a word   : median %.2f us, 99%% %.2f us (%zu words)\n", percentile(startUs, 0.5),
-        percentile(startUs, 0.99), startUs.size());
+        median, Percentile(keyUs, 0.9), Percentile(keyUs, 0.99), keyUs.empty() ? 0.0 : keyUs.back(), keyUs.size());
+    std::printf("judge set up for a word   : median %.2f us, 99%% %.2f us (%zu words)\n", Percentile(startUs, 0.5),
+        Percentile(startUs, 0.99), startUs.size());
     std::printf("key through the drill      : median %.2f us, 99%% %.2f us, worst %.1f us (%zu keys)\n", drillMedian,
-        percentile(drillUs, 0.99), drillUs.empty() ? 0.0 : drillUs.back(), drillUs.size());
+        Percentile(drillUs, 0.99), drillUs.empty() ? 0.0 : drillUs.back(), drillUs.size());
     const bool met = median < TargetMedianUs && drillMedian < TargetMedianUs;
     std::printf("target: median under %.0f us per key: %s\n", TargetMedianUs, met ? "met" : "MISSED");
     return met ? 0 : 1;

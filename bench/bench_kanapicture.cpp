@@ -1,5 +1,6 @@
 // The keyboard picture painted with kana input's captions: the first paint after they are set, and
 // each repaint of the whole picture; it can also leave the picture on screen or in a PNG to look at.
+#include "figures.h"
 #include "kanacaptions.h"
 #include "kanalayout.h"
 #include "keyboardpicture.h"
@@ -17,15 +18,11 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Percentile;
 
 namespace {
 
 constexpr double TargetMs = 16.0;
-
-double percentile(std::vector<double>& sorted, double p)
-{
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, std::size_t(p * double(sorted.size())))];
-}
 
 } // namespace
 
@@ -96,14 +93,14 @@ int main(int argc, char** argv)
     }
     std::sort(repaintMs.begin(), repaintMs.end());
     std::sort(renderMs.begin(), renderMs.end());
-    const double median = percentile(repaintMs, 0.5);
+    const double median = Percentile(repaintMs, 0.5);
     std::printf("platform %s, %s, %d paints\n", qPrintable(QGuiApplication::platformName()),
         legends ? "legends" : "kana captions", paints);
     std::printf("captions set and first paint : %.2f ms\n", firstMs);
     std::printf("repaint of the picture       : median %.2f ms, 99%% %.2f ms, worst %.2f ms\n", median,
-        percentile(repaintMs, 0.99), repaintMs.back());
-    std::printf("render into an image         : median %.2f ms, 99%% %.2f ms\n", percentile(renderMs, 0.5),
-        percentile(renderMs, 0.99));
+        Percentile(repaintMs, 0.99), repaintMs.back());
+    std::printf("render into an image         : median %.2f ms, 99%% %.2f ms\n", Percentile(renderMs, 0.5),
+        Percentile(renderMs, 0.99));
     std::printf("target: each paint under %.0f ms: %s\n", TargetMs,
         repaintMs.back() < TargetMs && firstMs < TargetMs ? "met" : "MISSED");
 

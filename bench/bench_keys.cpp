@@ -1,12 +1,12 @@
 // The cost of key handling through the real event path of the practice window (offscreen), the
 // time from a posted press to the paint of the pushed key box, and the demonstration's pace.
 #include "clock.h"
-#include "cueplayer.h"
 #include "figures.h"
 #include "frmkf.h"
 #include "historyfill.h"
 #include "messages.h"
 #include "recordsfile.h"
+#include "silentcues.h"
 #include "sqliteaccess.h"
 
 #include <QApplication>
@@ -25,13 +25,9 @@
 using namespace keyflow;
 
 using keyflow::bench::Median;
+using keyflow::bench::SilentCues;
 
 namespace {
-
-class SilentCues final : public CuePlayer {
-public:
-    void play(const QString&) override { }
-};
 
 class PaintWatch final : public QObject {
 public:

@@ -3,6 +3,7 @@
 // the largest text the program takes, in the same way.
 //   bench_reader [rounds]      runs itself once per round for the cold figure, then the largest text
 //   bench_reader --once <text> prints the milliseconds of one cold preparation of the text
+#include "figures.h"
 #include "kanatable.h"
 #include "readermodule.h"
 #include "textfile.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Median;
 
 namespace {
 
@@ -92,12 +94,6 @@ double PrepareOnce(const QString& textPath, qsizetype& lines)
     }
     lines = prepared.yomi.lines.size();
     return ms;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace

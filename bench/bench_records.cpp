@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -48,22 +47,11 @@ void run(const QString& sql)
     }
 }
 
-// The runs spread evenly at pseudo-random over the days that end today (one day: all of them
-// today), at pseudo-random seconds, inserted in no particular order.
+// The runs over the days that end today, then their summaries; the end of the benchmark when either
+// fails.
 void fill(int runs, int days)
 {
-    run(QStringLiteral("insert into t_learn\r\n"
-                       "with recursive n(i) as (select 0 union all select i + 1 from n where i < ")
-        + QString::number(runs - 1)
-        + QStringLiteral(")\r\n"
-                         "select strftime('%Y/%m/%d', julianday('")
-        + Today.toString(u"yyyy-MM-dd") + QStringLiteral("') - (i * 2654435761 % ") + QString::number(days)
-        + QStringLiteral(")),\r\n"
-                         "       printf('%02d:%02d:%02d', h / 3600, h / 60 % 60, h % 60),\r\n"
-                         "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end,\r\n"
-                         "       4 + i * 40503 % 117\r\n"
-                         "from (select i, i * 2246822519 % 86400 as h from n)"));
-    if (!keyflow::bench::FillSummaries())
+    if (!keyflow::bench::FillSpreadRuns(runs, days, Today) || !keyflow::bench::FillSummaries())
         std::exit(1);
 }
 

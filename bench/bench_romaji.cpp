@@ -1,6 +1,7 @@
 // The romaji judge's cost per key, the guide's update included, over every word of the shipped
 // level lists and over sentences of 200 kana and more with their marks, in both styles, a wrong key
 // now and then as a learner makes them.
+#include "figures.h"
 #include "kanatable.h"
 #include "wordjudge.h"
 #include "wordlist.h"
@@ -13,15 +14,11 @@
 #include <vector>
 
 using namespace keyflow;
+using keyflow::bench::Percentile;
 
 namespace {
 
 constexpr double TargetMedianUs = 20.0;
-
-double percentile(std::vector<double>& sorted, double p)
-{
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, std::size_t(p * double(sorted.size())))];
-}
 
 // Sentences of the shipped proverbs joined by 、 until each has 200 units or more, some of them
 // quoted in 「」 or followed by a number, each ended by 。, ！ or ？.
@@ -93,10 +90,10 @@ void report(const char* what, Timing& timing)
     std::printf("%s\n", what);
     std::printf(
         "  key judged, guide updated : median %.2f us, 90%% %.2f us, 99%% %.2f us, worst %.1f us in %s (%zu keys)\n",
-        percentile(timing.keyUs, 0.5), percentile(timing.keyUs, 0.9), percentile(timing.keyUs, 0.99), timing.worstUs,
+        Percentile(timing.keyUs, 0.5), Percentile(timing.keyUs, 0.9), Percentile(timing.keyUs, 0.99), timing.worstUs,
         qPrintable(timing.worst), timing.keyUs.size());
-    std::printf("  judge set up              : median %.2f us, 99%% %.2f us (%zu)\n", percentile(timing.startUs, 0.5),
-        percentile(timing.startUs, 0.99), timing.startUs.size());
+    std::printf("  judge set up              : median %.2f us, 99%% %.2f us (%zu)\n", Percentile(timing.startUs, 0.5),
+        Percentile(timing.startUs, 0.99), timing.startUs.size());
 }
 
 } // namespace
@@ -140,8 +137,8 @@ int main(int argc, char** argv)
         static_cast<long long>(inWords.shown + inSentences.shown));
     report("in the level lists' words:", inWords);
     report("in sentences of 200 kana and more with their marks:", inSentences);
-    const double words50 = percentile(inWords.keyUs, 0.5);
-    const double sentences50 = percentile(inSentences.keyUs, 0.5);
+    const double words50 = Percentile(inWords.keyUs, 0.5);
+    const double sentences50 = Percentile(inSentences.keyUs, 0.5);
     const bool met = words50 < TargetMedianUs && sentences50 < TargetMedianUs;
     std::printf("target: median under %.0f us per key, in a word and in a sentence: %s\n", TargetMedianUs,
         met ? "met" : "MISSED");

@@ -5,11 +5,13 @@
 // key paints.
 #include "clock.h"
 #include "cueplayer.h"
+#include "figures.h"
 #include "frmromaji.h"
 #include "historyfill.h"
 #include "messages.h"
 #include "recordsfile.h"
 #include "romajidrill.h"
+#include "silentcues.h"
 #include "sqliteaccess.h"
 
 #include <QApplication>
@@ -38,13 +40,10 @@
 #endif
 
 using namespace keyflow;
+using keyflow::bench::Percentile;
+using keyflow::bench::SilentCues;
 
 namespace {
-
-class SilentCues final : public CuePlayer {
-public:
-    void play(const QString&) override { }
-};
 
 // Counts every event delivered (so that the loop below knows when nothing is left to deliver) and
 // the pixels every paint event covers.
@@ -102,14 +101,6 @@ struct Figures {
     std::vector<double> handlingUs; // the key delivered and handled, before anything is painted
     std::vector<double> pixels;
 };
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
-}
 
 // One key to `target`, timed from its posting until the window's pixels are painted; its release
 // after, untimed.

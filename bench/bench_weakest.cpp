@@ -5,12 +5,12 @@
 //   bench_weakest [--repeat N] [--drills N]
 // Exit status 1 when a round misses the target.
 #include "clock.h"
-#include "cueplayer.h"
 #include "figures.h"
 #include "frmromaji.h"
 #include "historyfill.h"
 #include "messages.h"
 #include "must.h"
+#include "silentcues.h"
 #include "sqliteaccess.h"
 #include "worddrillfill.h"
 #include "wordruns.h"
@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -29,15 +28,11 @@
 using namespace keyflow;
 using keyflow::bench::Median;
 using keyflow::bench::Must;
+using keyflow::bench::SilentCues;
 
 namespace {
 
 constexpr double TargetMs = 30;
-
-class SilentCues final : public CuePlayer {
-public:
-    void play(const QString&) override { }
-};
 
 // The moment a watched widget is first painted after `armed`.
 class PaintWatch final : public QObject {
@@ -105,7 +100,8 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         auto* list = window.findChild<QComboBox*>(QStringLiteral("cmbList"));
         auto* start = window.findChild<QPushButton*>(QStringLiteral("cmdStart"));
-        auto* word = window.findChild<QLabel*>(QStringLiteral("lblWord"));
+        // The word's line, whatever widget draws it.
+        auto* word = window.findChild<QWidget*>(QStringLiteral("lblWord"));
         // Another list first, so that choosing the weakest keys is a change, as the learner makes it.
         const int weakest = list->findText(QStringLiteral("苦手なキー"));
         list->setCurrentIndex(weakest == 0 ? 1 : 0);

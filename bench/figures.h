@@ -1,7 +1,7 @@
 #pragma once
 
-// What the benchmarks' figures are taken with: a clock held at one moment, and the median of the
-// timings of a step.
+// What the benchmarks' figures are taken with: a clock held at one moment, and the median and
+// percentiles of the timings of a step.
 
 #include "clock.h"
 
@@ -33,6 +33,16 @@ inline double Median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The timing at fraction `p` of the sorted timings (0.5 the median above, 0.99 the 99th percentile):
+// the one at index p * count, the last for p = 1; 0 for none.
+inline double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
 }
 
 } // namespace keyflow::bench

@@ -55,6 +55,22 @@ inline bool FillRuns(int runs, const QDate& firstDay = QDate(2015, 1, 1))
                                "where rowid not in (select learn from t_run where learn is not null)) order by rowid"));
 }
 
+// `runs` runs spread at pseudo-random over the `days` days that end on `lastDay` (one day: all of them
+// on it), at pseudo-random seconds, inserted in no particular order; no summaries.
+inline bool FillSpreadRuns(int runs, int days, const QDate& lastDay)
+{
+    // Built by concatenation: the SQL's own %-formats are no placeholders.
+    return Exec(QStringLiteral("insert into t_learn\n"
+                               "with recursive n(i) as (select 0 union all select i + 1 from n where i < ")
+        + QString::number(runs - 1) + QStringLiteral(")\nselect strftime('%Y/%m/%d', julianday('")
+        + lastDay.toString(u"yyyy-MM-dd") + QStringLiteral("') - (i * 2654435761 % ") + QString::number(days)
+        + QStringLiteral(")),\n"
+                         "       printf('%02d:%02d:%02d', h / 3600, h / 60 % 60, h % 60),\n"
+                         "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end,\n"
+                         "       4 + i * 40503 % 117\n"
+                         "from (select i, i * 2246822519 % 86400 as h from n)"));
+}
+
 // The letters of every run (16 for A-P, 10 for Q-Z, 26 for A-Z), then the day summaries of all of it.
 inline bool FillLetters()
 {

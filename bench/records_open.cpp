@@ -23,25 +23,14 @@ using namespace keyflow;
 
 namespace {
 
-// Runs over the `days` days that end today, at pseudo-random times, inserted in no particular order,
-// as bench_records fills its copies; then the summaries and totals made from them.
+// Runs over the `days` days that end today, as bench_records fills its copies; then the summaries and
+// totals made from them.
 int Fill(const char* path, int runs, int days)
 {
     if (!LoadSqliteLibraries(QString()).ok() || !OpenPracticeDb(QString::fromLocal8Bit(path)).ok())
         return 1;
-    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd");
-    // Built by concatenation: the SQL's own %-formats are no placeholders.
-    const bool filled = keyflow::bench::Exec(
-                            QStringLiteral("insert into t_learn\n"
-                                           "with recursive n(i) as (select 0 union all select i + 1 from n where i < ")
-                            + QString::number(runs - 1) + QStringLiteral(")\nselect strftime('%Y/%m/%d', julianday('")
-                            + today + QStringLiteral("') - (i * 2654435761 % ") + QString::number(days)
-                            + QStringLiteral(")),\n"
-                                             "       printf('%02d:%02d:%02d', h / 3600, h / 60 % 60, h % 60),\n"
-                                             "       case i % 3 when 0 then 'A-P' when 1 then 'Q-Z' else 'A-Z' end,\n"
-                                             "       4 + i * 40503 % 117\n"
-                                             "from (select i, i * 2246822519 % 86400 as h from n)"))
-        && keyflow::bench::FillSummaries();
+    const bool filled
+        = keyflow::bench::FillSpreadRuns(runs, days, QDate::currentDate()) && keyflow::bench::FillSummaries();
     ClosePracticeDb();
     return filled ? 0 : 1;
 }

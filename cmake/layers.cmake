@@ -11,10 +11,18 @@ if(NOT KEYFLOW_QT_CORE_DIR)
     message(FATAL_ERROR "Qt Core's include folder was not found among ${_qtCoreIncludes}")
 endif()
 
-# Run again whenever a source is added, removed or changed.
-file(GLOB_RECURSE _layerSources CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/*.h" "${PROJECT_SOURCE_DIR}/*.cpp")
-list(FILTER _layerSources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/build[^/]*/")
+# Run again whenever a source is added, removed or changed. The build folders are left out of the
+# search itself: a file generated in one (moc's, the tidy batches, the probes) is no source, and seen
+# there it would make every build configure again.
+file(GLOB _topLevel RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/*")
+file(GLOB _layerSources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/*.h" "${PROJECT_SOURCE_DIR}/*.cpp")
+foreach(_entry IN LISTS _topLevel)
+    if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/${_entry}" AND NOT _entry MATCHES "^(build|\\.)")
+        file(GLOB_RECURSE _found CONFIGURE_DEPENDS
+            "${PROJECT_SOURCE_DIR}/${_entry}/*.h" "${PROJECT_SOURCE_DIR}/${_entry}/*.cpp")
+        list(APPEND _layerSources ${_found})
+    endif()
+endforeach()
 set(_stamp "${CMAKE_BINARY_DIR}/layers.checked")
 add_custom_command(OUTPUT "${_stamp}"
     COMMAND ${CMAKE_COMMAND} "-DROOT=${PROJECT_SOURCE_DIR}" "-DQT_CORE_DIR=${KEYFLOW_QT_CORE_DIR}"

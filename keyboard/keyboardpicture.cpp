@@ -170,40 +170,10 @@ void KeyboardPicture::setFingerGuideVisible(bool visible)
         label->setVisible(visible);
 }
 
-void KeyboardPicture::setKeyColor(int index, const QColor& color)
-{
-    SetBackground(letterBox(index), QPalette::Base, color);
-}
-
-void KeyboardPicture::setKeyBold(int index, bool bold)
-{
-    QLineEdit* box = letterBox(index);
-    QFont font = box->font();
-    font.setBold(bold);
-    box->setFont(font);
-}
-
-void KeyboardPicture::pushKey(int index)
-{
-    pushKeyAt(LetterKeyCode(index));
-}
-
-void KeyboardPicture::releaseKey(int index)
-{
-    releaseKeyAt(LetterKeyCode(index));
-}
-
 void KeyboardPicture::releaseAllKeys()
 {
     for (int code = 0; code < int(m_byCode.size()); ++code)
         releaseKeyAt(code);
-}
-
-void KeyboardPicture::clearMarks()
-{
-    for (int code = 0; code < int(m_byCode.size()); ++code)
-        unmarkKey(code);
-    m_nextMarks.clear();
 }
 
 QWidget* KeyboardPicture::keyAt(int code) const

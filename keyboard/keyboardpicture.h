@@ -56,15 +56,8 @@ public:
 
     void setFingerGuideVisible(bool visible);
 
-    // The marks of a key: its background, and bold type for the key expected next.
-    void setKeyColor(int index, const QColor& color);
-    void setKeyBold(int index, bool bold);
-    // A letter key pushed down, or back at its resting place, which the layout gives.
-    void pushKey(int index);
-    void releaseKey(int index);
+    // Every key back at its resting place, which the layout gives.
     void releaseAllKeys();
-    // Every key grey and not bold.
-    void clearMarks();
 
     // Any key by X key code: its box (the space bar's frame for the space); null for a code the
     // picture has no key for, whose marks and pushes are then ignored.

@@ -160,38 +160,6 @@ int PictureKeyCode(const QKeyEvent& event, bool scanCodesAreXKeyCodes)
     return JisKeyCodeForQtKey(event.key());
 }
 
-std::optional<JisKey> TypedKey(const QKeyEvent& event, bool scanCodesAreXKeyCodes)
-{
-    switch (event.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Kana_Lock:
-    case Qt::Key_Kana_Shift:
-    case Qt::Key_Eisu_Shift:
-    case Qt::Key_Eisu_toggle:
-    case Qt::Key_Zenkaku_Hankaku:
-    case Qt::Key_Hiragana_Katakana:
-    case Qt::Key_unknown:
-        return std::nullopt;
-    default:
-        break;
-    }
-    const int code = PictureKeyCode(event, scanCodesAreXKeyCodes);
-    if (code == 0)
-        return std::nullopt;
-    return JisKey { code, event.modifiers().testFlag(Qt::ShiftModifier) };
-}
-
 bool IsLeftHandKey(int code)
 {
     for (const int left : LeftHandKeys) {

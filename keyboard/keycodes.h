@@ -68,10 +68,6 @@ bool ScanCodesAreXKeyCodes();
 // gives X key codes, otherwise the JIS key its Qt key code stands for; 0 when none.
 int PictureKeyCode(const QKeyEvent& event, bool scanCodesAreXKeyCodes = ScanCodesAreXKeyCodes());
 
-// The key a press is for and whether Shift is held with it, as kana input judges it; nothing for a
-// key that types nothing by itself (Shift, Ctrl, Alt, the logo keys, Caps Lock and the other locks).
-std::optional<JisKey> TypedKey(const QKeyEvent& event, bool scanCodesAreXKeyCodes = ScanCodesAreXKeyCodes());
-
 // Whether the left hand types the key, as touch typing divides a JIS keyboard (1-5, Q-T, A-G, Z-B).
 bool IsLeftHandKey(int code);
 // The Shift key the other hand holds while one hand types the key.

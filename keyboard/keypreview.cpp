@@ -7,18 +7,19 @@
 
 namespace keyflow {
 
-KeyPreview::KeyPreview(QWidget* window, Handler keyDown, Handler keyUp)
+KeyPreview::KeyPreview(QWidget* window, Handler keyDown, Handler keyUp, std::function<void()> keysLost)
     : KeyPreview(
         window, [down = std::move(keyDown)](const QKeyEvent& event, bool repeat) { down(event.key(), repeat); },
-        [up = std::move(keyUp)](const QKeyEvent& event, bool held) { up(event.key(), held); })
+        [up = std::move(keyUp)](const QKeyEvent& event, bool held) { up(event.key(), held); }, std::move(keysLost))
 {
 }
 
-KeyPreview::KeyPreview(QWidget* window, EventHandler keyDown, EventHandler keyUp)
+KeyPreview::KeyPreview(QWidget* window, EventHandler keyDown, EventHandler keyUp, std::function<void()> keysLost)
     : QObject(window)
     , m_window(window)
     , m_keyDown(std::move(keyDown))
     , m_keyUp(std::move(keyUp))
+    , m_keysLost(std::move(keysLost))
 {
     qApp->installEventFilter(this);
 }
@@ -34,6 +35,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     // The releases of keys held while another window has the keyboard go there.
     if (type == QEvent::WindowDeactivate && watched == m_window) {
         m_held.clear();
+        if (m_keysLost)
+            m_keysLost();
         return false;
     }
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())

@@ -69,7 +69,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
     // Tab and Shift+Tab move the focus only while a drill can be chosen: during a drill they are keys
     // like any other, and the focus stays where typed keys cannot press a button.
     bool focusNextPrevChild(bool next) override;

@@ -42,7 +42,9 @@ void frmKF::SetUpFrame()
     moveToTopCentre();
     if (!m_keyPreview) {
         m_keyPreview = new KeyPreview(
-            this, [this](int key, bool repeat) { KeyDown(key, repeat); }, [this](int key, bool) { KeyUp(key); });
+            this, [this](int key, bool repeat) { KeyDown(key, repeat); }, [this](int key, bool) { KeyUp(key); },
+            // Releases that go to another window never come here: no box stays down.
+            [this] { m_keyboard->releaseAllKeys(); });
     }
 }
 

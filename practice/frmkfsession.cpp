@@ -113,14 +113,6 @@ bool frmKF::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-bool frmKF::event(QEvent* event)
-{
-    // Releases that go to another window never come here: no box stays down.
-    if (event->type() == QEvent::WindowDeactivate)
-        m_keyboard->releaseAllKeys();
-    return QWidget::event(event);
-}
-
 // ---- Drills ----
 
 void frmKF::setPrompt(const QString& text)

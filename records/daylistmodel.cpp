@@ -53,6 +53,16 @@ int DayListModel::itemsOfDay(int day) const
         / m_linesPerItem;
 }
 
+DayListModel::PageSpan DayListModel::pageSpan(int day, int number) const
+{
+    const int items = itemsOfDay(day);
+    const int first = number * m_pageSize;
+    const int end = std::min(first + m_pageSize, items);
+    if (first > items - end)
+        return { items - end, true, end - first };
+    return { first, false, end - first };
+}
+
 DayListModel::ItemPlace DayListModel::itemOfRow(int row) const
 {
     if (row < 0 || row >= rowCount())

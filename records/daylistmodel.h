@@ -75,6 +75,15 @@ protected:
 
     QDate dateOfDay(int day) const { return m_today.addDays(-day); }
     int itemsOfDay(int day) const;
+    // Where page `number` of a day lies among its items: after `skip` items counted from the day's
+    // first, or in the later half of a long day from its last (so that no page skips more than half
+    // the day), and how many it holds.
+    struct PageSpan {
+        int skip = 0;
+        bool fromEnd = false;
+        int count = 0;
+    };
+    PageSpan pageSpan(int day, int number) const;
     // The item a row shows a line of; day -1 for a heading or no row.
     ItemPlace itemOfRow(int row) const;
 

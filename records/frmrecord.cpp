@@ -242,7 +242,6 @@ void frmRecord::showPage(int page)
         lists[page]->setFocus();
     else if (focused == summaries[1 - page])
         summaries[page]->setFocus();
-    m_optPage[page]->setChecked(true);
 }
 
 void frmRecord::cmdClose_Click()
@@ -297,7 +296,7 @@ void frmRecord::cmdGraph_Click()
             MessageAndEnd(loaded.errorText);
         graph = BuildGraphData(numbers);
     }
-    graph.wordsPageFirst = m_optPage[1]->isChecked();
+    graph.wordsPageFirst = m_page == 1;
     graph.textFont = JapaneseFont(FontRole::Gothic, 9.75);
     graph.captionFont = m_cmdClose->font();
     delete m_graph;

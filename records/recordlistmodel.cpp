@@ -55,16 +55,14 @@ Outcome RecordListModel::readPage(int day, int number, Page& made) const
 {
     // Next to a page already read, the page starts from that page's edge in the index; anywhere else
     // it skips to its place among the day's runs, from the nearer end of the day.
-    const int runs = itemsOfDay(day);
-    const int first = number * PageSize;
-    const int end = std::min(first + PageSize, runs);
+    const PageSpan span = pageSpan(day, number);
     PageStart start;
     int limit = PageSize;
-    if (first > runs - end) {
-        start = { PageStart::FromEnd, runs - end, {}, {} };
-        limit = end - first;
+    if (span.fromEnd) {
+        start = { PageStart::FromEnd, span.skip, {}, {} };
+        limit = span.count;
     } else {
-        start.offset = first;
+        start.offset = span.skip;
     }
     if (const Page* previous = m_pages.find(day, number - 1); previous && !previous->lastRowId.isEmpty()) {
         start = { PageStart::After, 0, previous->lastHns, previous->lastRowId };

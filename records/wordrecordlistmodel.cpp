@@ -48,16 +48,11 @@ const QStringList& WordRecordListModel::pageLines(int day, int number) const
 
 Outcome WordRecordListModel::readPage(int day, int number, Page& made) const
 {
-    // A page in the later half of a long day is counted from the day's last drill, so that no page
-    // skips more than half the day.
-    const int drills = itemsOfDay(day);
-    const int first = number * PageSize;
-    const int end = std::min(first + PageSize, drills);
-    const bool fromEnd = first > drills - end;
+    const PageSpan span = pageSpan(day, number);
     std::vector<WordDrill> read;
     Outcome outcome;
-    if (end > first)
-        outcome = GetWordDayPage(YmdText(dateOfDay(day)), fromEnd ? drills - end : first, fromEnd, end - first, read);
+    if (span.count > 0)
+        outcome = GetWordDayPage(YmdText(dateOfDay(day)), span.skip, span.fromEnd, span.count, read);
     made.lines.reserve(static_cast<qsizetype>(read.size()) * LinesPerDrill);
     for (const WordDrill& drill : read)
         made.lines << WordDrillLines(drill, m_labelInput);

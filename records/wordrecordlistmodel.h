@@ -15,9 +15,6 @@ public:
 
     explicit WordRecordListModel(QObject* parent = nullptr);
 
-    // Whether the drills' lines name their input: both inputs were used in the listed days.
-    bool labelsInput() const { return m_labelInput; }
-
 private:
     struct Page {
         QStringList lines;

@@ -3,7 +3,7 @@
 # the user's XDG data folder, and the program in the portable folder (KEYFLOW_HOME, by default
 # ~/keyflow), as the install's list of what it delivered names it. The records in db/ and the learner's
 # own word lists in words/ are kept unless --delete-records is given, and then only the files Keyflow
-# writes there go; whatever else stays is named.
+# writes there go; the learner's texts in texts/ are kept either way; whatever else stays is named.
 #   scripts/uninstall.sh [--delete-records] [<portable folder>]
 set -euo pipefail
 id=org.keyflow.Keyflow
@@ -151,7 +151,7 @@ if [[ "$delete_records" == yes ]]; then
         remove_records
     fi
     echo "Deleted the records and the word lists of your own"
-    left="$(left_in lists db words)"
+    left="$(left_in lists db words texts)"
 else
     left="$(left_in lists)"
 fi
@@ -163,6 +163,7 @@ if [[ "$delete_records" == no ]]; then
     kept=()
     [[ -e "$prefix/db" ]] && kept+=("$prefix/db")
     [[ -e "$prefix/words" ]] && kept+=("$prefix/words")
+    [[ -e "$prefix/texts" ]] && kept+=("$prefix/texts")
     if ((${#kept[@]} > 0)); then
         echo "Your records are kept: ${kept[*]}"
         echo "(kf.sqlite3 and its daily copies in db/backup; to delete them too: scripts/uninstall.sh --delete-records $(printf '%q' "$prefix"))"

@@ -38,6 +38,7 @@ records="$(cksum <"$prefix/db/kf.sqlite3")"
 # A list of the learner's among the shipped ones, and one more shipped list than the uninstall has
 # ever heard of: the install's own list of what it delivered names it.
 echo "mine" >"$prefix/lists/my-words.tsv"
+mkdir -p "$prefix/texts" && echo "mine" >"$prefix/texts/読み物.txt"
 echo "shipped" >"$prefix/lists/5-new-level.tsv"
 echo "lists/5-new-level.tsv" >>"$prefix/share/keyflow/installed-files.txt"
 
@@ -57,6 +58,7 @@ expect "while every shipped list goes, by the install's list" \
 expect "the records are kept" test "$(cksum <"$prefix/db/kf.sqlite3")" = "$records"
 expect "and their daily copies" test -f "$prefix/db/backup/kf-20261218.sqlite3"
 expect "the learner is told where the records are" grep -qF "Your records are kept: $prefix/db" <<<"$out"
+expect "and the texts" grep -qF "$prefix/texts" <<<"$out"
 expect "and how to delete them" grep -qF -- "--delete-records $(printf '%q' "$prefix")" <<<"$out"
 
 out="$(HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" "$prefix" 2>&1)"
@@ -64,6 +66,7 @@ expect "uninstalling again succeeds and keeps the records" \
     test "$?" = 0 -a "$(cksum <"$prefix/db/kf.sqlite3")" = "$records"
 
 rm "$prefix/lists/my-words.tsv"
+rm -r "$prefix/texts"
 HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" --delete-records "$prefix" >/dev/null 2>&1
 expect "--delete-records deletes the records and the folder" absent "$prefix"
 
@@ -77,13 +80,15 @@ written=(kf.sqlite3-journal kf-unstored-runs.json kf-unstored-runs.kept-1.json k
 for f in "${written[@]}"; do echo "Keyflow's" >"$db/$f"; done
 echo "mine" >"$db/history.csv" && echo "mine" >"$db/backup/kf-notes.txt" && echo "mine" >"$prefix/words/notes.txt"
 echo "mine" >"$prefix/words/my-words.tsv"
+mkdir -p "$prefix/texts" && echo "mine" >"$prefix/texts/読み物.txt"
 out="$(HOME="$home" XDG_DATA_HOME="$data" "$scripts/uninstall.sh" --delete-records "$prefix" 2>&1)"
 expect "the records, their companions and copies are deleted" \
     test "$(cd "$prefix" && find db words -type f | LC_ALL=C sort | tr '\n' ' ')" = \
     "db/backup/kf-notes.txt db/history.csv words/notes.txt "
-for f in db/backup/kf-notes.txt db/history.csv words/notes.txt; do
+for f in db/backup/kf-notes.txt db/history.csv words/notes.txt texts/読み物.txt; do
     expect "what was left is named: $f" grep -qxF "  $prefix/$f" <<<"$out"
 done
+expect "the learner's texts stay" test -f "$prefix/texts/読み物.txt"
 rm -rf "$prefix"
 
 # What the install's list names is taken only inside the folder, never through a link and never from

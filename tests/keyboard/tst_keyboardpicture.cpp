@@ -6,6 +6,7 @@
 #include "kanalayout.h"
 #include "keyboardpicture.h"
 #include "keycodes.h"
+#include "words/layoutfixture.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,18 +18,6 @@ using namespace keyflow::test;
 namespace {
 
 const QColor White(255, 255, 255);
-
-const KanaLayout& Layout()
-{
-    static const KanaLayout layout = [] {
-        KanaLayout loaded;
-        const Outcome read = loaded.load(QStringLiteral(KEYFLOW_SOURCE_DIR "/data/jis-kana.tsv"));
-        if (!read.ok())
-            qFatal("%s", qPrintable(read.errorText));
-        return loaded;
-    }();
-    return layout;
-}
 
 QColor Background(QWidget* key)
 {
@@ -112,7 +101,7 @@ private slots:
     {
         QWidget parent;
         KeyboardPicture picture(&parent);
-        for (const KanaLayoutKey& key : Layout().keys())
+        for (const KanaLayoutKey& key : ShippedKanaLayout().keys())
             QVERIFY2(picture.keyAt(key.code), qPrintable(key.name));
         for (const int code : { 0, 67, 255, -1, 256 }) {
             QVERIFY(!picture.keyAt(code));
@@ -188,17 +177,6 @@ private slots:
         QCOMPARE(JisKeyCodeForQtKey(Qt::Key_Q), 24);
         QCOMPARE(JisKeyCodeForQtKey(Qt::Key_yen), XKey::Yen);
         QCOMPARE(JisKeyCodeForQtKey(Qt::Key_F1), 0);
-
-        // As kana input takes a press: its key and Shift, nothing for the keys that type nothing.
-        const QKeyEvent shiftedWa(QEvent::KeyPress, Qt::Key_0, Qt::ShiftModifier, 19, 0, 0);
-        QCOMPARE(TypedKey(shiftedWa, true), (JisKey { 19, true }));
-        const QKeyEvent ka(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
-        QCOMPARE(TypedKey(ka, true), (JisKey { 28, false }));
-        QVERIFY(!TypedKey(rightShift, true));
-        const QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, 37, 0, 0);
-        QVERIFY(!TypedKey(control, true));
-        const QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QVERIFY(!TypedKey(f1, false));
     }
 
     void kanaCaptions()
@@ -212,9 +190,9 @@ private slots:
         QVERIFY(!picture->showsKana());
         QVERIFY(!picture->kanaCap(28));
 
-        picture->setKanaCaptions(KanaCaptions(Layout()));
+        picture->setKanaCaptions(KanaCaptions(ShippedKanaLayout()));
         QVERIFY(picture->showsKana());
-        for (const KanaLayoutKey& key : Layout().keys()) {
+        for (const KanaLayoutKey& key : ShippedKanaLayout().keys()) {
             KanaCap* cap = picture->kanaCap(key.code);
             QVERIFY2(cap && cap->isVisible(), qPrintable(key.name));
             QCOMPARE(cap->parentWidget(), picture->keyAt(key.code));
@@ -228,7 +206,7 @@ private slots:
         QVERIFY(Grabbed(picture) != legends);
 
         // The next key as ever, its caption bold; a Shift kana marks the other hand's Shift.
-        const std::optional<KanaKeyPress> small = Layout().pressFor(u'ぁ');
+        const std::optional<KanaKeyPress> small = ShippedKanaLayout().pressFor(u'ぁ');
         picture->markNextKey(small->code, small->shift);
         QVERIFY(Marked(picture->keyAt(small->code)) && Marked(picture->keyAt(XKey::RightShift)));
         QVERIFY(picture->keyAt(small->code)->font().bold());
@@ -250,10 +228,10 @@ private slots:
     {
         QWidget parent;
         KeyboardPicture picture(&parent);
-        picture.setKanaCaptions(KanaCaptions(Layout()));
+        picture.setKanaCaptions(KanaCaptions(ShippedKanaLayout()));
         const QString set = childFontSet().isEmpty() ? QStringLiteral("this machine's fonts") : childFontSet();
         for (const bool bold : { false, true }) {
-            for (const KanaLayoutKey& key : Layout().keys()) {
+            for (const KanaLayoutKey& key : ShippedKanaLayout().keys()) {
                 picture.markKey(key.code, White, bold);
                 const KanaCap* cap = picture.kanaCap(key.code);
                 const QRect inside = cap->rect().adjusted(3, 3, -3, -3);
@@ -272,8 +250,17 @@ private slots:
             }
         }
     }
-    void captionsFitUnderIpaFonts() { runUnderFontSet(QStringLiteral("ipa"), { QStringLiteral("captionsFit") }); }
-    void captionsFitUnderNotoFonts() { runUnderFontSet(QStringLiteral("noto"), { QStringLiteral("captionsFit") }); }
+    void captionsFitUnderFontSet_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::newRow("ipa") << QStringLiteral("ipa");
+        QTest::newRow("noto") << QStringLiteral("noto");
+    }
+    void captionsFitUnderFontSet()
+    {
+        QFETCH(QString, set);
+        runUnderFontSet(set, { QStringLiteral("captionsFit") });
+    }
 };
 
 QTEST_MAIN(TestKeyboardPicture)

@@ -1,7 +1,8 @@
-// The shipped kana table for the tests of the romaji drills.
+// The shipped kana table for the tests of the romaji drills, and words written as their readings.
 #pragma once
 
 #include "kanatable.h"
+#include "wordlist.h"
 
 #include <QtGlobal>
 
@@ -17,4 +18,13 @@ inline const keyflow::KanaTable& ShippedKanaTable()
         return loaded;
     }();
     return table;
+}
+
+// Words whose surface is their reading, one for each reading.
+inline QList<keyflow::Word> WordsOf(const QStringList& readings)
+{
+    QList<keyflow::Word> words;
+    for (const QString& reading : readings)
+        words.append(keyflow::Word { reading, reading });
+    return words;
 }

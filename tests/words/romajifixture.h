@@ -7,6 +7,7 @@
 #include "fakes.h"
 #include "frmromaji.h"
 #include "romajitype.h"
+#include "romajiwidgets.h"
 #include "storefixture.h"
 
 #include <QApplication>
@@ -24,14 +25,6 @@
 #include <functional>
 
 namespace keyflow::test {
-
-template <typename T> inline T* Child(QWidget* parent, const char* name)
-{
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no %s", name);
-    return child;
-}
 
 inline QString Notice(QWidget* w)
 {

@@ -7,6 +7,8 @@
 #include "keyboardpicture.h"
 #include "keycodes.h"
 #include "romajiguide.h"
+#include "romajitype.h"
+#include "romajiwidgets.h"
 #include "storefixture.h"
 #include "wordjudge.h"
 
@@ -36,28 +38,10 @@ QString ReadingShown(QWidget* window, const QMap<QString, QString>& readings)
     return readings.value(window->findChild<DrillLine*>(QStringLiteral("lblWord"))->text());
 }
 
-// Each key as Qt reports it: a letter's key whatever the case; a digit's, a mark's or the space's
-// key is its character's code (Key_Comma, Key_Exclam, Key_1, Key_Space).
-void Type(QWidget* window, const QString& keys)
-{
-    for (const QChar c : keys) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        if (c >= u'a' && c <= u'z')
-            QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + (c.unicode() - u'a')));
-        else
-            QTest::keyClick(target, static_cast<Qt::Key>(c.unicode()), Qt::NoModifier);
-    }
-}
-
 // The text of a line of the drill's display, as it shows it.
 QString LineText(QWidget* window, const char* name)
 {
     return window->findChild<DrillLine*>(QLatin1String(name))->text();
-}
-
-bool Marked(QWidget* key)
-{
-    return key->palette().color(QPalette::Base) == QColor(255, 255, 255) && key->font().bold();
 }
 
 // Plays keys at the widget with the focus, each event a millisecond after the one before: a letter is
@@ -263,7 +247,7 @@ private slots:
         const int q = Qt::Key_Q - Qt::Key_A;
         const int restingTop = keyboard->letterBox(q)->y();
         asking.onAsk = [&] {
-            keyboard->pushKey(q);
+            keyboard->pushKeyAt(LetterKeyCode(q));
             return Open(m_root->filePath(QStringLiteral("db/kf.sqlite3")));
         };
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
@@ -489,6 +473,20 @@ private slots:
         QCOMPARE(Query(QStringLiteral("select keys || ' ' || misses as r from t_wordrun")).value(1),
             QStringLiteral("%1 %2").arg(5 + misses).arg(misses));
         QCOMPARE(Query(QStringLiteral("select group_concat(typed, ' ') as t from t_kana")).value(1), typed);
+    }
+
+    // A key held while the window loses the keyboard goes back up on the picture: its release goes
+    // to the window that has the keyboard now.
+    void heldKeyGoesUpWithTheKeyboard()
+    {
+        auto w = startKippu();
+        QLineEdit* p = w->findChild<KeyboardPicture*>()->letterBox('p' - 'a');
+        const int rest = p->y();
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_P);
+        QVERIFY(p->y() != rest);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(w.get(), &deactivate);
+        QCOMPARE(p->y(), rest);
     }
 
     // A wrong key shows for a moment, sound or none: the key pressed on the picture, and the guide's

@@ -16,14 +16,6 @@ using namespace keyflow;
 using namespace keyflow::test;
 
 namespace {
-QList<Word> wordsOf(const QStringList& readings)
-{
-    QList<Word> words;
-    for (const QString& reading : readings)
-        words.append(Word { reading, reading });
-    return words;
-}
-
 // Types the keys 100 ms apart from 1000 ms; R right, W wrong, N neutral.
 QString typeDrill(RomajiDrill& drill, const QString& keys)
 {
@@ -110,7 +102,7 @@ void TestRomajiDrill::finalNTypedNn()
     QFETCH(QString, keys);
     QFETCH(QString, verdicts);
     QFETCH(QStringList, units);
-    RomajiDrill drill(ShippedKanaTable(), wordsOf(readings), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    RomajiDrill drill(ShippedKanaTable(), WordsOf(readings), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
     QCOMPARE(typeDrill(drill, keys.chopped(1)), verdicts.chopped(1));
     QVERIFY(!drill.finished());
     QCOMPARE(typeDrill(drill, keys.right(1)), verdicts.right(1));
@@ -128,7 +120,7 @@ void TestRomajiDrill::finalNTypedNn()
 void TestRomajiDrill::secondNTimesTheN()
 {
     // ん is complete at its second n: its time runs to it, and the next unit's from it.
-    RomajiDrill drill(ShippedKanaTable(), wordsOf({ "ほん", "いぬ" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    RomajiDrill drill(ShippedKanaTable(), WordsOf({ "ほん", "いぬ" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
     const struct {
         char key;
         qint64 ms;
@@ -148,7 +140,7 @@ void TestRomajiDrill::guideKeepsToTheLevelsRows()
 {
     const KeySet rows = KeySet::of(HomeAndTopRowLetters);
     for (const RomajiStyle style : { RomajiStyle::Hepburn, RomajiStyle::Kunrei }) {
-        RomajiDrill drill(ShippedKanaTable(), wordsOf({ "いちご", "ふじ" }), style, QStringLiteral("t"), 0, rows);
+        RomajiDrill drill(ShippedKanaTable(), WordsOf({ "いちご", "ふじ" }), style, QStringLiteral("t"), 0, rows);
         QCOMPARE(drill.judge().guide(), QStringLiteral("itigo"));
         typeDrill(drill, QStringLiteral("itigo"));
         QCOMPARE(
@@ -176,7 +168,7 @@ void TestRomajiDrill::weakest()
     QFETCH(QStringList, readings);
     QFETCH(QString, keys);
     QFETCH(QStringList, weakest);
-    RomajiDrill drill(ShippedKanaTable(), wordsOf(readings), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    RomajiDrill drill(ShippedKanaTable(), WordsOf(readings), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
     typeDrill(drill, keys);
     QVERIFY(drill.finished());
     const RomajiResult result = drill.result();
@@ -195,7 +187,7 @@ void TestRomajiDrill::weakest()
 // every key judged and the time from the first key, as they always have.
 void TestRomajiDrill::timedFromTheStart()
 {
-    RomajiDrill drill(ShippedKanaTable(), wordsOf({ "きっぷ" }), RomajiStyle::Hepburn, QStringLiteral("t"), 1000);
+    RomajiDrill drill(ShippedKanaTable(), WordsOf({ "きっぷ" }), RomajiStyle::Hepburn, QStringLiteral("t"), 1000);
     const struct {
         char key;
         qint64 ms;
@@ -234,7 +226,7 @@ void TestRomajiDrill::kanaRepeats()
 {
     // On the kana keys as in romaji: a held か types one か and is one miss, of the next kana.
     const KanaLayout& layout = ShippedKanaLayout();
-    RomajiDrill drill(layout, wordsOf({ "かか" }), QStringLiteral("t"), 0);
+    RomajiDrill drill(layout, WordsOf({ "かか" }), QStringLiteral("t"), 0);
     const KanaKeyPress ka = *layout.pressFor(u'か');
     QCOMPARE(drill.press(ka, 100), KeyResult::Right);
     QCOMPARE(drill.press(ka, 200, true), KeyResult::Wrong);
@@ -252,7 +244,7 @@ void TestRomajiDrill::repeats()
     QFETCH(QString, keys);
     QFETCH(QString, verdicts);
     QFETCH(QStringList, units);
-    RomajiDrill drill(ShippedKanaTable(), wordsOf({ "きっぷ" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    RomajiDrill drill(ShippedKanaTable(), WordsOf({ "きっぷ" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
     QString got;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QChar c = keys.at(i);
@@ -296,7 +288,7 @@ void TestRomajiDrill::kanaInput()
     QFETCH(QString, keys);
     QFETCH(QString, verdicts);
     QFETCH(QStringList, units);
-    RomajiDrill drill(ShippedKanaLayout(), wordsOf(readings), QStringLiteral("t"), 0);
+    RomajiDrill drill(ShippedKanaLayout(), WordsOf(readings), QStringLiteral("t"), 0);
     QCOMPARE(drill.input(), KanaInput::Kana);
     QCOMPARE(pressDrill(drill, keys), verdicts);
     QVERIFY(drill.finished());
@@ -324,7 +316,7 @@ void TestRomajiDrill::kanaInputTimesAcrossEntries()
     // A unit's time runs from the previous unit's last key, over the end of a word too; the result
     // counts kana, keys and the weakest kana as in romaji input.
     const KanaLayout& layout = ShippedKanaLayout();
-    RomajiDrill drill(layout, wordsOf({ "だ", "いし" }), QStringLiteral("t"), 0);
+    RomajiDrill drill(layout, WordsOf({ "だ", "いし" }), QStringLiteral("t"), 0);
     QCOMPARE(drill.nextKanaKey(), layout.pressFor(u'た'));
     QCOMPARE(drill.nextKey(), 0);
     const struct {
@@ -353,14 +345,14 @@ void TestRomajiDrill::kanaInputTimesAcrossEntries()
 void TestRomajiDrill::entriesTheInputCannotType()
 {
     // ゐ has no key, a latin letter no kana: left out and counted. A drill of none is over at once.
-    RomajiDrill drill(ShippedKanaLayout(), wordsOf({ "ゐど", "いど", "ＡＢＣ" }), QStringLiteral("t"), 0);
+    RomajiDrill drill(ShippedKanaLayout(), WordsOf({ "ゐど", "いど", "ＡＢＣ" }), QStringLiteral("t"), 0);
     QCOMPARE(drill.wordCount(), 1);
     QCOMPARE(drill.leftOut(), 2);
     QCOMPARE(drill.word().reading, QStringLiteral("いど"));
     QCOMPARE(pressDrill(drill, u"いと゛"), QStringLiteral("RRR"));
     QVERIFY(drill.finished());
 
-    RomajiDrill none(ShippedKanaLayout(), wordsOf({ "ゑ" }), QStringLiteral("t"), 0);
+    RomajiDrill none(ShippedKanaLayout(), WordsOf({ "ゑ" }), QStringLiteral("t"), 0);
     QVERIFY(none.finished());
     QCOMPARE(none.leftOut(), 1);
     QCOMPARE(none.word().reading, QString());
@@ -371,10 +363,10 @@ void TestRomajiDrill::entriesTheInputCannotType()
 void TestRomajiDrill::keysOfTheOtherInput()
 {
     // A key the other input judges is no key of the drill: neither right nor a miss.
-    RomajiDrill kana(ShippedKanaLayout(), wordsOf({ "か" }), QStringLiteral("t"), 0);
+    RomajiDrill kana(ShippedKanaLayout(), WordsOf({ "か" }), QStringLiteral("t"), 0);
     QCOMPARE(kana.press('t', 100), KeyResult::Neutral);
     QCOMPARE(kana.entry().typed(), QString());
-    RomajiDrill romaji(ShippedKanaTable(), wordsOf({ "か" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    RomajiDrill romaji(ShippedKanaTable(), WordsOf({ "か" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
     QCOMPARE(romaji.press(*ShippedKanaLayout().pressFor(u'か'), 100), KeyResult::Neutral);
     QCOMPARE(romaji.nextKey(), 'k');
     QCOMPARE(romaji.nextKanaKey(), std::nullopt);
@@ -392,7 +384,7 @@ void TestRomajiDrill::kanaDrillStoredAndKept()
 {
     // A kana-input drill with marks, voiced kana and the long-vowel key, as the store and the side
     // file take it: its input and the kana keys of each unit kept, the day's kana under kana input.
-    RomajiDrill drill(ShippedKanaLayout(), wordsOf({ "「がっこう」、", "パン。ー" }), QStringLiteral("t"), 0);
+    RomajiDrill drill(ShippedKanaLayout(), WordsOf({ "「がっこう」、", "パン。ー" }), QStringLiteral("t"), 0);
     QCOMPARE(pressDrill(drill, u"「か゛っこう」、は゜ん。ー"), QStringLiteral("RRRRRRRRRRRRR"));
     QVERIFY(drill.finished());
     const WordRun run = drill.run(NewRunId(), QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
@@ -477,7 +469,7 @@ void TestRomajiDrill::cutShortKeepsCompleteKana()
     QFETCH(QString, keys);
     QFETCH(QStringList, units);
     QFETCH(int, words);
-    RomajiDrill drill(ShippedKanaTable(), wordsOf(readings), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    RomajiDrill drill(ShippedKanaTable(), WordsOf(readings), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
     typeDrill(drill, keys);
     QVERIFY(!drill.finished());
     QCOMPARE(drill.firstKeyMs(), 1000);
@@ -497,8 +489,8 @@ void TestRomajiDrill::cutShortKeepsCompleteKana()
 // The last entry's final ん needs nn; once more entries follow it, a single n does.
 void TestRomajiDrill::appendedEntriesFreeTheLastN()
 {
-    RomajiDrill drill(ShippedKanaTable(), wordsOf({ "ほん" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
-    drill.append(wordsOf({ "いぬ" }));
+    RomajiDrill drill(ShippedKanaTable(), WordsOf({ "ほん" }), RomajiStyle::Hepburn, QStringLiteral("t"), 0);
+    drill.append(WordsOf({ "いぬ" }));
     QCOMPARE(drill.wordCount(), 2);
     QCOMPARE(typeDrill(drill, QStringLiteral("honinu")), QStringLiteral("RRRRRR"));
     QVERIFY(drill.finished());

@@ -109,11 +109,6 @@ void Play(const QString& keys)
     }
 }
 
-bool Marked(QWidget* key)
-{
-    return key->palette().color(QPalette::Base) == QColor(Qt::white) && key->font().bold();
-}
-
 // The keys the picture marks as the next, among the kana keys and both Shifts.
 QList<int> MarkedKeys(KeyboardPicture* keyboard)
 {

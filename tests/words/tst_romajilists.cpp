@@ -9,7 +9,7 @@
 #include "wordruns.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,16 +77,12 @@ void TestRomajiLists::shippedTextsAfterTheLevels()
 {
     QTemporaryDir root;
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("words")) && QDir(root.path()).mkpath(QStringLiteral("lists")));
-    const auto write = [&root](const QString& name, const QByteArray& bytes) {
-        QFile file(root.filePath(name));
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    };
-    QVERIFY(write(QStringLiteral("words/mine.tsv"), "猫\tねこ\n"));
-    QVERIFY(write(QStringLiteral("lists/1-home-top.tsv"), "苺\tいちご\n"));
-    QVERIFY(write(QStringLiteral("lists/2-all-rows.tsv"), "猫\tねこ\n"));
-    QVERIFY(write(QStringLiteral("lists/5-phrases.tsv"), "お休みなさい\tおやすみなさい\n"));
-    QVERIFY(write(QStringLiteral("lists/6-proverbs.tsv"), "猿も木から落ちる\tさるもきからおちる\n"));
-    QVERIFY(write(QStringLiteral("lists/7-yoji.tsv"), "一石二鳥\tいっせきにちょう\n"));
+    QVERIFY(WriteIn(root, QStringLiteral("words/mine.tsv"), "猫\tねこ\n"));
+    QVERIFY(WriteIn(root, QStringLiteral("lists/1-home-top.tsv"), "苺\tいちご\n"));
+    QVERIFY(WriteIn(root, QStringLiteral("lists/2-all-rows.tsv"), "猫\tねこ\n"));
+    QVERIFY(WriteIn(root, QStringLiteral("lists/5-phrases.tsv"), "お休みなさい\tおやすみなさい\n"));
+    QVERIFY(WriteIn(root, QStringLiteral("lists/6-proverbs.tsv"), "猿も木から落ちる\tさるもきからおちる\n"));
+    QVERIFY(WriteIn(root, QStringLiteral("lists/7-yoji.tsv"), "一石二鳥\tいっせきにちょう\n"));
 
     const QList<WordListEntry> entries = FindWordLists(root.path());
     QStringList names;

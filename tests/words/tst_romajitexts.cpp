@@ -16,10 +16,33 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QStandardPaths>
 
 using namespace keyflow;
 using namespace keyflow::test;
+
+namespace {
+
+// Pastes the text into 文章を追加's dialog under the name 天気 and saves it; true once the window has
+// made it ready.
+bool AddText(frmRomaji* window, const QString& text)
+{
+    OnDialog<dlgTextAdd>([text](dlgTextAdd* dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral(" 文章の追加"));
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(Child<QPlainTextEdit>(dialog, "txtText"), Qt::Key_V, Qt::ControlModifier);
+        Child<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("天気"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
+        // A refused save leaves the dialog open: the test closes it.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(Child<QPushButton>(window, "cmdAddText"), Qt::LeftButton);
+    return QTest::qWaitFor([window] { return !window->preparing(); }, 5000);
+}
+
+} // namespace
 
 class tst_romajitexts : public QObject, public RomajiWindowFixture {
     Q_OBJECT
@@ -201,20 +224,7 @@ private slots:
         QVERIFY(writeText(QStringLiteral("天気.txt"), "今日は雨です。\n"));
         auto w = open();
         QVERIFY(choose(w.get(), QStringLiteral("自分")));
-        const auto add = [this, &w](const QString& text) {
-            OnDialog<dlgTextAdd>([text](dlgTextAdd* dialog) {
-                QCOMPARE(dialog->windowTitle(), QStringLiteral(" 文章の追加"));
-                QApplication::clipboard()->setText(text);
-                QTest::keyClick(Child<QPlainTextEdit>(dialog, "txtText"), Qt::Key_V, Qt::ControlModifier);
-                Child<QLineEdit>(dialog, "txtName")->setText(QStringLiteral("天気"));
-                QTest::mouseClick(Child<QPushButton>(dialog, "cmdSave"), Qt::LeftButton);
-                // A refused save leaves the dialog open: the test closes it.
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
-            QTest::mouseClick(Child<QPushButton>(w.get(), "cmdAddText"), Qt::LeftButton);
-            return QTest::qWaitFor([&w] { return !w->preparing(); }, 5000);
-        };
+        const auto add = [&w](const QString& text) { return AddText(w.get(), text); };
         m_messages.answerYes = false;
         QVERIFY(add(QStringLiteral("明日は晴れです。")));
         QCOMPARE(m_messages.questions.size(), 1);
@@ -230,6 +240,18 @@ private slots:
         QTest::mouseClick(start(w.get()), Qt::LeftButton);
         QCOMPARE(w->drill()->wordCount(), 2);
         QCOMPARE(w->drill()->word().surface, QStringLiteral("明日は晴れです。"));
+    }
+
+    // A text added in kana input joins kana input's lists: the row drills stay first.
+    void addedTextInKanaInput()
+    {
+        auto w = open();
+        Child<QRadioButton>(w.get(), "optKana")->click();
+        auto* chooser = Child<QComboBox>(w.get(), "cmbList");
+        QCOMPARE(chooser->itemText(0), QStringLiteral("ホーム段"));
+        QVERIFY(AddText(w.get(), QStringLiteral("明日は晴れです。")));
+        QCOMPARE(chooser->currentText(), QStringLiteral("天気（文章）"));
+        QCOMPARE(chooser->itemText(0), QStringLiteral("ホーム段"));
     }
 
     // A long text shows its progress while the window goes on; cancelled, nothing is kept of it.

@@ -5,6 +5,8 @@
 #include "fakereader.h"
 #include "fakes.h"
 #include "readingsmodel.h"
+#include "romajiwidgets.h"
+#include "storefixture.h"
 #include "yomifile.h"
 
 #include <QApplication>
@@ -23,20 +25,6 @@ using namespace keyflow;
 using namespace keyflow::test;
 
 namespace {
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-template <typename T> T* Child(QWidget* parent, const char* name)
-{
-    T* child = parent->findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no %s", name);
-    return child;
-}
-
 // Typed as an input method delivers text: a key event carrying it.
 void TypeText(QWidget* target, const QString& text)
 {
@@ -103,7 +91,7 @@ private slots:
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(!dialog->isVisible());
         QCOMPARE(dialog->savedPath(), texts() + QStringLiteral("/日記.txt"));
-        QCOMPARE(Read(dialog->savedPath()), QByteArray("今日は雨。\n明日は晴れ。\n"));
+        QCOMPARE(FileBytes(dialog->savedPath()), QByteArray("今日は雨。\n明日は晴れ。\n"));
     }
 
     void refused_data()
@@ -157,7 +145,7 @@ private slots:
             QCOMPARE(m_messages.questions,
                 QStringList { QStringLiteral("「日記」という名前の文章はもうあります。置き換えますか？") });
             QCOMPARE(dialog->isVisible(), !agree);
-            QCOMPARE(Read(old.fileName()), agree ? QByteArray("新しい文章\n") : QByteArray("前の文章\n"));
+            QCOMPARE(FileBytes(old.fileName()), agree ? QByteArray("新しい文章\n") : QByteArray("前の文章\n"));
         }
     }
 
@@ -233,7 +221,8 @@ private slots:
 
         QTest::mouseClick(Child<QPushButton>(dialog.get(), "cmdSave"), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        const YomiFile saved = ParseYomiFile(QString::fromUtf8(Read(m_dir->filePath(QStringLiteral("a.yomi.tsv")))));
+        const YomiFile saved
+            = ParseYomiFile(QString::fromUtf8(FileBytes(m_dir->filePath(QStringLiteral("a.yomi.tsv")))));
         YomiFile expected = Readings;
         expected.lines[1].reading = QStringLiteral("うつです");
         expected.lines[2].reading = QStringLiteral("ねこがなにがし");

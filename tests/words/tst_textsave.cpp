@@ -1,4 +1,5 @@
 // Saving a learner's new text: the names a text may have, a name already taken, and the file written.
+#include "storefixture.h"
 #include "textfile.h"
 #include "textsave.h"
 
@@ -9,14 +10,7 @@
 #include <QTest>
 
 using namespace keyflow;
-
-namespace {
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
+using keyflow::test::FileBytes;
 
 class TestTextSave : public QObject {
     Q_OBJECT
@@ -66,8 +60,8 @@ void TestTextSave::save()
     const TextSave save = SaveText(folder, QStringLiteral("日記"), QStringLiteral("今日は雨。\r\n明日は晴れ"), false);
     QCOMPARE(save.result, TextSaveResult::Saved);
     QCOMPARE(save.path, folder + QStringLiteral("/日記.txt"));
-    QCOMPARE(Read(save.path), QByteArray("今日は雨。\n明日は晴れ\n"));
-    QCOMPARE(CleanText(Read(save.path), save.path).text, QStringLiteral("今日は雨。\n明日は晴れ"));
+    QCOMPARE(FileBytes(save.path), QByteArray("今日は雨。\n明日は晴れ\n"));
+    QCOMPARE(CleanText(FileBytes(save.path), save.path).text, QStringLiteral("今日は雨。\n明日は晴れ"));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("日記.txt") });
 }
 
@@ -82,10 +76,10 @@ void TestTextSave::takenName()
     QVERIFY(SaveText(folder, QStringLiteral("a"), QStringLiteral("一"), false).result == TextSaveResult::Saved);
     TextSave save = SaveText(folder, QStringLiteral("a"), QStringLiteral("二"), false);
     QCOMPARE(save.result, TextSaveResult::NameTaken);
-    QCOMPARE(Read(save.path), QByteArray("一\n"));
+    QCOMPARE(FileBytes(save.path), QByteArray("一\n"));
     save = SaveText(folder, QStringLiteral("a"), QStringLiteral("二"), true);
     QCOMPARE(save.result, TextSaveResult::Saved);
-    QCOMPARE(Read(save.path), QByteArray("二\n"));
+    QCOMPARE(FileBytes(save.path), QByteArray("二\n"));
 
     const QString outside = dir.filePath(QStringLiteral("outside.txt"));
     QVERIFY(
@@ -94,8 +88,8 @@ void TestTextSave::takenName()
     QCOMPARE(SaveText(folder, QStringLiteral("b"), QStringLiteral("三"), false).result, TextSaveResult::NameTaken);
     QCOMPARE(SaveText(folder, QStringLiteral("b"), QStringLiteral("三"), true).result, TextSaveResult::Saved);
     QVERIFY(!QFileInfo(folder + QStringLiteral("/b.txt")).isSymLink());
-    QCOMPARE(Read(folder + QStringLiteral("/b.txt")), QByteArray("三\n"));
-    QCOMPARE(Read(outside), QByteArray("外\n"));
+    QCOMPARE(FileBytes(folder + QStringLiteral("/b.txt")), QByteArray("三\n"));
+    QCOMPARE(FileBytes(outside), QByteArray("外\n"));
 }
 
 void TestTextSave::refused_data()

@@ -11,14 +11,6 @@ using namespace keyflow;
 
 namespace {
 
-QList<Word> WordsOf(const QStringList& readings)
-{
-    QList<Word> words;
-    for (const QString& reading : readings)
-        words.append(Word { reading, reading });
-    return words;
-}
-
 // A drill's units written as its words, each "kana=typed kana=typed".
 WordRun RunOf(KanaInput input, DrillKind kind, const QStringList& words)
 {

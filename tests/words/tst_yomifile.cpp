@@ -1,17 +1,19 @@
 // A text's readings file: its form, and how it follows the text without losing the learner's readings.
 #include "fakereader.h"
 #include "kanafixture.h"
+#include "storefixture.h"
 #include "textprepare.h"
 #include "textreadings.h"
 #include "wordlist.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace keyflow;
+using keyflow::test::FileBytes;
 using keyflow::test::LexiconReader;
+using keyflow::test::WriteFile;
 
 namespace {
 // Lines written "表記=よみ" and joined with '|'.
@@ -31,19 +33,6 @@ QString Listed(const QList<Word>& lines)
     for (const Word& line : lines)
         items << line.surface + u'=' + line.reading;
     return items.join(u'|');
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -177,7 +166,7 @@ void TestYomiFile::prepare()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString text = dir.filePath(QStringLiteral("日記.txt"));
-    Write(text, QByteArray("今日は雨😀。鬱です\n猫が好き\n"));
+    QVERIFY(WriteFile(text, QByteArray("今日は雨😀。鬱です\n猫が好き\n")));
     LexiconReader reader;
     PreparedText prepared = PrepareText(text, reader.opener());
     QVERIFY2(prepared.error.isEmpty(), qPrintable(prepared.error));
@@ -186,14 +175,14 @@ void TestYomiFile::prepare()
         Listed(prepared.yomi.lines), QStringLiteral("今日は雨。=きょうはあめ。|鬱です=鬱です|猫が好き=ねこがすき"));
     QCOMPARE(prepared.unreadLines, 1);
     QVERIFY(prepared.notice.contains(QStringLiteral("1 字")));
-    const QByteArray written = Read(prepared.yomiPath);
+    const QByteArray written = FileBytes(prepared.yomiPath);
     QCOMPARE(ParseYomiFile(QString::fromUtf8(written)), prepared.yomi);
 
     // The learner's reading by hand, then a start with the text unchanged.
-    Write(prepared.yomiPath,
+    QVERIFY(WriteFile(prepared.yomiPath,
         QString::fromUtf8(written)
             .replace(QStringLiteral("鬱です\t鬱です"), QStringLiteral("鬱です\tうつです"))
-            .toUtf8());
+            .toUtf8()));
     const QDateTime modified = QFileInfo(prepared.yomiPath).lastModified();
     const int reads = reader.reads;
     prepared = PrepareText(text, reader.opener());
@@ -209,14 +198,14 @@ void TestYomiFile::prepareLeavesABadReadingsFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString text = dir.filePath(QStringLiteral("a.txt"));
-    Write(text, QByteArray("猫が好き\n"));
+    QVERIFY(WriteFile(text, QByteArray("猫が好き\n")));
     const QByteArray shiftJis("\x94\x4c\x82\xaa\x8d\x44\x82\xab\t\x82\xcb\x82\xb1\n");
-    Write(YomiPath(text), shiftJis);
+    QVERIFY(WriteFile(YomiPath(text), shiftJis));
     LexiconReader reader;
     const PreparedText prepared = PrepareText(text, reader.opener());
     QVERIFY2(prepared.error.contains(QStringLiteral("UTF-8 のテキストではありません")), qPrintable(prepared.error));
     QVERIFY(prepared.yomi.lines.isEmpty());
-    QCOMPARE(Read(YomiPath(text)), shiftJis);
+    QCOMPARE(FileBytes(YomiPath(text)), shiftJis);
 }
 
 QTEST_GUILESS_MAIN(TestYomiFile)

@@ -110,12 +110,10 @@ void DrillLine::setLine(const QString& text, int done, int focus)
         setMissed(false);
     }
     const QString before = m_text;
-    const int doneBefore = m_done;
     const int scrollBefore = m_scroll;
-    const QRect oldSpan = [&] {
-        const CharacterSpan changed = ChangedCharacters(before, doneBefore, text, done);
-        return span(changed.first, std::min(changed.end, int(before.size())));
-    }();
+    const CharacterSpan changed = ChangedCharacters(before, m_done, text, done);
+    // Where the changed characters stood, taken while the old text is still laid out.
+    const QRect oldSpan = span(changed.first, std::min(changed.end, int(before.size())));
     m_text = text;
     m_done = done;
     m_focus = focus;
@@ -126,7 +124,6 @@ void DrillLine::setLine(const QString& text, int done, int focus)
         update();
         return;
     }
-    const CharacterSpan changed = ChangedCharacters(before, doneBefore, m_text, m_done);
     if (changed.first == changed.end)
         return;
     update(oldSpan.united(span(changed.first, std::min(changed.end, int(m_text.size())))));

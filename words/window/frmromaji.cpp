@@ -239,7 +239,9 @@ void frmRomaji::buildControls()
             m_keyboard->pushKeyAt(PictureKeyCode(event));
             keyDown(event, repeat);
         },
-        [this](const QKeyEvent& event, bool) { m_keyboard->releaseKeyAt(PictureKeyCode(event)); });
+        [this](const QKeyEvent& event, bool) { m_keyboard->releaseKeyAt(PictureKeyCode(event)); },
+        // Releases that go to another window never come here: no key stays down.
+        [this] { m_keyboard->releaseAllKeys(); });
     m_missTimer = new QTimer(this);
     m_missTimer->setSingleShot(true);
     m_missTimer->setInterval(MissShownMs);
@@ -298,6 +300,7 @@ void frmRomaji::loadLists()
     (style == Kunrei ? m_optKunrei : m_optHepburn)->setChecked(true);
     QString test;
     std::ignore = ReadSetting(TestSetting, QString(), test);
+    readMissingKanaSetting();
     m_cmbTime->setCurrentIndex(std::max(0, m_cmbTime->findData(ParseTestLength(test))));
     const bool kana = KanaInputNamed(input) == KanaInput::Kana;
     chooseInput(kana ? KanaInput::Kana : KanaInput::Romaji, false);
@@ -306,8 +309,10 @@ void frmRomaji::loadLists()
     m_cmdStart->setFocus(Qt::OtherFocusReason);
 }
 
-void frmRomaji::fillChooser(const QString& chosenKey)
+void frmRomaji::showLists(const QString& chosenKey, bool byLearner)
 {
+    // Each input has its lists: kana input's row drills first.
+    m_entries = FindWordLists(m_dataRoot, m_input);
     m_cmbList->clear();
     int index = 0;
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
@@ -316,6 +321,7 @@ void frmRomaji::fillChooser(const QString& chosenKey)
             index = static_cast<int>(i);
     }
     m_cmbList->setCurrentIndex(index);
+    chooseList(index, byLearner);
 }
 
 const WordListEntry* frmRomaji::chosenEntry() const

@@ -84,7 +84,7 @@ private:
     void buildControls();
     void placeControls();
     void loadLists();
-    void fillChooser(const QString& chosenKey);
+    void showLists(const QString& chosenKey, bool byLearner);
     bool canStart() const;
     void setChoosing(bool choosing);
     const WordListEntry* chosenEntry() const;
@@ -101,6 +101,7 @@ private:
     // The key an event is in the drill's input; nothing for a key that is none of the drill's.
     std::optional<InputKey> drillKey(const QKeyEvent& event) const;
     // In kana input, the first time a drill needs a kana on a key some keyboards lack: says which.
+    void readMissingKanaSetting();
     void sayMissingKana(const QList<Word>& entries);
     // A key a US keyboard lacks was pressed: the keyboard has them, and nothing need be said of them.
     void keyboardHasJisKeys();
@@ -145,8 +146,9 @@ private:
     const KanaTable* m_table = nullptr;
     const KanaLayout* m_layout = nullptr; // null where the layout cannot be read: no kana input
     KanaInput m_input = KanaInput::Romaji;
-    // A key a US keyboard lacks (¥, ろ) was pressed: this keyboard has them.
-    bool m_sawJisOnlyKey = false;
+    // The kana a keyboard without ¥ or ろ cannot type were named once, or a key a US keyboard lacks
+    // was pressed (this keyboard has them): nothing more is said of it, nor written.
+    bool m_missingKanaSettled = false;
     QList<WordListEntry> m_entries;
     QList<Word> m_words; // of the chosen list
     ChosenText m_text;

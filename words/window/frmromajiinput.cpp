@@ -53,12 +53,10 @@ void frmRomaji::chooseInput(KanaInput input, bool byLearner)
         std::ignore = WriteSetting(InputSettingName, KanaInputName(input));
     if (!m_table)
         return;
-    // Each input has its lists (kana input's row drills first) and remembers its own choice.
-    m_entries = FindWordLists(m_dataRoot, input);
+    // Each input remembers its own choice.
     QString chosen;
     std::ignore = ReadSetting(ListSettingName(input), QString(), chosen);
-    fillChooser(chosen);
-    chooseList(m_cmbList->currentIndex(), false);
+    showLists(chosen, false);
 }
 
 void frmRomaji::chooseList(int index, bool byLearner)
@@ -66,7 +64,8 @@ void frmRomaji::chooseList(int index, bool byLearner)
     if (!m_table || index < 0 || index >= m_entries.size())
         return;
     const WordListEntry& entry = m_entries.at(index);
-    std::ignore = WriteSetting(ListSettingName(m_input), entry.key());
+    if (byLearner)
+        std::ignore = WriteSetting(ListSettingName(m_input), entry.key());
     m_lblNotice->clear();
     m_words.clear();
     m_cmdReadings->setEnabled(false);
@@ -113,19 +112,23 @@ std::optional<InputKey> frmRomaji::drillKey(const QKeyEvent& event) const
 // Whether the keyboard has the keys cannot be asked of the system (a layout says nothing of the keys
 // a keyboard has), so the window says it the first time a drill needs one of them, unless the learner
 // has pressed one of them, and never again once said.
+void frmRomaji::readMissingKanaSetting()
+{
+    QString said;
+    std::ignore = ReadSetting(MissingKanaSetting, QString(), said);
+    m_missingKanaSettled = !said.isEmpty();
+}
+
 void frmRomaji::sayMissingKana(const QList<Word>& entries)
 {
-    if (m_input != KanaInput::Kana || !m_layout || m_sawJisOnlyKey)
+    if (m_input != KanaInput::Kana || !m_layout || m_missingKanaSettled)
         return;
     const bool needed = std::any_of(entries.begin(), entries.end(),
         [this](const Word& entry) { return NeedsKeyAmong(*m_layout, entry.reading, UsKeyboardMissingCodes); });
     if (!needed)
         return;
-    QString said;
-    std::ignore = ReadSetting(MissingKanaSetting, QString(), said);
-    if (!said.isEmpty())
-        return;
     // Once said, said: a setting that cannot be written says it again next time rather than never.
+    m_missingKanaSettled = true;
     std::ignore = WriteSetting(MissingKanaSetting, QStringLiteral("said"));
     const QString notice = m_lblNotice->text();
     m_lblNotice->setText(
@@ -134,7 +137,7 @@ void frmRomaji::sayMissingKana(const QList<Word>& entries)
 
 void frmRomaji::keyboardHasJisKeys()
 {
-    m_sawJisOnlyKey = true;
+    m_missingKanaSettled = true;
     std::ignore = WriteSetting(MissingKanaSetting, QStringLiteral("keys"));
 }
 

@@ -17,7 +17,7 @@ namespace keyflow {
 void frmRomaji::keyDown(const QKeyEvent& event, bool repeat)
 {
     const int key = event.key();
-    if (!m_sawJisOnlyKey && UsKeyboardMissingCodes.contains(PictureKeyCode(event)))
+    if (!m_missingKanaSettled && UsKeyboardMissingCodes.contains(PictureKeyCode(event)))
         keyboardHasJisKeys();
     if (!drillRunning()) {
         // A held Enter starts one drill.

@@ -153,9 +153,7 @@ void frmRomaji::cmdAddText_Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The new text in the chooser, chosen, and made ready as if the learner had chosen it there.
-    m_entries = FindWordLists(m_dataRoot);
-    fillChooser(QStringLiteral("text:") + QFileInfo(dialog.savedPath()).fileName());
-    chooseList(m_cmbList->currentIndex(), true);
+    showLists(QStringLiteral("text:") + QFileInfo(dialog.savedPath()).fileName(), true);
     m_cmdStart->setFocus(Qt::OtherFocusReason);
 }
 
