@@ -82,8 +82,6 @@ public:
     WordStart nextStart() const override { return m_judge.nextStart(); }
     qint64 previousNMs() const override { return m_judge.previousNMs(); }
 
-    const Judge& judge() const { return m_judge; }
-
 private:
     Judge m_judge;
 };

@@ -59,14 +59,6 @@ const Word& RomajiDrill::word() const
     return m_words.isEmpty() ? none : m_words.at(std::min(m_index, wordCount() - 1));
 }
 
-const WordJudge& RomajiDrill::judge() const
-{
-    const auto* romaji = dynamic_cast<const RomajiEntry*>(m_judge.get());
-    if (!romaji)
-        qFatal("a kana-input drill has no romaji judge");
-    return romaji->judge();
-}
-
 void RomajiDrill::startWord(const WordStart& start)
 {
     m_start = start;

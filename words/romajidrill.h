@@ -71,8 +71,6 @@ public:
     const Word& entryAt(int index) const { return m_words.at(index); }
     // The judge of the current entry, in either input.
     const EntryJudge& entry() const { return *m_judge; }
-    // The romaji judge of the current entry, in romaji input only; the window reads entry() for both.
-    const WordJudge& judge() const;
     // The key the guide asks for next: a character in romaji input (0 when none, and in kana input),
     // the key and Shift in kana input (nothing when none, and in romaji input).
     char nextKey() const;

@@ -58,7 +58,7 @@ inline QWidget* Focus(QWidget* window)
 // Types the entry the drill shows, as its guide spells it.
 inline int TypeEntry(QWidget* w, const frmRomaji& window)
 {
-    const QString keys = window.drill()->judge().guide();
+    const QString keys = window.drill()->entry().guide();
     Type(w, keys);
     return int(keys.size());
 }

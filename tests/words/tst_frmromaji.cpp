@@ -319,7 +319,7 @@ private slots:
         w->findChild<QRadioButton*>(option)->click();
         w->findChild<QPushButton*>(QStringLiteral("cmdStart"))->click();
         QVERIFY(w->drillRunning());
-        QCOMPARE(w->drill()->judge().guide(), guide);
+        QCOMPARE(w->drill()->entry().guide(), guide);
         QCOMPARE(LineText(w.get(), "lblRomaji"), guide);
     }
 
@@ -415,7 +415,7 @@ private slots:
         const QString reading = ReadingShown(w.get(), m_mine);
         const QString keys = PreferredSpelling(ShippedKanaTable(), reading, RomajiStyle::Kunrei);
         QTest::keyClick(holder, static_cast<Qt::Key>(Qt::Key_A + (keys.at(0).unicode() - u'a')), Qt::ShiftModifier);
-        QCOMPARE(w->drill()->judge().typed(), keys.left(1));
+        QCOMPARE(w->drill()->entry().typed(), keys.left(1));
     }
 
     // The guide's next key is marked whatever it is, the ー key's hyphen as well as a letter, and
@@ -507,7 +507,7 @@ private slots:
         QVERIFY(Marked(next));
         QCOMPARE(GuideRuns(guide),
             QStringList({ "k " + typedColour, "i " + missColour + " underlined", "ppu " + restColour }));
-        QCOMPARE(w->drill()->judge().typed(), QStringLiteral("k"));
+        QCOMPARE(w->drill()->entry().typed(), QStringLiteral("k"));
         // Then all is as before.
         QTRY_COMPARE_WITH_TIMEOUT(wrong->palette().color(QPalette::Base), RestingKeyColor, 5 * MissShownMs);
         QVERIFY(Marked(next));
@@ -558,7 +558,7 @@ private slots:
         QTest::keyClick(holder, Qt::Key_I, Qt::ControlModifier);
         QTest::keyClick(holder, Qt::Key_F4, Qt::AltModifier);
         QVERIFY(w->drillRunning());
-        QCOMPARE(w->drill()->judge().typed(), QStringLiteral("k"));
+        QCOMPARE(w->drill()->entry().typed(), QStringLiteral("k"));
         QCOMPARE(w->drill()->result().misses, 0);
         QCloseEvent close;
         QApplication::sendEvent(w->windowHandle(), &close);

@@ -141,10 +141,10 @@ void TestRomajiDrill::guideKeepsToTheLevelsRows()
     const KeySet rows = KeySet::of(HomeAndTopRowLetters);
     for (const RomajiStyle style : { RomajiStyle::Hepburn, RomajiStyle::Kunrei }) {
         RomajiDrill drill(ShippedKanaTable(), WordsOf({ "いちご", "ふじ" }), style, QStringLiteral("t"), 0, rows);
-        QCOMPARE(drill.judge().guide(), QStringLiteral("itigo"));
+        QCOMPARE(drill.entry().guide(), QStringLiteral("itigo"));
         typeDrill(drill, QStringLiteral("itigo"));
         QCOMPARE(
-            drill.judge().guide(), style == RomajiStyle::Hepburn ? QStringLiteral("fuji") : QStringLiteral("huji"));
+            drill.entry().guide(), style == RomajiStyle::Hepburn ? QStringLiteral("fuji") : QStringLiteral("huji"));
         QCOMPARE(drill.nextKey(), style == RomajiStyle::Hepburn ? 'f' : 'h');
     }
 }

@@ -298,9 +298,9 @@ private slots:
         auto* romaji = Child<DrillLine>(w.get(), "lblRomaji");
         auto* reading = Child<DrillLine>(w.get(), "lblReading");
         QVERIFY2(romaji->textWidth() > romaji->width(), qPrintable(QString::number(romaji->textWidth())));
-        const int keys = int(w->drill()->judge().guide().size());
+        const int keys = int(w->drill()->entry().guide().size());
         for (int i = 0; i < keys - 1; ++i) {
-            Type(w.get(), w->drill()->judge().guide().left(1));
+            Type(w.get(), w->drill()->entry().guide().left(1));
             const int done = romaji->done();
             QCOMPARE(done, i + 1);
             QVERIFY2(romaji->characterLeft(done) >= 0 && romaji->characterRight(done) <= romaji->width(),

@@ -50,12 +50,12 @@ private slots:
         QTRY_COMPARE(countdown->text(), QStringLiteral("残り 0:10"));
         QCOMPARE(Notice(w.get()), QString());
         Type(w.get(), QStringLiteral("q")); // a miss
-        const QString half = w->drill()->judge().guide().left(2);
+        const QString half = w->drill()->entry().guide().left(2);
         Type(w.get(), half);
         keys += 1 + int(half.size());
         m_clock.advance(10.5);
         // The key after the end is not judged: the test ended where it stood.
-        Type(w.get(), w->drill()->judge().guide().left(1));
+        Type(w.get(), w->drill()->entry().guide().left(1));
         QVERIFY(!w->drillRunning());
         const QString result = Child<QLabel>(w.get(), "lblResult")->text();
         QVERIFY2(result.startsWith(QStringLiteral("1分のテスト　")), qPrintable(result));
