@@ -7,6 +7,7 @@
 #include "frmkfstyle.h"
 #include "guidance.h"
 #include "keyboardpicture.h"
+#include "keypreview.h"
 #include "savesequence.h"
 #include "widgetcolor.h"
 
@@ -105,9 +106,12 @@ frmKF::frmKF(const Clock& clock, CuePlayer& cues, MessageService& messages, QWid
 
 frmKF::~frmKF()
 {
-    // The widgets destroyed after this body still move the focus: the guard must not see a window
+    // The widgets destroyed after this body still move the focus, and the window losing the keyboard
+    // as it goes still reaches the key preview: neither the guard nor the preview may see a window
     // that is no longer one.
     disconnect(m_focusGuard);
+    delete m_keyPreview;
+    m_keyPreview = nullptr;
 }
 
 QPushButton* frmKF::addButton(const char* name, const QString& caption, const QRect& rect)

@@ -85,9 +85,12 @@ frmRomaji::frmRomaji(const Clock& clock, CuePlayer& cues, MessageService& messag
 
 frmRomaji::~frmRomaji()
 {
-    // The widgets destroyed after this body still move the focus: the guard must not see a window
+    // The widgets destroyed after this body still move the focus, and the window losing the keyboard
+    // as it goes still reaches the key preview: neither the guard nor the preview may see a window
     // that is no longer one.
     disconnect(m_focusGuard);
+    delete m_keyPreview;
+    m_keyPreview = nullptr;
 }
 
 void frmRomaji::buildControls()
